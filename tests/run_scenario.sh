@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# run_scenario.sh GAME DATA_DIR SCENARIO: plays one scenario headless on an empty data folder.
+set -euo pipefail
+game=$1 data=$2 scenario=$3
+rm -rf "$data"
+mkdir -p "$data"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+exec "$game" --headless --data-dir "$data" --script "$scenario"
