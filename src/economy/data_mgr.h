@@ -1,0 +1,77 @@
+#pragma once
+// The hub's access to the player's saved progress: gold, owned cars, upgrade levels, activity
+// time, best mini-game position and two switches. Every call reads or writes the save store;
+// nothing is cached, so every reader sees the last write.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/clock.h"
+
+namespace Rovanta {
+
+class DataMgr {
+ public:
+  static std::unique_ptr<DataMgr> instance;
+
+  // Makes `instance`. The save store must be open (engine::Stores) for values to persist.
+  static void Init();
+
+  static inline const std::string GOLD = "Gold";
+  static inline const std::string INITGOLD = "InitGold";
+  static inline const std::string REMOVEAD = "RemoveAd";
+  static inline const std::string ISAUDIO = "IsAudio";
+  static inline const std::string OWNCARLIST = "OwnCarList";
+  static inline const std::string PROFITADDLV = "ProfitAddLv";
+  static inline const std::string OILADDLV = "OilAddLv";
+  static inline const std::string SPEEDADDLV = "SpeedAddLv";
+  static inline const std::string LAST_OFFLINE_TIME = "LastOffLineTime";
+  static inline const std::string MINIGAMEINDEX = "MiniGameIndex";
+
+  // The gold of the first run.
+  const std::string initLimitGold = "3000";
+
+  // Stored gold; "0" (stored at once) on a fresh install.
+  std::string GetGold();
+  // Adds gold (isSub false) or spends it (isSub true, never below "0").
+  void SetGold(const std::string& gold, bool isSub);
+  // The first call ever grants initLimitGold and marks the grant done; every call answers true.
+  bool GetInitGold();
+
+  // Owned car ids in order of purchase; empty (nothing stored) before the first purchase.
+  std::vector<int> GetOwnCarList();
+  // Appends a car id unless it is owned already.
+  void AddOwnCarList(int carID);
+  // The owned car of highest rank: its id, or with isGetModelID its model number (the last two
+  // digits of its model path). With no owned car in the car table it answers for the first car
+  // of the table, the one a new player buys first (0 for the id and 1 for the model number when
+  // no tables are loaded), so callers always get a car the game has.
+  int GetBestCarID(bool isGetModelID);
+
+  // Upgrade levels of a car; 0 (stored at once) for a car never upgraded.
+  int GetProfitAddLv(int carID);
+  int GetOilAddLv(int carID);
+  int GetSpeedAddLv(int carID);
+  void SetProfitAddLv(int lv, int carID);
+  void SetOilAddLv(int lv, int carID);
+  void SetSpeedAddLv(int lv, int carID);
+
+  // Last activity time; the current time (stored at once) when none is stored.
+  engine::DateTime GetLastOffLineTime();
+  void SetLastOffLineTime();
+
+  // Highest rotation position ever completed; 0 (stored at once) when none.
+  int GetMiniGameIndex();
+  // Stores index only when it is higher than the stored one.
+  void SetMiniGameIndex(int index);
+
+  // Ads removed; false (stored at once) when absent.
+  bool GetRemoveAd();
+  void SetRemoveAd();
+  // Sound on; true (stored at once) when absent.
+  bool GetIsAudio();
+  void SetIsAudio(bool isAudio);
+};
+
+}  // namespace Rovanta

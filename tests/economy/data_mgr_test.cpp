@@ -1,0 +1,203 @@
+#include "economy/data_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/config_mgr.h"
+#include "engine/core/log.h"
+#include "engine/store/save_store.h"
+#include "engine/store/stores.h"
+#include "engine/testing/test_world.h"
+#include "engine/time/clock.h"
+
+namespace Rovanta {
+namespace {
+
+using engine::SaveStore;
+
+// Fresh stores in a temporary folder, the shipped tables, and a new DataMgr.
+class DataMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine::Stores::Open(world_.dataDir()));
+    std::string error;
+    ASSERT_TRUE(ConfigMgr::Init(&error)) << error;
+    DataMgr::Init();
+    data_ = DataMgr::instance.get();
+  }
+  void TearDown() override {
+    DataMgr::instance.reset();
+    ConfigMgr::instance.reset();
+    engine::Stores::Close();
+    engine::Clock::ResetOffset();
+  }
+
+  // A later start of the app: the stores are opened again from their files.
+  void Restart() {
+    engine::Stores::Close();
+    ASSERT_TRUE(engine::Stores::Open(world_.dataDir()));
+    DataMgr::Init();
+    data_ = DataMgr::instance.get();
+  }
+
+  engine::TestWorld world_;
+  DataMgr* data_ = nullptr;
+};
+
+TEST_F(DataMgrTest, FirstRunGrantsTheStartingGoldExactlyOnce) {
+  EXPECT_FALSE(SaveStore::KeyExists("Gold"));
+  EXPECT_EQ(data_->GetGold(), "0");
+  EXPECT_EQ(SaveStore::Load<std::string>("Gold", "missing"), "0");  // stored by the read
+
+  EXPECT_TRUE(data_->GetInitGold());
+  EXPECT_EQ(data_->GetGold(), "3000");
+  EXPECT_TRUE(SaveStore::Load<bool>("InitGold", false));
+
+  data_->SetGold("1000", true);
+  EXPECT_TRUE(data_->GetInitGold());
+  Restart();
+  EXPECT_TRUE(data_->GetInitGold());
+  EXPECT_EQ(data_->GetGold(), "2000");
+
+  // A damaged entry (another type) must not grant the gold again.
+  SaveStore::Save<std::string>("InitGold", "yes");
+  EXPECT_TRUE(data_->GetInitGold());
+  EXPECT_EQ(data_->GetGold(), "2000");
+}
+
+TEST_F(DataMgrTest, GoldIsAddedAndSpentNeverBelowZero) {
+  const struct {
+    const char* stored;
+    const char* amount;
+    bool isSub;
+    const char* result;
+  } cases[] = {
+      {"300", "500", true, "0"},
+      {"500", "500", true, "0"},
+      {"500", "499", true, "1"},
+      {"958", "67", false, "1025"},
+      {"0", "150000000000000000000", false, "150000000000000000000"},
+  };
+  for (const auto& c : cases) {
+    SaveStore::Save<std::string>("Gold", c.stored);
+    data_->SetGold(c.amount, c.isSub);
+    EXPECT_EQ(data_->GetGold(), c.result) << c.stored << (c.isSub ? " - " : " + ") << c.amount;
+  }
+}
+
+TEST_F(DataMgrTest, LevelKeysAreCreatedHoldingZeroAndKeepTheirOwnCar) {
+  struct Kind {
+    const char* prefix;
+    int (*get)(DataMgr&, int carID);
+    void (*set)(DataMgr&, int lv, int carID);
+  };
+  const Kind kinds[] = {
+      {"ProfitAddLv_", [](DataMgr& d, int id) { return d.GetProfitAddLv(id); },
+       [](DataMgr& d, int lv, int id) { d.SetProfitAddLv(lv, id); }},
+      {"OilAddLv_", [](DataMgr& d, int id) { return d.GetOilAddLv(id); },
+       [](DataMgr& d, int lv, int id) { d.SetOilAddLv(lv, id); }},
+      {"SpeedAddLv_", [](DataMgr& d, int id) { return d.GetSpeedAddLv(id); },
+       [](DataMgr& d, int lv, int id) { d.SetSpeedAddLv(lv, id); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.prefix);
+    const std::string key12 = std::string(kind.prefix) + "12";
+    EXPECT_FALSE(SaveStore::KeyExists(key12));
+    EXPECT_EQ(kind.get(*data_, 12), 0);
+    ASSERT_TRUE(SaveStore::KeyExists(key12));
+    EXPECT_EQ(SaveStore::Load<int>(key12, -1), 0);
+
+    kind.set(*data_, 5, 3);  // level first, then the car
+    EXPECT_EQ(SaveStore::Load<int>(std::string(kind.prefix) + "3", -1), 5);
+    EXPECT_EQ(kind.get(*data_, 3), 5);
+    EXPECT_EQ(kind.get(*data_, 5), 0);
+  }
+  // The three kinds do not share keys.
+  EXPECT_EQ(data_->GetProfitAddLv(3), 5);
+  data_->SetSpeedAddLv(9, 3);
+  EXPECT_EQ(data_->GetProfitAddLv(3), 5);
+  EXPECT_EQ(data_->GetOilAddLv(3), 5);
+}
+
+TEST_F(DataMgrTest, MiniGameIndexOnlyGoesUp) {
+  EXPECT_EQ(data_->GetMiniGameIndex(), 0);
+  EXPECT_TRUE(SaveStore::KeyExists("MiniGameIndex"));
+  const struct {
+    int stored;
+    int offered;
+    int kept;
+  } cases[] = {{7, 3, 7}, {2, 3, 3}, {4, 4, 4}, {0, -1, 0}};
+  for (const auto& c : cases) {
+    SaveStore::Save<int>("MiniGameIndex", c.stored);
+    data_->SetMiniGameIndex(c.offered);
+    EXPECT_EQ(data_->GetMiniGameIndex(), c.kept) << c.stored << " then " << c.offered;
+  }
+}
+
+TEST_F(DataMgrTest, OwnedCarsKeepPurchaseOrderWithoutRepeats) {
+  EXPECT_TRUE(data_->GetOwnCarList().empty());
+  EXPECT_FALSE(SaveStore::KeyExists("OwnCarList"));  // reading stores nothing
+  data_->AddOwnCarList(5);
+  data_->AddOwnCarList(5);
+  data_->AddOwnCarList(2);
+  data_->AddOwnCarList(9);
+  data_->AddOwnCarList(2);
+  EXPECT_EQ(data_->GetOwnCarList(), (std::vector<int>{5, 2, 9}));
+  Restart();
+  EXPECT_EQ(data_->GetOwnCarList(), (std::vector<int>{5, 2, 9}));
+}
+
+TEST_F(DataMgrTest, BestCarIsTheOwnedCarOfHighestRank) {
+  const ConfigMgr& config = *ConfigMgr::instance;
+  const car& starter = config.carList().front();
+  const auto modelNumber = [](const car& c) {
+    return std::stoi(c.model.substr(c.model.size() - 2));
+  };
+  // No car owned yet: the starter car answers.
+  EXPECT_EQ(data_->GetBestCarID(false), starter.id);
+  EXPECT_EQ(data_->GetBestCarID(true), modelNumber(starter));
+
+  // Own three cars, the best one in the middle of the list; an id the table lacks is ignored.
+  std::vector<const car*> byRank(kRankCount + 1);
+  for (const car& c : config.carList()) byRank[c.rank] = &c;
+  std::vector<engine::LogLevel> logged;
+  engine::SetLogSink([&](engine::LogLevel level, std::string_view) { logged.push_back(level); });
+  for (int rank : {2, 9, 4}) data_->AddOwnCarList(byRank[rank]->id);
+  data_->AddOwnCarList(999);
+  EXPECT_EQ(data_->GetBestCarID(false), byRank[9]->id);
+  EXPECT_EQ(data_->GetBestCarID(true), modelNumber(*byRank[9]));
+  engine::SetLogSink(nullptr);
+  EXPECT_FALSE(logged.empty());
+
+  // Without tables there is nothing to rank: the first car id and model number 1.
+  ConfigMgr::instance.reset();
+  EXPECT_EQ(data_->GetBestCarID(false), 0);
+  EXPECT_EQ(data_->GetBestCarID(true), 1);
+}
+
+TEST_F(DataMgrTest, SwitchesAndActivityTimeGetTheirDefaultsStored) {
+  EXPECT_TRUE(data_->GetIsAudio());
+  EXPECT_TRUE(SaveStore::Load<bool>("IsAudio", false));
+  data_->SetIsAudio(false);
+  EXPECT_FALSE(data_->GetIsAudio());
+
+  EXPECT_FALSE(data_->GetRemoveAd());
+  EXPECT_TRUE(SaveStore::KeyExists("RemoveAd"));
+  data_->SetRemoveAd();
+  EXPECT_TRUE(data_->GetRemoveAd());
+
+  // The activity time comes from the game's clock, which scenarios move.
+  engine::Clock::AddOffsetSeconds(-7200);
+  const engine::DateTime first = data_->GetLastOffLineTime();
+  EXPECT_LE(first.unixSeconds, engine::Clock::Now().unixSeconds);
+  EXPECT_GE(first.unixSeconds, engine::Clock::Now().unixSeconds - 5);
+  engine::Clock::AddOffsetSeconds(3600);
+  EXPECT_EQ(data_->GetLastOffLineTime(), first);  // stored by the first read
+  data_->SetLastOffLineTime();
+  EXPECT_GE(data_->GetLastOffLineTime().unixSeconds, first.unixSeconds + 3600);
+}
+
+}  // namespace
+}  // namespace Rovanta
