@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/math/random.h"
+#include "engine/store/stores.h"
 #include "engine/time/clock.h"
 
 namespace engine {
@@ -14,9 +15,11 @@ TestWorld::TestWorld(uint32_t seed) {
   Clock::ResetOffset();
   std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-test-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) dataDir_ = made;
+  Stores::Open(dataDir_);
 }
 
 TestWorld::~TestWorld() {
+  Stores::Close();
   std::error_code ec;
   if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine for one test: its own world, a seeded random generator and a temporary data
-// folder, driven frame by frame through the real loop at a fixed 1/60 s.
+// A fresh engine for one test: its own world, a seeded random generator and stores open in a
+// temporary data folder, driven frame by frame through the real loop at a fixed 1/60 s.
 
 #include <filesystem>
 #include <string>

@@ -1,0 +1,603 @@
+#include "engine/store/store_database.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a database as one of our stores ("RovS"), so a stranger's SQLite file is never taken
+// for one.
+constexpr int kApplicationId = 0x526F7653;
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+// Files SQLite keeps beside a database; a damaged store is moved aside with all of them.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  return fs::path(file.string() + std::string(suffix));
+}
+
+bool IsDamageCode(int rc) {
+  int primary = rc & 0xff;
+  // A hot rollback journal: our stores never write one, so the file is not ours.
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+         rc == SQLITE_READONLY_ROLLBACK;
+}
+
+void FsyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Renames without ever replacing an existing file.
+bool RenameNoReplace(const fs::path& from, const fs::path& to, std::string& why) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return true;
+    }
+  }
+  why = std::strerror(errno);
+  return false;
+}
+
+void MakeUserOnly(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+    ::chmod(file.c_str(), st.st_mode & 0700);
+  }
+}
+
+std::string TimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  int bytes = sqlite3_column_bytes(stmt, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))
+              : std::string();
+}
+
+// Runs a one-row query on the checking connection; rc receives SQLite's code.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return std::nullopt;
+  std::optional<std::string> result;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    result = ColumnText(stmt, 0);
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return result;
+}
+
+}  // namespace
+
+StoreDatabase::StoreDatabase(std::string label) : label_(std::move(label)) {}
+
+StoreDatabase::~StoreDatabase() { Close(); }
+
+StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
+  Close();
+  std::lock_guard lock(mutex_);
+  path_ = file;
+  movedAside_.clear();
+  reportedKeys_.clear();
+
+  // Fresh stores are built under a temporary name and renamed into place; a process killed while
+  // building one leaves only that temporary file behind.
+  std::error_code ec;
+  std::string tempPrefix = file.filename().string() + ".new-";
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(tempPrefix, 0) != 0) continue;
+    long pid = std::strtol(name.c_str() + tempPrefix.size(), nullptr, 10);
+    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      fs::remove(entry.path(), ec);
+    }
+  }
+
+  if (!fs::exists(file, ec)) {
+    // A log left without its database would be replayed into the fresh store: keep it aside.
+    bool strays = false;
+    for (const char* suffix : kCompanions) {
+      fs::path companion = WithSuffix(file, suffix);
+      if (!fs::exists(companion, ec)) continue;
+      if (fs::file_size(companion, ec) == 0 && !ec) {
+        fs::remove(companion, ec);
+      } else {
+        strays = true;
+      }
+    }
+    if (strays) {
+      if (!MoveAside(file)) return OpenResult::Failed;
+      LogWarning("{}: {} had no database beside it; moved it aside under {}", label_,
+                 WithSuffix(file, "-wal").string(), movedAside_.string());
+    }
+    if (!CreateFresh(file) || !Connect(file)) return OpenResult::Failed;
+    Log("{}: created {}", label_, file.string());
+    return strays ? OpenResult::MovedAside : OpenResult::Created;
+  }
+
+  // Checking a file may leave an index (-shm) and an empty log beside it; they are not part of
+  // what was there, so they go again and a file moved aside keeps only its own companions.
+  bool had[std::size(kCompanions)];
+  for (size_t c = 0; c < std::size(kCompanions); ++c) {
+    had[c] = fs::exists(WithSuffix(file, kCompanions[c]), ec);
+  }
+  std::string why;
+  Check check = Validate(file, why);
+  for (size_t c = 0; c < std::size(kCompanions); ++c) {
+    fs::path companion = WithSuffix(file, kCompanions[c]);
+    if (had[c] || !fs::exists(companion, ec)) continue;
+    if (std::string_view(kCompanions[c]) == "-shm" || fs::file_size(companion, ec) == 0) {
+      fs::remove(companion, ec);
+    }
+  }
+  switch (check) {
+    case Check::Valid:
+      if (!Connect(file)) return OpenResult::Failed;
+      return OpenResult::Opened;
+    case Check::Empty:
+      // An empty file holds nothing to keep.
+      fs::remove(file, ec);
+      for (const char* suffix : kCompanions) fs::remove(WithSuffix(file, suffix), ec);
+      if (!CreateFresh(file) || !Connect(file)) return OpenResult::Failed;
+      Log("{}: {} was empty; created a fresh store", label_, file.string());
+      return OpenResult::Created;
+    case Check::Damaged:
+      if (!MoveAside(file)) {
+        LogError(
+            "{}: {} cannot be read ({}) nor moved aside; running with defaults and leaving "
+            "the file as it is",
+            label_, file.string(), why);
+        return OpenResult::Failed;
+      }
+      if (!CreateFresh(file) || !Connect(file)) return OpenResult::Failed;
+      LogWarning("{}: {} cannot be read ({}); kept it as {} and started with defaults", label_,
+                 file.string(), why, movedAside_.string());
+      return OpenResult::MovedAside;
+    case Check::Unavailable:
+      LogError("{}: {} cannot be opened ({}); running with defaults and leaving the file as it is",
+               label_, file.string(), why);
+      return OpenResult::Failed;
+  }
+  return OpenResult::Failed;
+}
+
+StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& why) {
+  std::error_code ec;
+  uintmax_t size = fs::file_size(file, ec);
+  if (ec) {
+    why = ec.message();
+    return Check::Unavailable;
+  }
+  fs::path wal = WithSuffix(file, "-wal");
+  if (size == 0) {
+    uintmax_t walSize = fs::exists(wal, ec) ? fs::file_size(wal, ec) : 0;
+    if (walSize == 0) return Check::Empty;
+  } else {
+    // Look at the header ourselves before SQLite touches anything.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      why = std::strerror(errno);
+      return Check::Unavailable;
+    }
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+      why = "not a SQLite database";
+      return Check::Damaged;
+    }
+  }
+
+  // A read-only connection that never checkpoints: checking a file must not change it.
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  auto fail = [&](int code, std::string text) {
+    why = text.empty() ? sqlite3_errstr(code) : std::move(text);
+    sqlite3_close(db);
+    return IsDamageCode(code) ? Check::Damaged : Check::Unavailable;
+  };
+  if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : "");
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_extended_result_codes(db, 1);
+
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+  std::vector<std::string> objects;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    objects.push_back(ColumnText(stmt, 0) + " " + ColumnText(stmt, 1));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+  if (objects.size() != 1 || objects[0] != "table entries") {
+    std::string list;
+    for (const auto& o : objects) list += (list.empty() ? "" : ", ") + o;
+    return fail(SQLITE_FORMAT, "another kind of database: " + (list.empty() ? "no tables" : list));
+  }
+
+  std::optional<std::string> appId = QueryText(db, "PRAGMA application_id", rc);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+  if (appId != std::to_string(kApplicationId)) {
+    return fail(SQLITE_FORMAT, "another application's database (id " + appId.value_or("?") + ")");
+  }
+  std::optional<std::string> version = QueryText(db, "PRAGMA user_version", rc);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+  if (version != std::to_string(kSchemaVersion)) {
+    return fail(SQLITE_FORMAT, "store layout " + version.value_or("?") + ", this game reads " +
+                                   std::to_string(kSchemaVersion));
+  }
+
+  rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('entries') ORDER BY cid", -1,
+                          &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+  std::string columns;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) columns += ColumnText(stmt, 0) + ",";
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+  if (columns != "key,type,value,") return fail(SQLITE_FORMAT, "unexpected columns " + columns);
+
+  std::optional<std::string> check = QueryText(db, "PRAGMA quick_check", rc);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check.value_or("no answer"));
+
+  sqlite3_close(db);
+  return Check::Valid;
+}
+
+bool StoreDatabase::MoveAside(const fs::path& file) {
+  std::vector<std::string> suffixes = {""};
+  for (const char* s : kCompanions) suffixes.push_back(s);
+
+  std::error_code ec;
+  std::string base = file.string() + ".damaged-" + TimeStamp();
+  std::string target = base;
+  for (int n = 2;; ++n) {
+    bool taken = false;
+    for (const auto& s : suffixes) taken = taken || fs::exists(target + s, ec);
+    if (!taken) break;
+    if (n > 1000) {
+      LogError("{}: no free name to move {} aside", label_, file.string());
+      return false;
+    }
+    target = base + "-" + std::to_string(n);
+  }
+  // The database first: if it cannot move, nothing has moved.
+  for (const auto& s : suffixes) {
+    fs::path from = WithSuffix(file, s);
+    if (!fs::exists(from, ec)) continue;
+    std::string why;
+    if (!RenameNoReplace(from, target + s, why)) {
+      LogError("{}: cannot move {} aside: {}", label_, from.string(), why);
+      return false;
+    }
+  }
+  FsyncDirectory(file.parent_path());
+  movedAside_ = target;
+  return true;
+}
+
+bool StoreDatabase::CreateFresh(const fs::path& file) {
+  std::error_code ec;
+  fs::path temp = WithSuffix(file, ".new-" + std::to_string(::getpid()));
+  fs::remove(temp, ec);
+  for (const char* s : kCompanions) fs::remove(WithSuffix(temp, s), ec);
+
+  // Created by us with user-only access; SQLite gives its -wal and -shm files the same mode.
+  int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    LogError("{}: cannot create {}: {}", label_, temp.string(), std::strerror(errno));
+    return false;
+  }
+  ::close(fd);
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // The table is made under a rollback journal and WAL is switched on last, so the finished file
+  // is complete on its own and its -wal is empty when the connection closes.
+  std::string script = std::string("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN; ") +
+                       kCreateTable + "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                       "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+  char* message = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+  int journalRc = SQLITE_OK;
+  std::optional<std::string> mode;
+  if (rc == SQLITE_OK) mode = QueryText(db, "PRAGMA journal_mode=WAL", journalRc);
+  std::string error = message ? message : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_free(message);
+  int closeRc = sqlite3_close(db);
+  if (rc != SQLITE_OK || journalRc != SQLITE_OK || mode != "wal" || closeRc != SQLITE_OK) {
+    LogError("{}: cannot build a fresh store in {}: {}", label_, temp.string(),
+             rc != SQLITE_OK ? error : "WAL mode refused");
+    fs::remove(temp, ec);
+    return false;
+  }
+  for (const char* s : kCompanions) fs::remove(WithSuffix(temp, s), ec);
+
+  std::string why;
+  if (!RenameNoReplace(temp, file, why)) {
+    LogError("{}: cannot put the fresh store at {}: {}", label_, file.string(), why);
+    fs::remove(temp, ec);
+    return false;
+  }
+  FsyncDirectory(file.parent_path());
+  return true;
+}
+
+bool StoreDatabase::Connect(const fs::path& file) {
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  std::optional<std::string> mode;
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    // The game holds its store for itself while it runs: reads then take no file locks (about
+    // 1 us instead of 4), the WAL index lives in memory, and a second copy of the game cannot
+    // interleave its writes with ours (it finds the store busy and runs with defaults).
+    rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) mode = QueryText(db_, "PRAGMA journal_mode=WAL", rc);
+  }
+  // FULL makes every commit sync the log before it returns: a write that returned survives a
+  // crash of the process or of the machine.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+  };
+  prepare("SELECT type, value FROM entries WHERE key = ?1", &select_);
+  prepare("SELECT 1 FROM entries WHERE key = ?1", &exists_);
+  prepare(
+      "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      &upsert_);
+  prepare("DELETE FROM entries WHERE key = ?1", &delete_);
+  prepare("DELETE FROM entries", &deleteAll_);
+  prepare("SELECT key, type, value FROM entries ORDER BY key", &selectAll_);
+  if (rc != SQLITE_OK || mode != "wal") {
+    LogError(
+        "{}: cannot open {}: {}", label_, file.string(),
+        rc != SQLITE_OK ? (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) : "WAL mode refused");
+    for (sqlite3_stmt* s : {select_, exists_, upsert_, delete_, deleteAll_, selectAll_}) {
+      sqlite3_finalize(s);
+    }
+    select_ = exists_ = upsert_ = delete_ = deleteAll_ = selectAll_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  MakeUserOnly(file);
+  for (const char* s : kCompanions) MakeUserOnly(WithSuffix(file, s));
+  return true;
+}
+
+void StoreDatabase::Close() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return;
+  for (sqlite3_stmt* s : {select_, exists_, upsert_, delete_, deleteAll_, selectAll_}) {
+    sqlite3_finalize(s);
+  }
+  select_ = exists_ = upsert_ = delete_ = deleteAll_ = selectAll_ = nullptr;
+  // Closing the last connection folds the log into the main file and removes it.
+  if (sqlite3_close(db_) != SQLITE_OK) {
+    LogError("{}: closing {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
+  }
+  db_ = nullptr;
+}
+
+bool StoreDatabase::Step(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+  int rc = sqlite3_step(stmt);
+  bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+  if (!ok) {
+    LogError("{}: {} '{}' failed: {}", label_, what, key, sqlite3_errmsg(db_));
+  }
+  return ok;
+}
+
+std::optional<StoreValue> StoreDatabase::DecodeRow(sqlite3_stmt* stmt, int typeColumn,
+                                                   int valueColumn, const std::string& key) {
+  std::optional<StoreValueType> type = StoreValue::TypeFromName(ColumnText(stmt, typeColumn));
+  int storage = sqlite3_column_type(stmt, valueColumn);
+  std::optional<StoreValue> value;
+  if (type) {
+    StoreValue v;
+    v.type = *type;
+    switch (*type) {
+      case StoreValueType::Int: {
+        int64_t i = sqlite3_column_int64(stmt, valueColumn);
+        if (storage == SQLITE_INTEGER && i >= INT_MIN && i <= INT_MAX) {
+          v.integer = i;
+          value = v;
+        }
+        break;
+      }
+      case StoreValueType::Float:
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+          v.real = sqlite3_column_double(stmt, valueColumn);
+          value = v;
+        } else if (storage == SQLITE_TEXT && ColumnText(stmt, valueColumn) == "NaN") {
+          v.real = std::nan("");
+          value = v;
+        }
+        break;
+      case StoreValueType::String:
+        if (storage == SQLITE_TEXT) {
+          v.text = ColumnText(stmt, valueColumn);
+          value = std::move(v);
+        }
+        break;
+      case StoreValueType::Bool: {
+        int64_t i = sqlite3_column_int64(stmt, valueColumn);
+        if (storage == SQLITE_INTEGER && (i == 0 || i == 1)) {
+          v.integer = i;
+          value = v;
+        }
+        break;
+      }
+      case StoreValueType::DateTime:
+        if (storage == SQLITE_TEXT) {
+          if (auto dt = StoreValue::DateTimeFromText(ColumnText(stmt, valueColumn))) {
+            v.integer = dt->unixSeconds;
+            value = v;
+          }
+        }
+        break;
+      case StoreValueType::IntList:
+        if (storage == SQLITE_TEXT) {
+          if (auto list = StoreValue::IntListFromText(ColumnText(stmt, valueColumn))) {
+            v.list = std::move(*list);
+            value = std::move(v);
+          }
+        }
+        break;
+    }
+  }
+  if (!value && reportedKeys_.insert(key).second) {
+    LogWarning("{}: entry '{}' cannot be read (type '{}', value '{}'); it reads as absent", label_,
+               key, ColumnText(stmt, typeColumn), ColumnText(stmt, valueColumn));
+  }
+  return value;
+}
+
+std::optional<StoreValue> StoreDatabase::Read(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<StoreValue> value;
+  int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    value = DecodeRow(select_, 0, 1, key);
+  } else if (rc != SQLITE_DONE) {
+    LogError("{}: reading '{}' failed: {}", label_, key, sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(select_);
+  return value;
+}
+
+bool StoreDatabase::Exists(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  sqlite3_bind_text(exists_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(exists_);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    LogError("{}: looking up '{}' failed: {}", label_, key, sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(exists_);
+  return rc == SQLITE_ROW;
+}
+
+bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  std::string_view typeName = StoreValue::TypeName(value.type);
+  std::string text;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert_, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
+  switch (value.type) {
+    case StoreValueType::Int:
+    case StoreValueType::Bool:
+      sqlite3_bind_int64(upsert_, 3, value.integer);
+      break;
+    case StoreValueType::Float:
+      // SQLite turns a NaN into NULL; keep it as text instead.
+      if (std::isnan(value.real)) {
+        text = "NaN";
+      } else {
+        sqlite3_bind_double(upsert_, 3, value.real);
+      }
+      break;
+    case StoreValueType::String:
+      sqlite3_bind_text(upsert_, 3, value.text.data(), static_cast<int>(value.text.size()),
+                        SQLITE_STATIC);
+      break;
+    case StoreValueType::DateTime:
+      text = StoreValue::DateTimeToText(DateTime{value.integer});
+      break;
+    case StoreValueType::IntList:
+      text = StoreValue::IntListToText(value.list);
+      break;
+  }
+  if (!text.empty()) {
+    sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  bool ok = Step(upsert_, "writing", key);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  if (ok) reportedKeys_.erase(key);
+  return ok;
+}
+
+bool StoreDatabase::Delete(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  bool ok = Step(delete_, "deleting", key);
+  sqlite3_reset(delete_);
+  return ok;
+}
+
+bool StoreDatabase::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  bool ok = Step(deleteAll_, "deleting", "every key");
+  sqlite3_reset(deleteAll_);
+  return ok;
+}
+
+std::vector<std::pair<std::string, StoreValue>> StoreDatabase::ReadAll() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<std::string, StoreValue>> entries;
+  if (!db_) return entries;
+  int rc;
+  while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+    std::string key = ColumnText(selectAll_, 0);
+    if (auto value = DecodeRow(selectAll_, 1, 2, key)) entries.emplace_back(key, std::move(*value));
+  }
+  if (rc != SQLITE_DONE) LogError("{}: listing entries failed: {}", label_, sqlite3_errmsg(db_));
+  sqlite3_reset(selectAll_);
+  return entries;
+}
+
+bool StoreDatabase::Checkpoint() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    LogWarning("{}: checkpoint of {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
+  }
+  return rc == SQLITE_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// One player store file: typed entries in SQLite (WAL, one durable transaction per write), held
+// by this process alone while open. A damaged file is moved aside untouched for a fresh store.
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/store/store_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class StoreDatabase {
+ public:
+  enum class OpenResult {
+    Opened,      // an existing store, read as it was
+    Created,     // there was no store: a fresh, empty one
+    MovedAside,  // the file was damaged: kept under movedAsidePath(), a fresh store in its place
+    Failed,      // nothing opened; the files were left as they were
+  };
+
+  // `label` names the store in log lines ("preference store", "save store").
+  explicit StoreDatabase(std::string label);
+  ~StoreDatabase();
+  StoreDatabase(const StoreDatabase&) = delete;
+  StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+  OpenResult Open(const std::filesystem::path& file);
+  void Close();
+  bool isOpen() const { return db_ != nullptr; }
+  const std::filesystem::path& path() const { return path_; }
+  // Where the damaged file went when Open answered MovedAside.
+  const std::filesystem::path& movedAsidePath() const { return movedAside_; }
+
+  // nullopt when the key is absent, the store is closed, or the entry cannot be read.
+  std::optional<StoreValue> Read(const std::string& key);
+  bool Exists(const std::string& key);
+  // Each returns once the change is durable on disk; false (and a log line) if it is not.
+  bool Write(const std::string& key, const StoreValue& value);
+  bool Delete(const std::string& key);
+  bool DeleteAll();
+  // Every readable entry, ordered by key.
+  std::vector<std::pair<std::string, StoreValue>> ReadAll();
+  // Folds the write-ahead log into the main file.
+  bool Checkpoint();
+
+ private:
+  enum class Check { Valid, Empty, Damaged, Unavailable };
+
+  Check Validate(const std::filesystem::path& file, std::string& why);
+  bool MoveAside(const std::filesystem::path& file);
+  bool CreateFresh(const std::filesystem::path& file);
+  bool Connect(const std::filesystem::path& file);
+  std::optional<StoreValue> DecodeRow(sqlite3_stmt* stmt, int typeColumn, int valueColumn,
+                                      const std::string& key);
+  bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
+
+  std::string label_;
+  std::filesystem::path path_;
+  std::filesystem::path movedAside_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* exists_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* selectAll_ = nullptr;
+  std::set<std::string> reportedKeys_;  // unreadable entries already logged once
+  std::mutex mutex_;
+};
+
+}  // namespace engine

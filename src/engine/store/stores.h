@@ -1,0 +1,60 @@
+#pragma once
+// Opens the player's two stores (preferences and saved progress) in the data folder, and answers
+// for them as a whole: the scenario runner sets, checks and dumps their entries as JSON here.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/store/store_database.h"
+#include "engine/store/store_value.h"
+
+namespace engine {
+
+enum class StoreKind { Prefs, Save };
+
+class Stores {
+ public:
+  // The files inside the data folder: PlayerPrefs lives in prefs.db, SaveStore in save.db.
+  static constexpr const char* kPrefsFile = "prefs.db";
+  static constexpr const char* kSaveFile = "save.db";
+
+  // Opens both stores in dataDir (created with user-only access if missing), closing any open
+  // ones first. False when either store could not be opened: that one then reads as empty and
+  // drops writes, and the game goes on.
+  static bool Open(const std::filesystem::path& dataDir);
+  static void Close();
+  static bool IsOpen(StoreKind kind);
+  static const std::filesystem::path& DataDir();
+  // The user's data folder: SDL_GetPrefPath("Rovanta", "Rovanta"); empty if SDL cannot give one.
+  static std::filesystem::path DefaultDataDir();
+  // The store's file and how its last Open went (for tools and tests).
+  static StoreDatabase& Database(StoreKind kind);
+  static StoreDatabase::OpenResult LastOpenResult(StoreKind kind);
+
+  // {"prefs": {KEY: VALUE, ...}, "save": {KEY: VALUE, ...}}, keys in order; values as
+  // StoreValue::ToJson shows them.
+  static nlohmann::json DumpJson();
+  // Writes a value given as JSON. Preferences: an integer is an int, another number a float, a
+  // string a string. Save store: a string, true/false a bool, an integer an int, an array of
+  // integers a list of int, {"datetime": "yyyy-MM-dd HH:mm:ss"} a local date-time. Anything else,
+  // or a closed store, answers false with the reason in *error.
+  static bool SetFromJson(StoreKind kind, const std::string& key, const nlohmann::json& value,
+                          std::string* error);
+  // The stored value as JSON (the form SetFromJson takes); nullopt when absent.
+  static std::optional<nlohmann::json> GetAsJson(StoreKind kind, const std::string& key);
+
+  // The typed facades (PlayerPrefs, SaveStore) go through these. Read with a type answers
+  // nullopt for a value stored with another type.
+  static std::optional<StoreValue> Read(StoreKind kind, const std::string& key,
+                                        std::optional<StoreValueType> type = std::nullopt);
+  // Returns once the value is durable; false (and a log line) if it was dropped.
+  static bool Write(StoreKind kind, const std::string& key, const StoreValue& value);
+  static bool Exists(StoreKind kind, const std::string& key);
+  static void Delete(StoreKind kind, const std::string& key);
+  static void DeleteAll(StoreKind kind);
+  static void Checkpoint(StoreKind kind);
+};
+
+}  // namespace engine
