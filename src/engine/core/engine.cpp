@@ -262,7 +262,7 @@ void Engine::FixedSteps() {
     ForEachActive([](Component* c) {
       if (c->wants_ & Component::kWantsFixedUpdate) c->FixedUpdate();
     });
-    for (auto& s : systems_) s->FixedStep(dt);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
     time_.inFixedStep = false;
   }
 }
@@ -305,7 +305,8 @@ void Engine::RunFrame(float unscaledDelta) {
   inFrame_ = true;
   playing_ = true;
   // 1. platform events
-  for (auto& s : systems_) s->BeginFrame();
+  // By index: a hook may make a system on first use, which grows the list.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
 
   // 2. time
   float unscaled = std::clamp(unscaledDelta, 0.f, Time::kMaxDeltaTime);
@@ -331,7 +332,7 @@ void Engine::RunFrame(float unscaledDelta) {
 
   // 5. sequences, delayed calls, tweens
   sequences_.RunDue();
-  for (auto& s : systems_) s->Animate(time_.deltaTime, time_.unscaledDeltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 6. LateUpdate
   ForEachActive([](Component* c) {
@@ -339,12 +340,12 @@ void Engine::RunFrame(float unscaledDelta) {
   });
 
   // 7. render
-  for (auto& s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   // 8. end of frame
   sequences_.RunEndOfFrame();
   FlushDestroys();
-  for (auto& s : systems_) s->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   scenes_.Process();
   FlushDestroys();
   Compact();

@@ -21,7 +21,8 @@ GameObject* Build(const Prefab& prefab, Transform* parent, bool worldPositionSta
     return nullptr;
   }
   BuildScope scope;
-  GameObject* root = GameObject::Create(prefab.name);
+  GameObject* root = prefab.makeRoot ? prefab.makeRoot(prefab.name) : GameObject::Create(prefab.name);
+  if (!root) return nullptr;
   prefab.build(*root);
   if (parent) root->transform()->SetParent(parent, worldPositionStays);
   if (position) root->transform()->SetPosition(*position);

@@ -19,6 +19,9 @@ struct Prefab {
   // Fills the fresh root object (already named `name`): components, children, tag, layer, and
   // its active flag.
   std::function<void(GameObject& root)> build;
+  // Makes the root object under the given name; empty makes a plain one. UI templates make a
+  // root with a RectTransform (engine::UiPrefab).
+  std::function<GameObject*(const std::string& name)> makeRoot;
 
   explicit operator bool() const { return static_cast<bool>(build); }
 };

@@ -114,7 +114,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                           parentScale.y != 0 ? worldScale.y / parentScale.y : 0.f,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : 0.f);
   }
-  OnParentChanged();
+  OnParentChanged(keepWorld);
   self->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 

@@ -70,8 +70,9 @@ class Transform : public Component {
   Transform* Find(std::string_view path) const;
 
  protected:
-  // RectTransform updates its layout when the hierarchy changes.
-  virtual void OnParentChanged() {}
+  // RectTransform updates its layout when the hierarchy changes; keptWorldPose tells whether
+  // SetParent kept the world pose (the local values then changed) or the local values.
+  virtual void OnParentChanged(bool keptWorldPose) {}
 
  private:
   friend class GameObject;

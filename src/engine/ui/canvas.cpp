@@ -1,0 +1,110 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/input/screen.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+Canvas* Canvas::CreateRoot(std::string name, int sortingOrder) {
+  GameObject* root = GameObject::Create<RectTransform>(std::move(name));
+  root->SetLayer(LayerMask::kUI);
+  auto* canvas = root->AddComponent<Canvas>();
+  if (!canvas) return nullptr;
+  canvas->sortingOrder_ = sortingOrder;
+  canvas->FitToScreen();
+  return canvas;
+}
+
+void Canvas::SetReferenceResolution(Vector2 size) {
+  if (size.x <= 0 || size.y <= 0) {
+    LogWarning("canvas '{}': reference resolution {}x{} refused", name(), size.x, size.y);
+    return;
+  }
+  referenceResolution_ = size;
+  FitToScreen();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+  match_ = Clamp01(match);
+  FitToScreen();
+}
+
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.f;
+  float logW = std::log2(screen.x / reference.x);
+  float logH = std::log2(screen.y / reference.y);
+  return std::exp2(LerpUnclamped(logW, logH, Clamp01(match)));
+}
+
+Vector2 Canvas::size() const {
+  return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) /
+         scaleFactor_;
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* t = transform()->parent(); t; t = t->parent()) {
+    if (t->gameObject()->GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+void Canvas::FitToScreen() {
+  if (!gameObject() || !isRootCanvas()) return;
+  RectTransform* rt = rectTransform();
+  if (!rt) {
+    LogWarning("canvas '{}' is not on a UI object (made without a RectTransform)", name());
+    return;
+  }
+  Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  fittedScreen_ = screen;
+  scaleFactor_ = ScaleFactorFor(screen, referenceResolution_, match_);
+  // An overlay canvas: its rectangle covers the screen and world units are screen pixels.
+  rt->SetLocalRotation(QuaternionIdentity());
+  rt->SetLocalScale(Vector3(scaleFactor_, scaleFactor_, 1.f));
+  rt->SetPivot(Vector2(0.5f));
+  rt->SetSizeDelta(screen / scaleFactor_);
+  rt->SetAnchoredPosition3D(Vector3(screen * 0.5f, 0.f));
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+  auto visit = [&](auto&& self, const GameObject* o) -> void {
+    if (!o->activeInHierarchy()) return;
+    for (const auto& c : o->components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    }
+    for (Transform* child : o->transform()->children()) self(self, child->gameObject());
+  };
+  visit(visit, gameObject());
+}
+
+Canvas* Canvas::RootCanvasOf(const GameObject* object) {
+  Canvas* found = nullptr;
+  for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+    if (auto* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+  }
+  return found;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+  return EventSystem::current()->RootCanvasesInDrawOrder();
+}
+
+void Canvas::Awake() { FitToScreen(); }
+
+void Canvas::OnEnable() { EventSystem::current()->RegisterCanvas(this); }
+
+void Canvas::OnDisable() {
+  if (auto* es = Engine::Get().FindSystem<EventSystem>()) es->UnregisterCanvas(this);
+}
+
+}  // namespace engine
