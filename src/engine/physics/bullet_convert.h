@@ -1,0 +1,19 @@
+#pragma once
+// Conversions between the engine's glm types and Bullet's. Bullet has no handedness of its own,
+// so positions, directions and rotations pass through unchanged.
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+inline btVector3 ToBullet(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBullet(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBullet(const Vector3& position, const Quaternion& rotation) {
+  return btTransform(ToBullet(rotation), ToBullet(position));
+}
+inline Vector3 ToEngine(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline Quaternion ToEngine(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace engine
