@@ -1,0 +1,66 @@
+#include "hub/loading_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "hub/loading_panel.h"
+
+namespace Rovanta {
+
+namespace {
+
+engine::RectTransform* CreateRect(const char* name, engine::Transform* parent) {
+  return static_cast<engine::RectTransform*>(
+      engine::GameObject::Create<engine::RectTransform>(name, parent)->transform());
+}
+
+// Fills the parent's rectangle.
+void Stretch(engine::RectTransform* rect) {
+  rect->SetAnchors(engine::Vector2(0.f), engine::Vector2(1.f));
+  rect->SetSizeDelta(engine::Vector2(0.f));
+  rect->SetAnchoredPosition(engine::Vector2(0.f));
+}
+
+}  // namespace
+
+void LoadingScene::Build(engine::SceneBuild&) {
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+
+  engine::RectTransform* panel = CreateRect("LoadingPanel", canvas->transform());
+  Stretch(panel);
+  panel->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Vector4(0.09f, 0.11f, 0.16f, 1.f));
+
+  engine::RectTransform* title = CreateRect("TxtLoading", panel);
+  title->SetAnchoredPosition(engine::Vector2(0.f, -200.f));
+  title->SetSizeDelta(engine::Vector2(600.f, 80.f));
+  auto* text = title->gameObject()->AddComponent<engine::Text>();
+  text->SetText("Loading...");
+  text->SetFontSize(56);
+  text->SetAlignment(engine::TextAnchor::MiddleCenter);
+
+  // The bar: a dark track with a fill that spans the value's share of it.
+  engine::RectTransform* bar = CreateRect("ProgressBar", panel);
+  bar->SetAnchoredPosition(engine::Vector2(0.f, -300.f));
+  bar->SetSizeDelta(engine::Vector2(800.f, 40.f));
+  engine::RectTransform* background = CreateRect("Background", bar);
+  Stretch(background);
+  auto* track = background->gameObject()->AddComponent<engine::Image>();
+  track->SetColor(engine::Vector4(0.2f, 0.2f, 0.24f, 1.f));
+  engine::RectTransform* fillArea = CreateRect("Fill Area", bar);
+  Stretch(fillArea);
+  engine::RectTransform* fill = CreateRect("Fill", fillArea);
+  auto* fillImage = fill->gameObject()->AddComponent<engine::Image>();
+  fillImage->SetColor(engine::Vector4(1.f, 0.78f, 0.2f, 1.f));
+  // The bar only shows progress: a tap on it must not move it.
+  track->SetRaycastTarget(false);
+  fillImage->SetRaycastTarget(false);
+  auto* slider = bar->gameObject()->AddComponent<engine::Slider>();
+  slider->SetFillRect(fill);
+
+  panel->gameObject()->AddComponent<LoadingPanel>()->progressBar = slider;
+}
+
+}  // namespace Rovanta

@@ -1,0 +1,311 @@
+#include "hub/project_mgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/config_mgr.h"
+#include "economy/data_mgr.h"
+#include "economy/event_mgr.h"
+#include "economy/gold_string_util.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/prefab.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/player_prefs.h"
+#include "engine/store/save_store.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
+#include "hub/game_mgr.h"
+#include "hub_ui/ui_mgr.h"
+#include "hub_ui/ui_result_ctrl.h"
+#include "services/sdk_manager.h"
+
+namespace Rovanta {
+
+namespace {
+
+constexpr const char* kGuideFinish = "GuideFinish";
+constexpr const char* kResultPopup = "Prefabs/UI/PanResult";
+constexpr int kMiniGameCount = 5;
+
+UIMgr* LiveHud() { return UIMgr::instance.get(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and the frame
+
+void ProjectMgr::Awake() {
+  // Every return to the hub brings a new copy of the driver with the scene; only the first
+  // lives, and a copy must not touch the state of the one that does.
+  if (instance && instance.get() != this) {
+    engine::DestroyImmediate(gameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+
+  if (isClearTestData) {
+    engine::Log("ProjectMgr: clearing the saved progress (development switch)");
+    for (const char* key : {"CarID", "Gold", "InitGold", "IsAudio", "RemoveAd", "OwnCarList",
+                            "LastOffLineTime"}) {
+      engine::SaveStore::DeleteKey(key);
+    }
+  }
+  Init();
+}
+
+void ProjectMgr::Init() {
+  std::string error;
+  if (!ConfigMgr::Init(&error)) engine::LogError("ProjectMgr: config tables: {}", error);
+  DataMgr::Init();
+  EventMgr::Init();
+}
+
+void ProjectMgr::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Engine::Get().Quit();
+
+  CheckIsShowCoinBuff();
+
+  const float dt = engine::Time::deltaTime();
+  gameTimer += dt;
+  if (gameTimer > kActivitySaveInterval) {
+    gameTimer = 0;
+    SaveActivityTime();
+  }
+
+  if (speedBuffTime > 0) {
+    speedBuffTime -= dt;
+  } else {
+    if (UIMgr* hud = LiveHud(); hud && hud->m_goDoubleSpeed) hud->m_goDoubleSpeed->SetActive(false);
+    // The flag goes down before the cars take their speed again, or they would keep doubling.
+    const bool wasRunning = IsOpenSpeedBuff;
+    IsOpenSpeedBuff = false;
+    speedBuffTime = 0;
+    if (wasRunning && GameMgr::instance) GameMgr::instance->UpgradeSpeedALL();
+  }
+
+  if (oilBuffTime > 0) {
+    oilBuffTime -= dt;
+    if (UIMgr* hud = LiveHud()) hud->UpdateOilFullTime(static_cast<int>(oilBuffTime));
+  } else {
+    IsOpenOilBuff = false;
+    oilBuffTime = 0;
+  }
+}
+
+void ProjectMgr::SaveActivityTime() {
+  engine::SaveStore::Save(DataMgr::LAST_OFFLINE_TIME, engine::Clock::Now());
+}
+
+void ProjectMgr::OnApplicationPause(bool paused) {
+  if (paused) {
+    engine::Log("@@  Application Pause!");
+    SaveActivityTime();
+  } else {
+    DelayCall(1.f, [this] { OfflineProfit(); });
+  }
+}
+
+void ProjectMgr::OnApplicationQuit() {
+  engine::Log("@@  Application Quit!");
+  SaveActivityTime();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boosts
+
+int ProjectMgr::ConfigDoubleBuffTime() const {
+  return ConfigMgr::instance ? ConfigMgr::instance->gameInfoConfig().doubleBuffTime
+                             : GameConfig{}.doubleBuffTime;
+}
+
+int ProjectMgr::ConfigCoinBuffHideTime() const {
+  return ConfigMgr::instance ? ConfigMgr::instance->gameInfoConfig().coinBuffHideTime
+                             : GameConfig{}.coinBuffHideTime;
+}
+
+void ProjectMgr::OpenCoinBuff() {
+  coinBuffTime = ConfigDoubleBuffTime();
+  IsOpenCoinBuff = true;
+  StartSequence(CoinBuffCountdown());
+}
+
+engine::Sequence ProjectMgr::CoinBuffCountdown() {
+  for (;;) {
+    if (coinBuffTime <= 0) {
+      IsOpenCoinBuff = false;
+      co_return;
+    }
+    coinBuffTime -= 1;
+    co_await engine::WaitSeconds(1.f);
+    EventMgr* events = EventMgr::instance.get();
+    if (events && events->CoinBuffTimeEvent.HasSubscribers()) {
+      events->CoinBuffTimeEvent.Invoke(coinBuffTime);
+    }
+  }
+}
+
+void ProjectMgr::CheckIsShowCoinBuff() {
+  if (!IsBuffHideCountTime) return;
+  coinBuffHideTime -= engine::Time::deltaTime();
+  if (coinBuffHideTime < 0) {
+    IsBuffHideCountTime = false;
+    coinBuffHideTime = static_cast<float>(ConfigCoinBuffHideTime());
+    if (EventMgr::instance) EventMgr::instance->CoinBuffShowEvent.Invoke();
+  }
+}
+
+void ProjectMgr::CarSpeedAddDouble() {
+  if (UIMgr* hud = LiveHud(); hud && hud->m_goDoubleSpeed) hud->m_goDoubleSpeed->SetActive(true);
+  IsOpenSpeedBuff = true;
+  speedBuffTime += kBoostSeconds;
+}
+
+void ProjectMgr::CarOilMoreState() {
+  IsOpenOilBuff = true;
+  oilBuffTime += kBoostSeconds;
+}
+
+void ProjectMgr::OpenSuperRoadster() {
+  IsOpenSuperRoadster = true;
+  SuperRoadsterRound = 0;
+}
+
+void ProjectMgr::CloseSuperRoadster() {
+  IsOpenSuperRoadster = false;
+  SuperRoadsterRound = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offline income
+
+void ProjectMgr::OfflineProfit() {
+  if (engine::PlayerPrefs::GetInt(kGuideFinish, 0) < kGuideOver) return;
+  if (!DataMgr::instance) return;
+  const engine::DateTime now = engine::Clock::Now();
+  const engine::DateTime last = DataMgr::instance->GetLastOffLineTime();
+  const double minutes = static_cast<double>(now.unixSeconds - last.unixSeconds) / 60.0;
+  // Also the answer when the clock was set back: no income.
+  if (minutes < 1) return;
+  // This absence is settled now; no later resume may count it again.
+  SaveActivityTime();
+  const int seconds =
+      60 * static_cast<int>(std::floor(std::min(minutes, static_cast<double>(kMaxOfflineMinutes))));
+
+  // One settlement at a time: while one waits for the HUD, a further absence joins it, and
+  // together they keep the cap.
+  if (offlineSettlementPending_) {
+    pendingOfflineSeconds_ = std::min(pendingOfflineSeconds_ + seconds, kMaxOfflineSeconds);
+    return;
+  }
+  offlineSettlementPending_ = true;
+  pendingOfflineSeconds_ = seconds;
+  StartSequence(CountOfflineProfit(std::to_string(seconds)));
+}
+
+engine::Sequence ProjectMgr::CountOfflineProfit(std::string timeStr) {
+  // The HUD subscribes when the hub scene starts; until then (a mini-game, the loading scene)
+  // the settlement waits.
+  while (!EventMgr::instance || !EventMgr::instance->OfflineProfitEvent.HasSubscribers()) {
+    co_await engine::EndOfFrame();
+  }
+  if (pendingOfflineSeconds_ > 0) timeStr = std::to_string(pendingOfflineSeconds_);
+  offlineSettlementPending_ = false;
+  pendingOfflineSeconds_ = 0;
+  // Priced when shown, so the panel shows exactly the gold it pays.
+  const std::string gold = GoldStringUtil::NumberStringMulti(GetCarSecondProfit(), timeStr);
+  engine::Log("&&&& 离线获的金币{} :  {}", timeStr, gold);
+  EventMgr::instance->OfflineProfitEvent.Invoke(gold);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Income per second
+
+std::string ProjectMgr::CarSecondProfit(std::string_view profit, int oil, float speed) {
+  // Single precision in exactly this order: the estimate must match the one the design
+  // tables were balanced with, rounding included.
+  const float lapSeconds = 300.f / speed;
+  const float refuelSeconds = 1800.f / static_cast<float>(oil);
+  const float perSecond = 1.f / (lapSeconds + refuelSeconds);
+  const float scaled = perSecond * 100.f;
+  // A zero speed or oil makes its term infinite and the factor 0; anything not a positive
+  // finite number earns nothing.
+  if (!std::isfinite(scaled) || scaled < 1.f) return "0";
+  const long factor = static_cast<long>(std::floor(scaled));
+  const std::string product = GoldStringUtil::NumberStringMulti(
+      GoldStringUtil::FormatScientificString(profit), std::to_string(factor));
+  // Dropping the last two digits divides by 100, rounding down.
+  if (product.size() < 3) return "0";
+  return product.substr(0, product.size() - 2);
+}
+
+std::string ProjectMgr::GetCarSecondProfit() const {
+  std::string sum = "0";
+  if (!DataMgr::instance || !ConfigMgr::instance) return sum;
+  DataMgr& data = *DataMgr::instance;
+  const ConfigMgr& config = *ConfigMgr::instance;
+  for (int id : data.GetOwnCarList()) {
+    const car* row = config.GetCarInfoByID(id);
+    if (!row) {
+      engine::LogWarning("GetCarSecondProfit: owned car {} is not in the car table", id);
+      continue;
+    }
+    const auto speed = config.GetSpeedAtt(row->rank, data.GetSpeedAddLv(id));
+    const auto oil = config.GetOilAtt(row->rank, data.GetOilAddLv(id));
+    const auto profit = config.GetProfitAtt(row->rank, data.GetProfitAddLv(id));
+    if (!speed || !oil || !profit) {
+      engine::LogWarning("GetCarSecondProfit: car {} has a level beyond the tables", id);
+      continue;
+    }
+    sum = GoldStringUtil::NumberStringPlus(sum, CarSecondProfit(*profit, *oil, *speed));
+  }
+  return sum;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mini-game rotation
+
+int ProjectMgr::GetCurSceneID() const {
+  if (MiniGameIndex <= 0) return 0;
+  const int scene = MiniGameIndex % kMiniGameCount;
+  return scene != 0 ? scene : kMiniGameCount;
+}
+
+int ProjectMgr::GetMiniGameLevel() const {
+  if (MiniGameIndex <= 0) return 0;
+  return MiniGameIndex / kMiniGameCount + (MiniGameIndex % kMiniGameCount != 0 ? 1 : 0);
+}
+
+void ProjectMgr::GoNextMiniGame() {
+  SDKManager::Instance()->GameEvent("LevelSuccess_" + std::to_string(MiniGameIndex));
+  if (DataMgr::instance) DataMgr::instance->SetMiniGameIndex(MiniGameIndex);
+  MiniGameIndex += 1;
+  LoadLoadingScene();
+}
+
+void ProjectMgr::ShowResultUI(PopUpType type) {
+  engine::GameObject* popup = engine::InstantiatePath(kResultPopup);
+  if (!popup) return;
+  if (auto* result = popup->GetComponentInChildren<UIResultCtrl>(true)) {
+    result->Init(type);
+  } else {
+    engine::LogWarning("ShowResultUI: '{}' has no UIResultCtrl", kResultPopup);
+  }
+}
+
+void ProjectMgr::SwitchGameScene(int scene) {
+  if (scene == 0) MiniGameIndex = 0;
+  LoadLoadingScene();
+}
+
+void ProjectMgr::RestartMiniGame() {
+  MiniGameIndex = 1;
+  LoadLoadingScene();
+}
+
+void ProjectMgr::LoadLoadingScene() { engine::SceneManager::LoadSceneAsync(kLoadingScene); }
+
+}  // namespace Rovanta

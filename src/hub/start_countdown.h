@@ -1,0 +1,24 @@
+#pragma once
+// The 3-2-1-"GO!" countdown that opens the drift race, the ball race and the pick-up run. It
+// lives on the panel and plays once per scene; the mini-game's start action runs at "GO!" + 1 s.
+
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/ui/text.h"
+
+class StartCountdown : public engine::Component {
+ public:
+  // Seconds from the first "3" to the start action.
+  static constexpr float kLength = 4.f;
+
+  engine::Ref<engine::Text> countdownText;
+
+  // Plays the countdown on countdownText and calls startAction at its end. A second call in
+  // the same scene, or a call without a text, does nothing and answers false.
+  bool Play(std::function<void()> startAction);
+  bool played() const { return played_; }
+
+ private:
+  bool played_ = false;
+};

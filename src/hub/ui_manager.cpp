@@ -1,0 +1,7 @@
+#include "hub/ui_manager.h"
+
+#include "engine/core/game_object.h"
+
+void UIManager::Show(bool direct) { gameObject()->SetActive(true); }
+
+void UIManager::Hide(bool direct) { gameObject()->SetActive(false); }

@@ -1,0 +1,57 @@
+// The shared 3-2-1-"GO!" countdown of the mini-game panels.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/transform.h"
+#include "engine/testing/test_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "hub/start_countdown.h"
+
+TEST(StartCountdown, ShowsThreeTwoOneGoAndStartsTheGameAtFourSecondsOncePerScene) {
+  engine::TestWorld world;
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* label = engine::GameObject::Create<engine::RectTransform>("TxtCountdown", panel->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = label->AddComponent<engine::Text>();
+  int started = 0;
+  ASSERT_TRUE(countdown->Play([&] { ++started; }));
+  EXPECT_FALSE(countdown->Play([&] { started += 100; })) << "once per scene";
+
+  struct Moment {
+    float at;
+    const char* text;
+    float scale;
+    int started;
+  };
+  // Between the marks the label grows to 1.5 and shrinks to 0 each second; "GO!" grows to 1.
+  const Moment moments[] = {{0.5f, "3", 1.5f, 0},   {0.95f, "3", 0.f, 0},  {1.5f, "2", 1.5f, 0},
+                            {2.5f, "1", 1.5f, 0},   {2.95f, "1", 0.f, 0},  {3.5f, "GO!", 1.f, 0},
+                            {3.95f, "GO!", 1.f, 0}, {4.25f, "GO!", 0.f, 1}, {6.f, "GO!", 0.f, 1}};
+  float now = 0;
+  for (const Moment& m : moments) {
+    world.RunFor(m.at - now);
+    now = m.at;
+    SCOPED_TRACE(m.at);
+    EXPECT_EQ(countdown->countdownText->text(), m.text);
+    EXPECT_NEAR(label->transform()->localScale().x, m.scale, 0.05f);
+    EXPECT_EQ(started, m.started);
+  }
+}
+
+TEST(StartCountdown, EndsQuietlyWithItsPanel) {
+  engine::TestWorld world;
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = panel->AddComponent<engine::Text>();
+  int started = 0;
+  countdown->Play([&] { ++started; });
+  world.RunFor(1.f);
+  engine::Destroy(panel);
+  world.RunFor(5.f);
+  EXPECT_EQ(started, 0);
+}
