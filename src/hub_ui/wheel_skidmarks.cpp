@@ -1,0 +1,7 @@
+#include "hub_ui/wheel_skidmarks.h"
+
+void WheelSkidmarks::SetSkidmarks(bool show, float alpha) {
+  for (engine::TrailRenderer* emitter : wheelSkidmarks) {
+    if (emitter) emitter->alpha = show ? alpha : 0.f;
+  }
+}

@@ -1,0 +1,144 @@
+// The hub's music and sound players: the GameConfig clips by AudioType, the stored sound
+// setting applied at start and at once when the player changes it, and what the engine's audio
+// records as played.
+
+#include "services/audio_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/store/save_store.h"
+#include "services_world.h"
+
+using Rovanta::AudioMgr;
+using Rovanta::AudioType;
+using servicestest::LogCapture;
+using servicestest::ServicesWorld;
+
+namespace {
+
+// The hub's audio object as its scene holds it: children "Music" (looping, no clip of its own)
+// and "Sound".
+AudioMgr* BuildAudio(bool withChildren = true) {
+  engine::BuildScope build;
+  auto* root = engine::GameObject::Create("AudioMgr");
+  if (withChildren) {
+    auto* music =
+        engine::GameObject::Create("Music", root->transform())->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    engine::GameObject::Create("Sound", root->transform())->AddComponent<engine::AudioSource>();
+  }
+  return root->AddComponent<AudioMgr>();
+}
+
+engine::AudioSystem& Audio() { return engine::AudioSystem::Get(); }
+
+std::vector<std::string> Played() {
+  std::vector<std::string> out;
+  for (const auto& r : Audio().history()) {
+    out.push_back(r.source + ":" + r.clip + (r.oneShot ? " once" : "") + (r.loop ? " loop" : ""));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(AudioMgrStart, FollowsTheStoredSoundSetting) {
+  struct Case {
+    const char* name;
+    int stored;  // -1: fresh install
+    bool musicPlays;
+  };
+  const Case cases[] = {
+      {"fresh install", -1, true}, {"sound on", 1, true}, {"sound off", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServicesWorld w;
+    if (c.stored >= 0) engine::SaveStore::Save<bool>("IsAudio", c.stored == 1);
+    AudioMgr* audio = BuildAudio();
+    w.world.Frame();
+
+    EXPECT_EQ(AudioMgr::instance.get(), audio);
+    ASSERT_TRUE(audio->musicPlayer && audio->soundPlayer);
+    EXPECT_EQ(audio->musicPlayer->isPlaying(), c.musicPlays);
+    EXPECT_EQ(Played(), c.musicPlays ? std::vector<std::string>{"Music:Audio/Bgm loop"}
+                                     : std::vector<std::string>{});
+    EXPECT_TRUE(engine::SaveStore::KeyExists("IsAudio")) << "the setting is stored on first start";
+    EXPECT_EQ(engine::SaveStore::Load<bool>("IsAudio", false), c.stored != 0);
+  }
+}
+
+TEST(AudioMgrSetting, SoundOffStopsTheMusicAtOnceAndOnStartsItAgain) {
+  ServicesWorld w;
+  AudioMgr* audio = BuildAudio();
+  w.world.Frame();
+  ASSERT_TRUE(audio->musicPlayer->isPlaying());
+
+  AudioMgr::SetIsAudio(false);
+  EXPECT_FALSE(audio->musicPlayer->isPlaying()) << "no frame needed";
+  EXPECT_FALSE(Rovanta::DataMgr::instance->GetIsAudio());
+  audio->PlaySound(AudioType::Win);
+  audio->PlayMusic(AudioType::Win);
+  w.world.Frames(10);
+  EXPECT_EQ(Audio().activeVoices(), 0) << "nothing sounds while sound is off";
+
+  Audio().ClearHistory();
+  AudioMgr::SetIsAudio(true);
+  EXPECT_TRUE(audio->musicPlayer->isPlaying());
+  EXPECT_EQ(Played(), std::vector<std::string>{"Music:Audio/Win loop"})
+      << "the music taken while off plays when sound comes back";
+  AudioMgr::SetIsAudio(true);
+  EXPECT_EQ(Audio().history().size(), 1u) << "music already on goes on";
+}
+
+TEST(AudioMgrSetting, IsStoredEvenWithoutAPlayerOrTheHubsDriver) {
+  ServicesWorld w;
+  Rovanta::DataMgr::instance.reset();  // a mini-game scene started on its own
+  EXPECT_TRUE(AudioMgr::GetIsAudio());
+  AudioMgr::SetIsAudio(false);
+  EXPECT_FALSE(AudioMgr::GetIsAudio());
+  EXPECT_FALSE(engine::SaveStore::Load<bool>("IsAudio", true));
+}
+
+TEST(AudioMgrClips, PlayMusicReplacesTheMusicAndPlaySoundOverlaps) {
+  ServicesWorld w;
+  AudioMgr* audio = BuildAudio();
+  w.world.Frame();
+  Audio().ClearHistory();
+
+  audio->PlayMusic(AudioType::Win);
+  ASSERT_NE(audio->musicPlayer->clip(), nullptr);
+  EXPECT_EQ(audio->musicPlayer->clip()->name(), "Audio/Win");
+  EXPECT_EQ(Audio().activeVoices(), 1) << "the background music was replaced";
+
+  audio->PlaySound(AudioType::Fall);
+  audio->PlaySound(AudioType::Fall);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"Music:Audio/Win loop", "Sound:Audio/Fall once",
+                                                "Sound:Audio/Fall once"}));
+  EXPECT_EQ(Audio().activeVoices(), 3) << "the two sounds overlap over the music";
+
+  audio->StopMusic();
+  EXPECT_FALSE(audio->musicPlayer->isPlaying());
+}
+
+TEST(AudioMgrClips, MissingPlayersAreMadeAndAnUnknownClipPlaysNothing) {
+  ServicesWorld w;
+  LogCapture log;
+  AudioMgr* audio = BuildAudio(false);
+  w.world.Frame();
+  ASSERT_TRUE(audio->musicPlayer && audio->soundPlayer);
+  EXPECT_EQ(audio->musicPlayer->gameObject()->name(), "Music");
+  EXPECT_TRUE(audio->musicPlayer->isPlaying());
+  EXPECT_TRUE(log.Contains("no child 'Music'"));
+
+  Audio().ClearHistory();
+  audio->PlaySound(static_cast<AudioType>(7));
+  EXPECT_TRUE(Audio().history().empty());
+  EXPECT_TRUE(log.Contains("gameAudioList has no clip 7"));
+}
