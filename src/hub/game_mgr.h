@@ -35,7 +35,7 @@ class GameMgr : public engine::Component {
   std::map<int, engine::Ref<CarCtrl>> carCtrlDic;
   int bezierIndex = 0;  // cars created so far: the next car's first path choice
   // Development flag read by the roulette: it then spins without a rewarded video.
-  static inline bool IsGameDebug = true;
+  static inline bool IsGameDebug = false;
   // The car driving as the super roadster, while one does.
   engine::Ref<CarCtrl> superRoadsterCar;
 

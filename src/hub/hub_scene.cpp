@@ -22,6 +22,8 @@
 #include "hub/game_mgr.h"
 #include "hub/project_mgr.h"
 #include "hub/spline_path.h"
+#include "hub_ui/hud_layout.h"
+#include "hub_ui/popup_layout.h"
 
 namespace Rovanta {
 
@@ -182,6 +184,8 @@ void HubScene::RegisterPrefabs() {
   engine::PrefabRegistry::Register(kTrackCarPrefab, TrackCarPrefab());
   engine::PrefabRegistry::Register(kGoldFbxPrefab, GoldFbxPrefab());
   engine::PrefabRegistry::Register(kGuideArrowPrefab, GuideArrowPrefab());
+  // The result popup the mini-games of a run ask the driver for.
+  PopupLayout::RegisterPrefabs();
   // A model registered before (the renderer's, with its meshes) is kept.
   for (const std::string& path : CarModelPaths()) {
     if (!engine::PrefabRegistry::Contains(path)) {
@@ -205,6 +209,8 @@ void HubScene::Build(engine::SceneBuild& build) {
     garage->m_goArrow = GuideArrowPrefab();
     garage->endTrm = parts->startLine;
   });
+  // The HUD last: it places its badges over the track's start line and oil station.
+  build.Step([] { BuildHud(nullptr); });
 }
 
 }  // namespace Rovanta

@@ -29,6 +29,7 @@ int64_t StoredActivity() {
 TEST(AppDriver, CopyThatComesWithAReloadOfTheHubDestroysItselfBeforeTouchingState) {
   hubtest::HubWorld hub;
   hub.Own({0, 1});
+  hub.ReturningPlayer();
   engine::SaveStore::Save("Gold", std::string("777"));
   hub.LoadHub();
   hub.world.RunFor(2.f);
@@ -146,15 +147,16 @@ TEST(AppDriver, StoresTheActivityTimeEverySixtySecondsOnPauseAndOnQuit) {
 
 namespace {
 
-// The hub with a stand-in for the HUD's offline panel listening.
+// The hub with a listener standing in for the HUD's offline panel; without it, no one listens.
 struct OfflineHub : hubtest::HubWorld {
   std::vector<std::string> announced;
   explicit OfflineHub(int guideStage, bool listen = true) {
     Own({0, 3});
     Guide(guideStage);
     LoadHub();
-    if (listen) Listen();
     world.RunFor(2.f);  // the resume reported at start-up settles nothing: no time away yet
+    EventMgr::Init();   // drops the real HUD's handlers
+    if (listen) Listen();
   }
   void Listen() {
     EventMgr::instance->OfflineProfitEvent.Subscribe(
@@ -239,6 +241,7 @@ TEST(AppDriver, TestersWipeTheProgressFromTheCommandLine) {
   const std::filesystem::path data = hub.world.dataDir() / "game";
   auto prepare = [&] {
     engine::Stores::Open(data);
+    engine::SaveStore::Save("InitGold", true);
     engine::SaveStore::Save("Gold", std::string("5000"));
     engine::SaveStore::Save("OwnCarList", std::vector<int>{0, 1});
     engine::SaveStore::Save("SpeedAddLv_0", 2);
@@ -259,7 +262,8 @@ TEST(AppDriver, TestersWipeTheProgressFromTheCommandLine) {
     ASSERT_EQ(run(c.flags), 0);
     engine::Stores::Open(data);
     EXPECT_EQ(engine::SaveStore::KeyExists("OwnCarList"), !c.wiped);
-    EXPECT_EQ(engine::SaveStore::Load("Gold", "none"), c.wiped ? "none" : "5000");
+    // A wiped player is a new player again: the HUD grants the first-run gold.
+    EXPECT_EQ(engine::SaveStore::Load("Gold", "none"), c.wiped ? "3000" : "5000");
     EXPECT_EQ(engine::SaveStore::Load("SpeedAddLv_0", 0), 2) << "levels are kept";
     engine::Stores::Close();
   }

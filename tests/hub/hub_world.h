@@ -41,6 +41,8 @@ class HubWorld {
   // The player's saved state before the hub starts.
   void Own(const std::vector<int>& cars) { engine::SaveStore::Save("OwnCarList", cars); }
   void Guide(int stage) { engine::PlayerPrefs::SetInt("GuideFinish", stage); }
+  // A returning player: the HUD granted the first-run gold long ago, so gold counts from 0.
+  void ReturningPlayer() { engine::SaveStore::Save("InitGold", true); }
 
   // Builds the hub as the app does at start-up; the cars are placed from the first frame on.
   void LoadHub() { engine::SceneManager::LoadSceneImmediate(0); }
@@ -55,7 +57,11 @@ class HubWorld {
     return *car->GetComponent<Rovanta::BezierSplineCtrl>();
   }
   static std::string Gold() { return engine::SaveStore::Load("Gold", "0"); }
-  static const Rovanta::ConfigMgr& tables() { return *Rovanta::ConfigMgr::instance; }
+  // The design tables, loaded here when the driver has not loaded them yet.
+  static const Rovanta::ConfigMgr& tables() {
+    if (!Rovanta::ConfigMgr::instance) Rovanta::ConfigMgr::Init(nullptr);
+    return *Rovanta::ConfigMgr::instance;
+  }
 
   // Runs frames until `done` holds (checked after each frame); false if it did not within
   // `maxSeconds` of game time.

@@ -42,6 +42,7 @@ std::string Profit(int rank, int level) {
 TEST(TrackCar, IsPaidFromItsSecondPassAndTwiceUnderDoubleIncome) {
   hubtest::HubWorld hub;
   hub.Own({3});
+  hub.ReturningPlayer();
   hub.LoadHub();
   std::vector<std::string> shown;
   EventMgr::instance->UpdateProfitShowEvent.Subscribe([&](const std::string& s) { shown.push_back(s); });
@@ -274,6 +275,7 @@ TEST(TrackCar, SuperRoadsterTakesTheNextCarAndEndsOnTheSixthPassOverAllCars) {
 TEST(TrackCar, SuperRoadsterLapPaysTenTimesTheCarsIncome) {
   hubtest::HubWorld hub;
   hub.Own({3});
+  hub.ReturningPlayer();
   hub.LoadHub();
   hub.world.Frame();
   CarCtrl* car = hub.car(3);

@@ -1,0 +1,234 @@
+#include "hub_ui/item_ctrl.h"
+
+#include <algorithm>
+
+#include "economy/config_mgr.h"
+#include "economy/data_mgr.h"
+#include "economy/event_mgr.h"
+#include "economy/gold_string_util.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/store/player_prefs.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "hub_ui/ui_item_ctrl.h"
+#include "hub_ui/ui_mgr.h"
+
+namespace Rovanta {
+
+namespace {
+
+constexpr const char* kGuideFinish = "GuideFinish";
+// The press animation: the button sinks 1.5 units and shrinks to 95 % for 0.1 s, then returns.
+constexpr float kPressScale = 0.95f;
+constexpr float kPressSink = 1.5f;
+constexpr float kPressSeconds = 0.1f;
+constexpr float kEffectSeconds = 1.f;
+constexpr float kEffectSecondsInList = 0.5f;
+
+engine::RectTransform* RectAbove(engine::Transform* t, int levels) {
+  for (int i = 0; i < levels && t; ++i) t = t->parent();
+  return t ? dynamic_cast<engine::RectTransform*>(t) : nullptr;
+}
+
+}  // namespace
+
+void ItemCtrl::Awake() {
+  if (engine::Transform* button = transform()->Find("BtnBuy")) {
+    buyRectTrm = dynamic_cast<engine::RectTransform*>(button);
+  }
+  if (buyRectTrm) {
+    y = buyRectTrm->anchoredPosition().y;
+    scale = buyRectTrm->localScale().x;
+  } else {
+    engine::LogWarning("ItemCtrl: row '{}' has no BtnBuy", gameObject()->name());
+  }
+}
+
+engine::GameObject* ItemCtrl::Part(const char* name) const {
+  engine::Transform* t = transform()->Find(name);
+  return t ? t->gameObject() : nullptr;
+}
+
+void ItemCtrl::Show(const char* name, bool active) const {
+  if (engine::GameObject* o = Part(name)) o->SetActive(active);
+}
+
+int ItemCtrl::StoredLevel() const {
+  DataMgr* data = DataMgr::instance.get();
+  if (!data) return 0;
+  switch (itemType) {
+    case ItemType::Profit:
+      return data->GetProfitAddLv(CurCarInfo.id);
+    case ItemType::Oil:
+      return data->GetOilAddLv(CurCarInfo.id);
+    case ItemType::Speed:
+      return data->GetSpeedAddLv(CurCarInfo.id);
+  }
+  return 0;
+}
+
+void ItemCtrl::Init(const car& info) {
+  CurCarInfo = info;
+  if (engine::GameObject* icon = Part("imgIcon")) {
+    if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite(info.sprite);
+  }
+  if (engine::GameObject* name = Part("TxtTips")) {
+    if (auto* text = name->GetComponent<engine::Text>()) text->SetText(info.name);
+  }
+  const ConfigMgr* config = ConfigMgr::instance.get();
+  // The highest level the tables price and describe: "Max" is shown there.
+  maxLv = config ? config->GetMaxUpgradeLevel() : 0;
+  curLv = StoredLevel();
+
+  engine::Text* level = Part("txtLevel") ? Part("txtLevel")->GetComponent<engine::Text>() : nullptr;
+  engine::GameObject* price = Part("txtPrice");
+  const UpgradeCostClass* cost = curLv < maxLv && config
+                                     ? config->GetUpgradeCostByRankAndLevel(info.rank, curLv + 1)
+                                     : nullptr;
+  if (curLv < maxLv && !cost) {
+    engine::LogWarning("ItemCtrl: no price for car {} (rank {}) to reach level {}", info.id,
+                       info.rank, curLv + 1);
+  }
+  if (!cost) {
+    if (level) level->SetText(kMax);
+    priceStr = kMax;
+    if (price) price->SetActive(false);
+  } else {
+    if (level) level->SetText("Lv." + std::to_string(curLv));
+    const std::string& column = itemType == ItemType::Profit ? cost->profitCost
+                                : itemType == ItemType::Oil  ? cost->oilCost
+                                                             : cost->speedCost;
+    priceStr = GoldStringUtil::FormatScientificString(column);
+    if (price) {
+      price->SetActive(true);
+      if (auto* text = price->GetComponent<engine::Text>()) {
+        text->SetText(GoldStringUtil::NormalizeGold(priceStr));
+      }
+    }
+  }
+  ChangeStutas();
+}
+
+void ItemCtrl::ChangeStutas() {
+  std::vector<int> owned =
+      DataMgr::instance ? DataMgr::instance->GetOwnCarList() : std::vector<int>{};
+  if (std::find(owned.begin(), owned.end(), CurCarInfo.id) == owned.end()) {
+    Show("imgMax", false);
+    Show("BtnBuy", false);
+    Show("imgGray", true);
+    Show("BtnGray", true);
+    return;
+  }
+  Show("imgGray", false);
+  Show("BtnGray", false);
+  if (curLv < maxLv && priceStr != kMax) {
+    Show("imgMax", false);
+    const std::string gold = DataMgr::instance ? DataMgr::instance->GetGold() : "0";
+    const bool affordable = GoldStringUtil::CompareGoldString(gold, priceStr);
+    Show("BtnGray", !affordable);
+    Show("BtnBuy", affordable);
+  } else {
+    Show("imgMax", true);
+    Show("BtnBuy", false);
+  }
+}
+
+void ItemCtrl::OnBtnUpgradeClick(bool isAction) {
+  // "Max" is no price: its letters would read as the amount 0.
+  if (priceStr == kMax || !DataMgr::instance) return;
+  if (!GoldStringUtil::CompareGoldString(DataMgr::instance->GetGold(), priceStr)) return;
+  HandleUpgradeInfo();
+
+  if (isAction) {
+    engine::RectTransform* button = buyRectTrm;
+    if (!button) return;
+    engine::Ref<ItemCtrl> self = this;
+    engine::DOScale(button, scale * kPressScale, kPressSeconds).OnComplete([self] {
+      if (!self || !self->buyRectTrm) return;
+      self->Show("Upgrade", true);
+      self->DelayAction(kEffectSeconds, [self] {
+        if (self) self->HideUpgradeFbx();
+      });
+      engine::DOScale(self->buyRectTrm, self->scale, kPressSeconds);
+      engine::DOLocalMoveY(self->buyRectTrm, self->y, kPressSeconds);
+    });
+    engine::DOLocalMoveY(button, y - kPressSink, kPressSeconds);
+  } else if (InsideScrollWindow()) {
+    Show("Upgrade", true);
+    DelayAction(kEffectSecondsInList, [this] { HideUpgradeFbx(); });
+  }
+}
+
+bool ItemCtrl::InsideScrollWindow() const {
+  // The row, the list content and the scroll view sit one, two and four levels above us.
+  engine::RectTransform* row = RectAbove(transform(), 1);
+  engine::RectTransform* content = RectAbove(transform(), 2);
+  engine::RectTransform* view = RectAbove(transform(), 4);
+  if (!row || !content || !view) return false;
+  const float a = row->anchoredPosition().y;
+  const float b = content->anchoredPosition().y;
+  const float h = view->rect().height;
+  return b < -a && -a < b + h;
+}
+
+UIItemCtrl* ItemCtrl::Panel() const {
+  if (UIMgr* hud = UIMgr::instance.get()) {
+    engine::GameObject* panel = itemType == ItemType::Profit ? hud->panProfitUIObj.get()
+                                : itemType == ItemType::Oil  ? hud->panOilUIObj.get()
+                                                             : hud->panSpeedUIObj.get();
+    if (panel) {
+      if (auto* ctrl = panel->GetComponent<UIItemCtrl>()) return ctrl;
+    }
+  }
+  return GetComponentInParent<UIItemCtrl>();
+}
+
+void ItemCtrl::HandleUpgradeInfo() {
+  DataMgr* data = DataMgr::instance.get();
+  if (!data) return;
+  data->SetGold(priceStr, true);
+  EventMgr* events = EventMgr::instance.get();
+  if (events) events->UpdateGoldEvent.Invoke(false);
+
+  // The row may be destroyed by the refresh below: keep what we need.
+  const int carID = CurCarInfo.id;
+  const ItemType kind = itemType;
+  const int nextLv = curLv + 1;
+  UIItemCtrl* panel = Panel();
+  switch (kind) {
+    case ItemType::Speed:
+      data->SetSpeedAddLv(nextLv, carID);
+      if (panel) panel->UpdateAllItem();
+      if (events) events->UpgradeSpeedLvEvent.Invoke(carID);
+      break;
+    case ItemType::Oil:
+      // The new oil level takes effect at the car's next refuel stop.
+      data->SetOilAddLv(nextLv, carID);
+      if (panel) panel->UpdateAllItem();
+      break;
+    case ItemType::Profit:
+      data->SetProfitAddLv(nextLv, carID);
+      if (panel) panel->UpdateAllItem();
+      if (events) events->UpgradeProfitLvEvent.Invoke(carID);
+      break;
+    default:
+      if (UIMgr::instance) UIMgr::instance->UpdateCarSecondProfit();
+      return;
+  }
+  if (engine::PlayerPrefs::GetInt(kGuideFinish, 0) == 1) {
+    engine::PlayerPrefs::SetInt(kGuideFinish, 2);
+    if (panel) panel->AddTips();
+  }
+  if (UIMgr::instance) UIMgr::instance->UpdateCarSecondProfit();
+}
+
+void ItemCtrl::HideUpgradeFbx() { Show("Upgrade", false); }
+
+void ItemCtrl::DelayAction(float dTime, std::function<void()> CallBack) {
+  DelayCall(dTime, std::move(CallBack));
+}
+
+}  // namespace Rovanta

@@ -1,0 +1,218 @@
+#include "hub_ui/ui_result_ctrl.h"
+
+#include "economy/config_mgr.h"
+#include "economy/data_mgr.h"
+#include "economy/gold_string_util.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+#include "hub/mini_game.h"
+#include "hub/project_mgr.h"
+#include "services/sdk_mgr.h"
+
+namespace Rovanta {
+
+namespace {
+
+ProjectMgr* Driver() { return ProjectMgr::instance.get(); }
+
+int Position() { return Driver() ? Driver()->MiniGameIndex : 0; }
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+// Every way back to the hub goes through the loading scene, which needs the driver to know
+// what to load; a mini-game started on its own has none and goes to the hub directly.
+void LoadHubThroughLoading() {
+  if (ProjectMgr* driver = Driver()) {
+    driver->LoadLoadingScene();
+  } else {
+    engine::SceneManager::LoadScene(static_cast<int>(MiniGame::Main));
+  }
+}
+
+}  // namespace
+
+void UIResultCtrl::Init(PopUpType type) {
+  if (ProjectMgr* driver = Driver()) driver->IsPopUpReturnPage = false;
+  if (txtLevel) txtLevel->SetText("Level " + std::to_string(Position()));
+  switch (type) {
+    case PopUpType::Fail:
+      if (ProjectMgr::IsRevive) {
+        EnterFailUI();
+      } else {
+        SetActive(reviveUIObj, true);
+        timerCorutine = StartSequence(ReviveTimer());
+      }
+      return;
+    case PopUpType::Win:
+      CountGoldIncome();
+      SetActive(winUIObj, true);
+      return;
+    case PopUpType::Return:
+      SetActive(returnUIObj, true);
+      return;
+  }
+  engine::LogWarning("UIResultCtrl: no page for popup type {}", static_cast<int>(type));
+}
+
+void UIResultCtrl::CountGoldIncome() {
+  const std::string perSecond = Driver() ? Driver()->GetCarSecondProfit() : "0";
+  const std::string factor =
+      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(Position()) : "0";
+  resultGold = GoldStringUtil::NumberStringMulti(perSecond, factor);
+  ShowGold(GoldStringUtil::NormalizeGold(resultGold));
+}
+
+void UIResultCtrl::ShowGold(const std::string& text) {
+  for (const auto& label : txtGolds) {
+    if (label) label->SetText(text);
+  }
+}
+
+void UIResultCtrl::EnterFailUI() {
+  SetActive(reviveUIObj, false);
+  // A revive video that answers after the player declined must not reload the game.
+  DropVideoCallback();
+  if (txtFailTitle) txtFailTitle->SetText(kFailTitle);
+  if (txtFailTips) txtFailTips->SetText(kFailTips);
+  if (Driver() && Position() > 1) {
+    CountGoldIncome();
+  } else {
+    // A loss in the first mini-game of a run pays a token gold.
+    resultGold = "1";
+    ShowGold("1");
+  }
+  SetActive(settlementUIObj, true);
+}
+
+engine::Sequence UIResultCtrl::ReviveTimer() {
+  for (int counter = kReviveSeconds;; --counter) {
+    if (counter < 0) {
+      timerCorutine = {};
+      EnterFailUI();
+      co_return;
+    }
+    if (txtTimer) txtTimer->SetText(std::to_string(counter));
+    co_await engine::WaitSeconds(1.f);
+  }
+}
+
+void UIResultCtrl::StopReviveTimer() {
+  if (timerCorutine) StopSequence(timerCorutine);
+  timerCorutine = {};
+}
+
+void UIResultCtrl::OnBtnContinueClick() {
+  // The next mini-game loads in the background while this page is still on screen: a second
+  // tap must not move the rotation on once more.
+  if (isLeaving_) {
+    engine::Log("UIResultCtrl: continue ignored, the popup is already left");
+    return;
+  }
+  ProjectMgr* driver = Driver();
+  if (!driver) return;
+  isLeaving_ = true;
+  driver->GoNextMiniGame();
+}
+
+void UIResultCtrl::OnBtnReceiveClick() { ReceiveMiniGameGold(false); }
+
+void UIResultCtrl::OnBtnAdDoubleClick() {
+  if (isLeaving_) return;
+  AskVideo(SdkMgr::kResultAD);
+}
+
+void UIResultCtrl::OnBtnReviveClick() {
+  if (isLeaving_) return;
+  // The revive counts as used once asked for, even if the video then brings nothing.
+  ProjectMgr::IsRevive = true;
+  StopReviveTimer();
+  AskVideo(SdkMgr::kReviveAD);
+}
+
+void UIResultCtrl::OnBtnNoThanksClick() {
+  StopReviveTimer();
+  EnterFailUI();
+}
+
+void UIResultCtrl::OnBtnYesClick() {
+  if (isLeaving_) return;
+  if (Position() > 1) {
+    CountGoldIncome();
+    SetActive(returnUIObj, false);
+    SetActive(settlementUIObj, true);
+    // The mini-game stays frozen under the cash-out page: running on, it could end and ask for
+    // a second popup that pays the run again. The time scale comes back with the payment.
+    return;
+  }
+  isLeaving_ = true;
+  if (ProjectMgr* driver = Driver()) driver->MiniGameIndex = 0;
+  engine::Time::SetTimeScale(1);
+  LoadHubThroughLoading();
+}
+
+void UIResultCtrl::OnBtnNoClick() {
+  if (isLeaving_) return;
+  if (ProjectMgr* driver = Driver()) driver->IsPopUpReturnPage = true;
+  engine::Destroy(gameObject());
+}
+
+void UIResultCtrl::OnBtnCloseClick() { gameObject()->SetActive(false); }
+
+void UIResultCtrl::AskVideo(const std::string& adId) {
+  SdkMgr* sdk = SdkMgr::instance.get();
+  if (!sdk) {
+    engine::LogWarning("UIResultCtrl: no ads bridge for the video \"{}\"", adId);
+    return;
+  }
+  sdk->onGetReward.Clear();
+  videoToken_ =
+      sdk->onGetReward.Add([self = engine::Ref<UIResultCtrl>(this)](const std::string& id) {
+        if (self) self->VideoCallback(id);
+      });
+  sdk->ShowAd(AdType::Video, adId);
+}
+
+void UIResultCtrl::DropVideoCallback() {
+  if (SdkMgr* sdk = SdkMgr::instance.get()) sdk->onGetReward.Remove(videoToken_);
+  videoToken_ = 0;
+}
+
+void UIResultCtrl::VideoCallback(const std::string& param) {
+  DropVideoCallback();
+  if (param == SdkMgr::kResultAD) {
+    ReceiveMiniGameGold(true);
+  } else if (param == SdkMgr::kReviveAD) {
+    if (isLeaving_) return;
+    isLeaving_ = true;
+    gameObject()->SetActive(false);
+    // The same mini-game starts again at the same position.
+    if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) {
+      engine::SceneManager::LoadScene(scene->name());
+    }
+  }
+}
+
+void UIResultCtrl::ReceiveMiniGameGold(bool isDouble) {
+  if (isLeaving_) {
+    engine::Log("UIResultCtrl: the run's income was paid already");
+    return;
+  }
+  isLeaving_ = true;
+  if (isDouble) resultGold = GoldStringUtil::NumberStringMulti(resultGold, "2");
+  if (DataMgr::instance) {
+    DataMgr::instance->SetGold(resultGold, false);
+  } else {
+    engine::LogWarning("UIResultCtrl: no player data; {} gold of the run is lost", resultGold);
+  }
+  gameObject()->SetActive(false);
+  if (ProjectMgr* driver = Driver()) driver->MiniGameIndex = 0;
+  // A cash-out from the return page comes with the mini-game still frozen; the loading scene
+  // runs on game time.
+  engine::Time::SetTimeScale(1);
+  LoadHubThroughLoading();
+}
+
+}  // namespace Rovanta
