@@ -1,23 +1,62 @@
 #include "app/game_app.h"
 
 #include "app/build_list.h"
+#include "app/render_sandbox_scene.h"
+#include "app/script_runner.h"
+#include "app/windowed_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/stores.h"
 #include "engine/time/time.h"
+#include "engine/render/camera.h"
+#include "hub/game_mgr.h"
+#include "hub/hub_scene.h"
+#include "hub_ui/ui_mgr.h"
 
 namespace app {
 
 int RunGame(const Options& options) {
   engine::Engine engine;
   RegisterBuildList();
-  if (!options.headless) {
-    engine::Log("no renderer in this build yet: running headless");
+  RenderSandboxScene::Register();
+  Rovanta::HubScene::isClearTestData = options.clearTestData;
+  // Only development runs show the HUD's test button and spin the roulette without a video.
+  Rovanta::UIMgr::isDevRun = options.dev;
+  Rovanta::GameMgr::IsGameDebug = options.dev;
+  // The HUD places its oil-station badge and lap-income texts over the track as the main camera
+  // sees it; without a camera they keep their layout places.
+  Rovanta::UIMgr::worldToViewport =
+      [](const engine::Vector3& world) -> std::optional<engine::Vector3> {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    return camera->WorldToViewportPoint(world);
+  };
+  // The stores open before anything is built: scenes read them as they start.
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
+  if (!engine::Stores::Open(dataDir)) {
+    engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
   }
-  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) return 2;
+  struct CloseStores {
+    ~CloseStores() { engine::Stores::Close(); }
+  } closeStores;
 
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.
   constexpr float kFrame = 1.f / 60.f;
+  if (!options.script.empty()) {
+    // The scenario decides when frames run and when the run ends.
+    ScriptRunner runner;
+    if (!runner.Load(options.script)) return ScriptRunner::kBadScript;
+    int status = runner.Run(
+        options.scene, [](int scene) { return engine::SceneManager::LoadSceneImmediate(scene); },
+        [&] { engine.RunFrame(kFrame); });
+    if (!runner.quitDispatched()) engine.DispatchQuit();
+    return status;
+  }
+  // A windowed run draws and plays sound; a headless one attaches neither and behaves the same.
+  if (!options.headless) return WindowedLoop::Run(engine, options);
+  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) return 2;
   long frame = 0;
   for (;;) {
     if (options.frames && frame >= *options.frames) break;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_app.h"
+#include "app/windowed_loop.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Rovanta: an idle racetrack with five physics mini-games"};
@@ -12,10 +13,27 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", options.seconds, "stop after this much game time (seconds)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--scene", options.scene, "start at this scene (0 hub, 1-5 mini-games, 6 loading)")
-      ->check(CLI::Range(0, 6));
+  cli.add_option("--scene", options.scene,
+                 "start at this scene (0 hub, 1-5 mini-games, 6 loading, 7 UI sandbox, 8 render sandbox)")
+      ->check(CLI::Range(0, 8));
   cli.add_option("--data-dir", dataDir, "folder for the save and preference stores");
+  std::string script;
+  cli.add_option("--script", script, "play a scenario file: scripted input and checks");
+  cli.add_flag("--clear-test-data", options.clearTestData,
+               "testers: wipe gold, owned cars and the other saved progress at start-up");
+  cli.add_flag("--dev", options.dev,
+               "development run: the HUD's test button that adds gold, roulette spins without a video");
+  app::WindowOptions window;
+  std::string screenshot;
+  auto* shot = cli.add_option("--screenshot", screenshot, "render one frame of the real GL path to this PNG and exit");
+  cli.add_option("--at", window.at, "with --screenshot: the game time of the frame (seconds)")
+      ->check(CLI::NonNegativeNumber)->needs(shot);
+  cli.add_flag("--frame-stats", window.frameStats, "print frame-time figures at exit, unpaced (benchmarks)");
+  shot->excludes("--headless");
   CLI11_PARSE(cli, argc, argv);
+  window.screenshot = screenshot;
+  app::WindowedLoop::SetWindowOptions(window);
   options.dataDir = dataDir;
+  options.script = script;
   return app::RunGame(options);
 }

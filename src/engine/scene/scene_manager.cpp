@@ -159,7 +159,9 @@ void SceneManager::Process() {
   }
   size_t total = load.steps.size() + 1;
   size_t done = load.nextStep + 1;
-  load.op->progress_ = 0.9f * static_cast<float>(done) / static_cast<float>(total);
+  // Exactly 0.9 once everything is built: callers wait for that value.
+  load.op->progress_ =
+      done == total ? 0.9f : 0.9f * static_cast<float>(done) / static_cast<float>(total);
   if (done == total && load.op->allowSceneActivation) {
     Activate(load);
     pending_.erase(pending_.begin());

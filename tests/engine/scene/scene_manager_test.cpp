@@ -80,7 +80,7 @@ TEST(SceneManager, BackgroundLoadReportsProgressAndHoldsAtNinetyUntilAllowed) {
   ASSERT_EQ(seen.size(), 8u);
   EXPECT_NEAR(seen[0], 0.18f, 1e-5f);
   EXPECT_NEAR(seen[3], 0.72f, 1e-5f);
-  for (int i = 4; i < 8; ++i) EXPECT_NEAR(seen[i], 0.9f, 1e-5f) << i;
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(seen[i], 0.9f) << "exactly, as callers compare";
   EXPECT_FALSE(op->isDone());
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);
   EXPECT_EQ(GameObject::Find("Piece0"), nullptr) << "a scene being built is not in the world";

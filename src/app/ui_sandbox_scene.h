@@ -1,0 +1,16 @@
+#pragma once
+// The developer UI sandbox, build index 7 ("UiSandbox"): a canvas with two buttons, a counter
+// label and a cover, for trying the UI and the scenario runner. Not part of the game's rotation.
+
+#include "engine/scene/scene_manager.h"
+
+namespace app {
+
+class UiSandboxScene {
+ public:
+  static constexpr int kBuildIndex = 7;
+  static constexpr const char* kName = "UiSandbox";
+  static void Build(engine::SceneBuild& build);
+};
+
+}  // namespace app

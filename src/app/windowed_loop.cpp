@@ -1,0 +1,142 @@
+#include "app/windowed_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+
+namespace app {
+namespace {
+
+double MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+WindowOptions& Stored() {
+  static WindowOptions options;
+  return options;
+}
+
+// Median and 95th percentile of frame work times, in milliseconds.
+void PrintFrameStats(std::vector<double>& ms, const engine::Renderer& renderer) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
+  std::printf("frame_ms median %.3f p95 %.3f frames %zu draw_calls %d triangles %d\n", at(0.5), at(0.95),
+              ms.size(), renderer.lastFrame().drawCalls, renderer.lastFrame().triangles);
+  std::fflush(stdout);
+}
+
+int Screenshot(engine::Engine& engine, engine::Platform& platform, const WindowOptions& w) {
+  // Fixed 1/60 s steps, as headless runs take: the picture at --at is the same on every machine.
+  constexpr float kFrame = 1.f / 60.f;
+  engine::Renderer* renderer = platform.renderer();
+  renderer->SetOffscreen(true);
+  renderer->SetSuspended(true);  // the frames before the shot need no drawing
+  while (engine::Time::unscaledTime() + kFrame * 0.5 < w.at) {
+    platform.PumpEvents();
+    engine.RunFrame(kFrame);
+  }
+  platform.PumpEvents();
+  // Drawn whatever the window's state: a hidden window reports itself hidden.
+  renderer->SetSuspended(false);
+  engine.RunFrame(kFrame);
+  std::string error;
+  if (!renderer->SaveScreenshot(w.screenshot, &error)) {
+    engine::LogError("screenshot: {}", error);
+    return 4;
+  }
+  engine::Log("screenshot {} at {:.2f} s", w.screenshot.string(), engine::Time::unscaledTime());
+  return 0;
+}
+
+}  // namespace
+
+void WindowedLoop::SetWindowOptions(const WindowOptions& options) { Stored() = options; }
+const WindowOptions& WindowedLoop::windowOptions() { return Stored(); }
+
+int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
+  const WindowOptions& w = Stored();
+  const bool shot = !w.screenshot.empty();
+  engine::Platform platform;
+  engine::GlWindow::Options wo;
+  wo.width = w.width;
+  wo.height = w.height;
+  wo.hidden = shot;
+  std::string error;
+  if (!platform.Open(wo, &error)) {
+    engine::LogError("cannot open the game window: {}", error);
+    return 3;
+  }
+  // Screenshots stay silent; the game itself plays sound when there is a device.
+  if (!shot) engine::AudioSystem::Get().OpenDevice();
+  struct Teardown {
+    engine::Platform& platform;
+    ~Teardown() {
+      if (auto* audio = engine::Engine::Get().FindSystem<engine::AudioSystem>()) audio->CloseDevice();
+      platform.Close();
+    }
+  } teardown{platform};
+
+  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) return 2;
+  if (shot) {
+    int status = Screenshot(engine, platform, w);
+    engine.DispatchQuit();
+    return status;
+  }
+
+  engine::FramePacer pacer(60);
+  std::vector<double> work;
+  if (w.frameStats) work.reserve(4096);
+  long frame = 0;
+  while (!engine.quitRequested()) {
+    platform.PumpEvents();
+    if (engine.quitRequested()) break;
+    if (platform.paused()) {
+      // In the background the loop sleeps on the event queue: no frames, no GL calls.
+      platform.WaitForEvent(100);
+      pacer.Reset();
+      continue;
+    }
+    const int target = engine::Time::targetFrameRate();
+    pacer.SetRate(target > 0 ? target : 60);
+    const float dt = pacer.Tick();
+    const auto begin = std::chrono::steady_clock::now();
+    engine.RunFrame(dt > 0.f ? dt : 1.f / 60.f);
+    if (!platform.suspended()) platform.window().Swap();
+    if (w.frameStats && frame == 0) {
+      // The moment the first frame is shown, on the clock a launching benchmark reads too.
+      std::printf("first_frame_clock_ms %.3f\n", MonotonicMs());
+      std::fflush(stdout);
+    }
+    if (w.frameStats) {
+      work.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    ++frame;
+    if (options.frames && frame >= *options.frames) break;
+    if (options.seconds && engine::Time::unscaledTime() + 1e-6 >= *options.seconds) break;
+    // Steady 60: vsync paces on a 60 Hz display; the pacer holds 60 on faster ones and on
+    // drivers without vsync. Benchmarks measure unpaced.
+    if (!w.frameStats) pacer.WaitForNextFrame();
+  }
+  if (w.frameStats && platform.renderer()) PrintFrameStats(work, *platform.renderer());
+  engine.DispatchQuit();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The windowed game: the portrait window, the renderer and sound attached to the engine, and
+// the paced frame loop (or a single screenshot of the real GL path).
+
+#include <filesystem>
+#include <optional>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct Options;
+
+// What the command line asks of the window (kept apart from Options, which headless runs share).
+struct WindowOptions {
+  std::filesystem::path screenshot;  // write one PNG of the frame at `at` seconds, then exit
+  double at = 0.0;
+  int width = 540;
+  int height = 960;
+  bool frameStats = false;  // print frame-time figures at exit (benchmarks)
+};
+
+class WindowedLoop {
+ public:
+  // Set by main() before RunGame.
+  static void SetWindowOptions(const WindowOptions& options);
+  static const WindowOptions& windowOptions();
+
+  // Opens the window, loads the start scene and runs until quit (or the frame / time limit);
+  // returns the exit status.
+  static int Run(engine::Engine& engine, const Options& options);
+};
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// Audio clips by name for the whole process. The engine's own synthesised clips are made on
+// first use: "Synth/Music" (a looping tune), "Synth/Win", "Synth/Lose", "Synth/Click",
+// "Synth/Coin", "Synth/Purchase", "Synth/Wrong", "Synth/Pop", "Synth/Crash", "Synth/Whoosh",
+// "Synth/Cheer", "Synth/Engine".
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+class AudioClipLibrary {
+ public:
+  // nullptr (and a log line, once per name) for an unknown name.
+  static AudioClip* Find(std::string_view name);
+  // Adds or replaces a clip.
+  static AudioClip* Register(std::string name, std::vector<int16_t> samples);
+  static std::vector<std::string> StandardNames();
+  // Frees every clip's mixer copy (the device is closing).
+  static void ReleaseChunks();
+};
+
+}  // namespace engine

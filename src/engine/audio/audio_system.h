@@ -1,0 +1,78 @@
+#pragma once
+// The engine's sound output: voices played through SDL2_mixer when a device is open, and
+// followed by their clip length when it is not (headless runs, no sound card), so the game
+// behaves the same and stays silent. Every play is recorded, so tests can see what sounded.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+
+class AudioSystem : public EngineSystem {
+ public:
+  static constexpr int kChannels = 32;
+  static constexpr size_t kHistory = 256;
+
+  struct PlayRecord {
+    std::string clip;
+    std::string source;  // name of the playing object
+    float volume = 1.f;
+    bool loop = false;
+    bool oneShot = false;
+    double time = 0.0;  // unscaled seconds since start-up
+  };
+
+  ~AudioSystem() override;
+  // The current engine's audio (made on first use).
+  static AudioSystem& Get();
+
+  // Opens the sound device; false (with a log line) when there is none: the game stays silent.
+  bool OpenDevice();
+  void CloseDevice();
+  bool deviceOpen() const { return open_; }
+
+  // Starts a voice; returns its id (never 0).
+  uint64_t Play(AudioClip& clip, float volume, bool loop, bool oneShot, const std::string& source);
+  void Stop(uint64_t voice);
+  bool IsPlaying(uint64_t voice) const;
+  void SetVolume(uint64_t voice, float volume);
+  // The app went to the background (true) or came back: every voice holds or goes on.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // The most recent plays, oldest first (at most kHistory).
+  const std::deque<PlayRecord>& history() const { return history_; }
+  void ClearHistory() { history_.clear(); }
+  int activeVoices() const;
+
+ private:
+  struct Voice {
+    uint64_t id = 0;
+    const AudioClip* clip = nullptr;
+    int channel = -1;  // on the device
+    Mix_Chunk* chunk = nullptr;
+    double start = 0.0;  // unscaled time (silent playback)
+    double pausedAt = -1.0;
+    bool loop = false;
+  };
+  Voice* FindVoice(uint64_t id);
+  const Voice* FindVoice(uint64_t id) const;
+  double Now() const;
+
+  std::vector<Voice> voices_;
+  std::deque<PlayRecord> history_;
+  uint64_t nextId_ = 1;
+  bool open_ = false;
+  bool ownsAudio_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace engine

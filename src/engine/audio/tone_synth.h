@@ -1,0 +1,32 @@
+#pragma once
+// Small synthesiser for the game's sounds: notes of simple waveforms with attack/decay
+// envelopes, noise bursts and pitch slides, mixed into mono 16-bit PCM at 44.1 kHz.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class ToneSynth {
+ public:
+  enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+  explicit ToneSynth(float seconds);
+
+  // A note from `start` for `duration` seconds at `frequency` Hz sliding to `endFrequency`
+  // (same when 0), peak `volume`, with linear attack and exponential-ish decay.
+  void Note(float start, float duration, float frequency, float volume, Wave wave = Wave::Square,
+            float endFrequency = 0.f, float attack = 0.005f);
+  // A steady tone with 5 ms fades at both ends (loops such as an engine hum).
+  void Hold(float start, float duration, float frequency, float volume, Wave wave = Wave::Saw);
+  // Frequency of a MIDI note number (69 = A4 = 440 Hz).
+  static float Midi(int note);
+  // The mix as 16-bit samples, soft-clipped.
+  std::vector<int16_t> Finish() const;
+
+ private:
+  std::vector<float> mix_;
+  uint32_t noise_ = 0x12345u;
+};
+
+}  // namespace engine

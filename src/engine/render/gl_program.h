@@ -1,0 +1,43 @@
+#pragma once
+// One linked GL program made from a vertex and a fragment source written in the GLSL subset
+// shared by desktop GL 3.3 core and GLES 3.0; the version line is prepended here. Uniform
+// locations are looked up once, by a fixed list of names.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class GlProgram {
+ public:
+  // Every uniform any of the engine's programs uses; absent ones have location -1.
+  enum Uniform {
+    kModel, kViewProj, kNormalMatrix, kBend, kColor, kTexture, kUseTexture, kTexST, kLightDir,
+    kLightColor, kAmbient, kProjection, kMode, kCenter, kHalfSize, kCornerRadius, kCanvasMap,
+    kUniformCount
+  };
+
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // Compiles and links; on failure returns false with the driver's log in `error`.
+  bool Build(const std::string& name, const std::string& vertexSource,
+             const std::string& fragmentSource, std::string* error);
+  // The version header used for this context (GLES or desktop).
+  static std::string Header(bool gles);
+
+  uint32_t id() const { return id_; }
+  int location(Uniform u) const { return locations_[u]; }
+  const std::string& name() const { return name_; }
+
+ private:
+  uint32_t id_ = 0;
+  uint64_t generation_ = 0;
+  std::string name_;
+  std::array<int, kUniformCount> locations_{};
+};
+
+}  // namespace engine

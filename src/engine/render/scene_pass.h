@@ -1,0 +1,86 @@
+#pragma once
+// The 3D pass: for each enabled camera in depth order, opaque meshes batched by material, then
+// blob shadows, then blended meshes, particles and trails back to front. Works from per-frame
+// lists whose storage is kept between frames, so a steady scene allocates nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/stream_buffer.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class RenderWorld;
+class ShaderLibrary;
+class GlProgram;
+
+class ScenePass {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+
+  void Initialize(ShaderLibrary& shaders);
+  // Every camera of the world, into `viewport` of the bound framebuffer.
+  void Draw(RenderWorld& world, const PixelRect& viewport);
+  // Just these renderers, with explicit matrices, into the bound target (thumbnails). The
+  // caller has set the viewport and cleared.
+  void DrawRenderers(const std::vector<MeshRenderer*>& renderers, const glm::mat4& view,
+                     const glm::mat4& projection, const Vector3& eye);
+  const Stats& stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  struct DrawItem {
+    uint64_t key;
+    float depth;
+    MeshRenderer* renderer;
+    glm::mat4 model;
+    float farDepth;  // distance to the far side of the bounding sphere
+  };
+  struct DynamicBatch {
+    Material* material;
+    int firstQuad, quadCount;
+    float depth;
+  };
+
+  void DrawCamera(RenderWorld& world, Camera& camera, const PixelRect& viewport);
+  void BeginView(const glm::mat4& viewProj, const Vector3& lightDir, const Vector3& lightColor,
+                 const Vector3& ambient, bool bend);
+  void Collect(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProj,
+               const Vector3& eye, int cullingMask, bool cull);
+  void DrawItems(size_t begin, size_t end);
+  void BuildDynamic(RenderWorld& world, const Camera& camera, const Vector3& eye);
+  void DrawDynamic(bool shadowsOnly);
+  void UseMaterial(Material& m);
+  void UseProgram(GlProgram& p);
+  void SetBlend(Shader::Blend blend, bool depthWrite);
+  void LoadLight(RenderWorld& world, Vector3& dir, Vector3& color, Vector3& ambient);
+
+  ShaderLibrary* shaders_ = nullptr;
+  StreamBuffer stream_;
+  std::vector<DrawItem> items_;
+  std::vector<MeshVertex> dynamicVertices_;
+  std::vector<DynamicBatch> dynamicBatches_;
+  size_t shadowBatchEnd_ = 0;
+  TexturePtr blobTexture_, dotTexture_;
+  MaterialPtr shadowMaterial_, particleMaterial_, trailMaterial_;
+
+  // Per-view state.
+  glm::mat4 viewProj_{1.f};
+  Vector3 lightDir_{0.f, 1.f, 0.f}, lightColor_{1.f}, ambient_{0.5f};
+  Vector2 bend_{0.f};
+  GlProgram* program_ = nullptr;
+  Material* material_ = nullptr;
+  bool viewLoaded_[5] = {};
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/shader_library.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path ShaderLibrary::ShaderFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto has = [&](const fs::path& assets) {
+    return !assets.empty() && fs::exists(assets / "shaders" / "world.vert", ec);
+  };
+  if (const char* env = std::getenv("ROVANTA_ASSETS"); env && has(env)) return fs::path(env) / "shaders";
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && has(exe.parent_path() / "assets")) return exe.parent_path() / "assets" / "shaders";
+#ifdef ROVANTA_SOURCE_ASSETS
+  if (has(ROVANTA_SOURCE_ASSETS)) return fs::path(ROVANTA_SOURCE_ASSETS) / "shaders";
+#endif
+  return {};
+}
+
+bool ShaderLibrary::Load(std::string* error) {
+  const std::filesystem::path folder = ShaderFolder();
+  if (folder.empty()) {
+    if (error) *error = "no shader folder found (looked for assets/shaders/world.vert)";
+    return false;
+  }
+  struct Entry {
+    Shader::Program program;
+    const char* name;
+    const char* vert;
+    const char* frag;
+  };
+  const Entry entries[] = {
+      {Shader::Program::Lit, "lit", "world.vert", "lit.frag"},
+      {Shader::Program::Unlit, "unlit", "world.vert", "unlit.frag"},
+      {Shader::Program::Ui, "ui", "ui.vert", "ui.frag"},
+      {Shader::Program::UiMask, "ui_mask", "ui.vert", "ui_mask.frag"},
+  };
+  for (const Entry& e : entries) {
+    std::string vs, fs;
+    if (!ReadFile(folder / e.vert, vs) || !ReadFile(folder / e.frag, fs)) {
+      if (error) *error = "cannot read " + (folder / e.vert).string() + " or " + e.frag;
+      return false;
+    }
+    auto program = std::make_unique<GlProgram>();
+    if (!program->Build(e.name, vs, fs, error)) return false;
+    programs_[static_cast<int>(e.program)] = std::move(program);
+  }
+  return true;
+}
+
+GlProgram& ShaderLibrary::Get(Shader::Program program) {
+  // Particles draw with the unlit program (their vertices carry colour and are in world space).
+  if (program == Shader::Program::Particle) program = Shader::Program::Unlit;
+  return *programs_[static_cast<int>(program)];
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The engine's GL programs, compiled from assets/shaders/ when the renderer starts. The asset
+// folder is ROVANTA_ASSETS, else "assets" next to the executable, else the source tree's.
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/shader.h"
+
+namespace engine {
+
+class ShaderLibrary {
+ public:
+  // Compiles every program; false with a message naming the file on failure.
+  bool Load(std::string* error);
+  GlProgram& Get(Shader::Program program);
+
+  // The folder holding the shader sources (empty when none is found).
+  static std::filesystem::path ShaderFolder();
+
+ private:
+  static constexpr int kPrograms = 5;
+  std::array<std::unique_ptr<GlProgram>, kPrograms> programs_;
+};
+
+}  // namespace engine

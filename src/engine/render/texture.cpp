@@ -1,0 +1,59 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+
+#include "engine/render/gpu_garbage.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, Format format)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format) {
+  pixels_.assign(static_cast<size_t>(width_) * height_ * channels(), 0);
+}
+
+Texture::~Texture() { GpuGarbage::Release(GpuGarbage::Kind::Texture, gpu_.name, gpu_.generation); }
+
+std::shared_ptr<Texture> Texture::GpuOnly(int width, int height) {
+  auto t = std::make_shared<Texture>(1, 1);
+  t->width_ = std::max(width, 1);
+  t->height_ = std::max(height, 1);
+  t->pixels_.clear();
+  t->gpuOnly_ = true;
+  return t;
+}
+
+void Texture::SetPixel(int x, int y, const Vector4& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || gpuOnly_) return;
+  auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  size_t i = (static_cast<size_t>(y) * width_ + x) * channels();
+  if (format_ == Format::R8) {
+    pixels_[i] = q(c.w);
+    return;
+  }
+  pixels_[i] = q(c.x);
+  pixels_[i + 1] = q(c.y);
+  pixels_[i + 2] = q(c.z);
+  pixels_[i + 3] = q(c.w);
+}
+
+Vector4 Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || gpuOnly_) return Vector4(0.f);
+  size_t i = (static_cast<size_t>(y) * width_ + x) * channels();
+  if (format_ == Format::R8) return Vector4(1.f, 1.f, 1.f, pixels_[i] / 255.f);
+  return Vector4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.f;
+}
+
+void Texture::MarkRowsChanged(int y0, int y1) {
+  y0 = std::clamp(y0, 0, height_);
+  y1 = std::clamp(y1, 0, height_);
+  if (y0 >= y1) return;
+  if (gpu_.dirtyY0 >= gpu_.dirtyY1) {
+    gpu_.dirtyY0 = y0;
+    gpu_.dirtyY1 = y1;
+  } else {
+    gpu_.dirtyY0 = std::min(gpu_.dirtyY0, y0);
+    gpu_.dirtyY1 = std::max(gpu_.dirtyY1, y1);
+  }
+}
+
+}  // namespace engine

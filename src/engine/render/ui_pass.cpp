@@ -1,0 +1,418 @@
+#include "engine/render/ui_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/outline.h"
+#include "engine/render/shader_library.h"
+#include "engine/render/shadow.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxQuads = 16384;
+constexpr float kPi = 3.14159265358979f;
+
+Rgba8 Premultiplied(const Vector4& c) {
+  const float a = std::clamp(c.w, 0.f, 1.f);
+  return Rgba8::FromFloat(Vector4(Vector3(c) * a, a));
+}
+
+Vector2 Apply(const glm::mat4& m, Vector2 p) {
+  return Vector2(m * glm::vec4(p.x, p.y, 0.f, 1.f));
+}
+
+}  // namespace
+
+bool UiPass::IsMaskShader(std::string_view name) {
+  return name == "UI/TutorialMask" || name == "UI/RectGuidance" || name == "RectGuidance";
+}
+
+void UiPass::SetVertexLayout() {
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, outline)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, style)));
+}
+
+void UiPass::Initialize(ShaderLibrary& shaders, ThumbnailFn thumbnails) {
+  shaders_ = &shaders;
+  thumbnails_ = std::move(thumbnails);
+  maxQuads_ = kMaxQuads;
+  stream_.Create(kMaxQuads, &UiPass::SetVertexLayout);
+  vertices_.reserve(kMaxQuads * 4);
+  batches_.reserve(512);
+  graphics_.reserve(1024);
+  canvases_.reserve(16);
+  glyphs_.reserve(512);
+}
+
+UiPass::Clip UiPass::ClipOf(const Graphic& g) const {
+  Clip clip;
+  for (Transform* t = g.transform()->parent(); t; t = t->parent()) {
+    auto* mask = t->gameObject()->GetComponent<RectMask2D>();
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    if (!mask || !mask->enabled() || !rt) continue;
+    std::array<Vector3, 4> c;
+    rt->GetWorldCorners(c);
+    Vector4 r(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+              std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+    if (!clip.on) {
+      clip.on = true;
+      clip.rect = r;
+    } else {
+      clip.rect = Vector4(std::max(clip.rect.x, r.x), std::max(clip.rect.y, r.y), std::min(clip.rect.z, r.z),
+                          std::min(clip.rect.w, r.w));
+    }
+  }
+  return clip;
+}
+
+UiPass::Batch& UiPass::BatchFor(Texture* texture, Shader::Program program, int mode, const Clip& clip) {
+  const int nextQuad = static_cast<int>(vertices_.size() / 4);
+  if (!batches_.empty()) {
+    Batch& b = batches_.back();
+    const bool sameClip = b.clip.on == clip.on && (!clip.on || b.clip.rect == clip.rect);
+    if (b.texture == texture && b.program == program && b.mode == mode && sameClip &&
+        program != Shader::Program::UiMask && b.firstQuad + b.quadCount == nextQuad) {
+      return b;
+    }
+  }
+  batches_.push_back({texture, program, mode, nextQuad, 0, clip});
+  return batches_.back();
+}
+
+void UiPass::Quad(const glm::mat4& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Rgba8 color,
+                  Rgba8 outline, Rgba8 style) {
+  if (vertices_.size() + 4 > maxQuads_ * 4) return;
+  vertices_.push_back({Apply(m, {p0.x, p0.y}), {uv0.x, uv0.y}, color, outline, style});
+  vertices_.push_back({Apply(m, {p0.x, p1.y}), {uv0.x, uv1.y}, color, outline, style});
+  vertices_.push_back({Apply(m, {p1.x, p1.y}), {uv1.x, uv1.y}, color, outline, style});
+  vertices_.push_back({Apply(m, {p1.x, p0.y}), {uv1.x, uv0.y}, color, outline, style});
+  batches_.back().quadCount++;
+}
+
+void UiPass::Triangle(const glm::mat4& m, Vector2 a, Vector2 b, Vector2 c, Vector2 ua, Vector2 ub,
+                      Vector2 uc, Rgba8 color) {
+  // A quad whose last two corners coincide: the shared quad index buffer serves fans too.
+  if (vertices_.size() + 4 > maxQuads_ * 4) return;
+  vertices_.push_back({Apply(m, a), ua, color, {}, {}});
+  vertices_.push_back({Apply(m, b), ub, color, {}, {}});
+  vertices_.push_back({Apply(m, c), uc, color, {}, {}});
+  vertices_.push_back({Apply(m, c), uc, color, {}, {}});
+  batches_.back().quadCount++;
+}
+
+void UiPass::SlicedGeometry(const glm::mat4& m, const Vector4& r, const Sprite& s, int fillAxis,
+                            float fillFrom, float fillTo, Rgba8 color) {
+  const float x0 = r.x, y0 = r.y, x1 = r.z, y1 = r.w;
+  const Vector4 uv = s.uv;
+  float xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y0, y1, y1};
+  float us[4] = {uv.x, uv.x, uv.z, uv.z}, vs[4] = {uv.y, uv.y, uv.w, uv.w};
+  int cols = 1, rows = 1;
+  if (s.sliced() && s.texture) {
+    const float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
+    const float ppu = s.pixelsPerUnit > 0.f ? s.pixelsPerUnit : 1.f;
+    float bl = s.border.x / ppu, bb = s.border.y / ppu, br = s.border.z / ppu, bt = s.border.w / ppu;
+    // A rectangle smaller than its borders shrinks them evenly, so round ends stay round.
+    float k = 1.f;
+    if (bl + br > x1 - x0 && bl + br > 0.f) k = std::min(k, (x1 - x0) / (bl + br));
+    if (bb + bt > y1 - y0 && bb + bt > 0.f) k = std::min(k, (y1 - y0) / (bb + bt));
+    k = std::max(k, 0.f);
+    xs[1] = x0 + bl * k;
+    xs[2] = x1 - br * k;
+    ys[1] = y0 + bb * k;
+    ys[2] = y1 - bt * k;
+    us[1] = uv.x + s.border.x / tw * (uv.z - uv.x);
+    us[2] = uv.z - s.border.z / tw * (uv.z - uv.x);
+    vs[1] = uv.y + s.border.y / th * (uv.w - uv.y);
+    vs[2] = uv.w - s.border.w / th * (uv.w - uv.y);
+    cols = rows = 3;
+  }
+  // Without slicing, the single cell is [0] to [3].
+  auto cell = [&](const float* a, int i, int n) { return n == 1 ? (i == 0 ? a[0] : a[3]) : a[i]; };
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < cols; ++i) {
+      float cx0 = cell(xs, i, cols), cx1 = cell(xs, i + 1, cols);
+      float cy0 = cell(ys, j, rows), cy1 = cell(ys, j + 1, rows);
+      float cu0 = cell(us, i, cols), cu1 = cell(us, i + 1, cols);
+      float cv0 = cell(vs, j, rows), cv1 = cell(vs, j + 1, rows);
+      if (cx1 - cx0 <= 1e-4f || cy1 - cy0 <= 1e-4f) continue;
+      // Cut the cell to the filled range, moving its uvs with it.
+      if (fillAxis == 0) {
+        float a = std::max(cx0, fillFrom), b = std::min(cx1, fillTo);
+        if (b <= a) continue;
+        float ua = cu0 + (cu1 - cu0) * (a - cx0) / (cx1 - cx0), ub = cu0 + (cu1 - cu0) * (b - cx0) / (cx1 - cx0);
+        cx0 = a, cx1 = b, cu0 = ua, cu1 = ub;
+      } else if (fillAxis == 1) {
+        float a = std::max(cy0, fillFrom), b = std::min(cy1, fillTo);
+        if (b <= a) continue;
+        float va = cv0 + (cv1 - cv0) * (a - cy0) / (cy1 - cy0), vb = cv0 + (cv1 - cv0) * (b - cy0) / (cy1 - cy0);
+        cy0 = a, cy1 = b, cv0 = va, cv1 = vb;
+      }
+      Quad(m, {cx0, cy0}, {cx1, cy1}, {cu0, cv0}, {cu1, cv1}, color);
+    }
+  }
+}
+
+void UiPass::RadialGeometry(const glm::mat4& m, const Vector4& r, const Sprite& s, float fill, int origin,
+                            bool clockwise, Rgba8 color) {
+  if (fill <= 0.f) return;
+  const Vector2 c((r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f);
+  const Vector2 h((r.z - r.x) * 0.5f, (r.w - r.y) * 0.5f);
+  if (h.x <= 0.f || h.y <= 0.f) return;
+  const float starts[4] = {-90.f, 0.f, 90.f, 180.f};
+  const float a0 = glm::radians(starts[((origin % 4) + 4) % 4]);
+  const float sweep = 2.f * kPi * std::min(fill, 1.f) * (clockwise ? -1.f : 1.f);
+  auto boundary = [&](float a) {
+    Vector2 d(std::cos(a), std::sin(a));
+    float t = std::min(std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e9f,
+                       std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e9f);
+    return c + d * t;
+  };
+  auto uvAt = [&](Vector2 p) {
+    return Vector2(s.uv.x + (s.uv.z - s.uv.x) * (p.x - r.x) / (r.z - r.x),
+                   s.uv.y + (s.uv.w - s.uv.y) * (p.y - r.y) / (r.w - r.y));
+  };
+  // Break the sweep at the rectangle's corners so every piece's outer edge is straight.
+  const float cornerA = std::atan2(h.y, h.x);
+  float corners[4] = {cornerA, kPi - cornerA, kPi + cornerA, 2.f * kPi - cornerA};
+  float steps[8];
+  int n = 0;
+  steps[n++] = 0.f;
+  for (float ca : corners) {
+    // Corner angle relative to the start, along the sweep direction, in (0, |sweep|).
+    float rel = clockwise ? a0 - ca : ca - a0;
+    while (rel <= 0.f) rel += 2.f * kPi;
+    while (rel > 2.f * kPi) rel -= 2.f * kPi;
+    if (rel < std::abs(sweep)) steps[n++] = rel;
+  }
+  std::sort(steps + 1, steps + n);
+  steps[n++] = std::abs(sweep);
+  const Vector2 uc = uvAt(c);
+  for (int i = 0; i + 1 < n; ++i) {
+    float ta = a0 + (clockwise ? -steps[i] : steps[i]);
+    float tb = a0 + (clockwise ? -steps[i + 1] : steps[i + 1]);
+    Vector2 pa = boundary(ta), pb = boundary(tb);
+    Triangle(m, c, pa, pb, uc, uvAt(pa), uvAt(pb), color);
+  }
+}
+
+void UiPass::EmitImage(Image& image, const Clip& clip) {
+  RectTransform* rt = image.rectTransform();
+  if (!rt) return;
+  const Rect rect = rt->rect();
+  if (rect.width <= 0.f || rect.height <= 0.f) return;
+  const glm::mat4 m = rt->localToWorldMatrix();
+  const Sprite* sprite = image.sprite().empty() ? nullptr : SpriteRegistry::Find(image.sprite());
+  if (!sprite) sprite = SpriteRegistry::Find("UI/White");
+  if (!sprite->thumbnailOf.empty() && thumbnails_) thumbnails_(*sprite);
+  const Vector4 r(rect.xMin(), rect.yMin(), rect.xMax(), rect.yMax());
+
+  if (IsMaskShader(image.material().shader())) {
+    const UiMaterial& mat = image.material();
+    Batch& b = BatchFor(sprite->texture.get(), Shader::Program::UiMask, 0, clip);
+    Vector4 center = mat.GetVector("_Center");
+    b.center = Vector2(center.x, center.y);
+    b.halfSize = Vector2(mat.GetFloat("_SliderX"), mat.GetFloat("_SliderY"));
+    if (Canvas* canvas = image.canvas()) {
+      Vector3 cc = canvas->transform()->position();
+      b.canvasMap = Vector4(cc.x, cc.y, canvas->scaleFactor(), 0.f);
+    }
+    Quad(m, {r.x, r.y}, {r.z, r.w}, {0, 0}, {1, 1}, Premultiplied(image.color()));
+    return;
+  }
+
+  auto geometry = [&](const glm::mat4& mm, Rgba8 color) {
+    const Image::Type type = image.type();
+    if (type == Image::Type::Filled && image.fillMethod() == Image::FillMethod::Radial360) {
+      RadialGeometry(mm, r, *sprite, image.fillAmount(), image.fillOrigin(), image.fillClockwise(), color);
+      return;
+    }
+    int axis = -1;
+    float from = 0.f, to = 0.f;
+    if (type == Image::Type::Filled) {
+      const float f = image.fillAmount();
+      if (image.fillMethod() == Image::FillMethod::Horizontal) {
+        axis = 0;
+        from = image.fillOrigin() == 1 ? r.z - f * (r.z - r.x) : r.x;
+        to = image.fillOrigin() == 1 ? r.z : r.x + f * (r.z - r.x);
+      } else {
+        axis = 1;
+        from = image.fillOrigin() == 1 ? r.w - f * (r.w - r.y) : r.y;
+        to = image.fillOrigin() == 1 ? r.w : r.y + f * (r.w - r.y);
+      }
+    }
+    SlicedGeometry(mm, r, *sprite, axis, from, to, color);
+  };
+  if (auto* shadow = image.gameObject()->GetComponent<Shadow>(); shadow && shadow->enabled()) {
+    BatchFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
+    Vector4 sc = shadow->effectColor;
+    sc.w *= image.color().w;
+    const glm::mat4 shifted =
+        m * glm::translate(glm::mat4(1.f), Vector3(shadow->effectDistance.x, shadow->effectDistance.y, 0.f));
+    geometry(shifted, Premultiplied(sc));
+  }
+  BatchFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
+  geometry(m, Premultiplied(image.color()));
+}
+
+void UiPass::EmitText(Text& text, const Clip& clip) {
+  if (text.text().empty()) return;
+  RectTransform* rt = text.rectTransform();
+  FontAtlas* font = FontAtlas::Default();
+  if (!rt || !font) return;
+  glyphs_.clear();
+  const float size = static_cast<float>(text.fontSize());
+  TextLayout::Layout(*font, text.text(), size, text.alignment(), rt->rect(), glyphs_);
+  if (glyphs_.empty()) return;
+  const glm::mat4 m = rt->localToWorldMatrix();
+  // Outline width in distance-field units: canvas units times atlas pixels per canvas unit.
+  const float atlasPerUnit = FontAtlas::kBakeSize / size;
+  Rgba8 outline{}, style{0, 0, 0, 0};
+  float outlineValue = 0.f;
+  if (auto* o = text.gameObject()->GetComponent<Outline>(); o && o->enabled()) {
+    outlineValue = std::clamp(std::abs(o->effectDistance.x) * atlasPerUnit * FontAtlas::ValuePerPixel(), 0.f, 0.45f);
+    Vector4 oc = o->effectColor;
+    oc.w *= text.color().w;
+    outline = Premultiplied(oc);
+    style = Rgba8::FromFloat(Vector4(outlineValue, 0.f, 0.f, 0.f));
+  }
+  Texture* atlas = font->texture().get();
+  if (auto* sh = text.gameObject()->GetComponent<Shadow>(); sh && sh->enabled()) {
+    BatchFor(atlas, Shader::Program::Ui, 1, clip);
+    Vector4 sc = sh->effectColor;
+    sc.w *= text.color().w;
+    const Rgba8 c = Premultiplied(sc);
+    const glm::mat4 shifted = m * glm::translate(glm::mat4(1.f), Vector3(sh->effectDistance.x, sh->effectDistance.y, 0.f));
+    for (const GlyphQuad& g : glyphs_) {
+      Quad(shifted, g.min, g.max, {g.uv.x, g.uv.y}, {g.uv.z, g.uv.w}, c, c, style);
+    }
+  }
+  BatchFor(atlas, Shader::Program::Ui, 1, clip);
+  const Rgba8 color = Premultiplied(text.color());
+  for (const GlyphQuad& g : glyphs_) {
+    Quad(m, g.min, g.max, {g.uv.x, g.uv.y}, {g.uv.z, g.uv.w}, color, outline, style);
+  }
+}
+
+void UiPass::CollectCanvases() {
+  // Active root canvases by sorting order, ties in creation order (the order they are enabled
+  // in, as the event system keeps them, for every canvas not disabled and enabled again).
+  // Gathered into kept storage: the per-frame list allocates nothing.
+  canvases_.clear();
+  Engine::Get().ForEachComponent([this](Component* c) {
+    auto* canvas = dynamic_cast<Canvas*>(c);
+    if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases_.push_back(canvas);
+  });
+  // A stable insertion sort: a handful of canvases, and std::stable_sort would allocate.
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder() > canvases_[j]->sortingOrder(); --j) {
+      std::swap(canvases_[j - 1], canvases_[j]);
+    }
+  }
+}
+
+void UiPass::Build() {
+  vertices_.clear();
+  batches_.clear();
+  CollectCanvases();
+  for (Canvas* canvas : canvases_) {
+    graphics_.clear();
+    canvas->CollectGraphics(graphics_);
+    for (Graphic* g : graphics_) {
+      if (g->color().w <= 0.f) continue;
+      const Clip clip = ClipOf(*g);
+      if (clip.on && (clip.rect.z <= clip.rect.x || clip.rect.w <= clip.rect.y)) continue;
+      if (auto* image = dynamic_cast<Image*>(g)) {
+        EmitImage(*image, clip);
+      } else if (auto* text = dynamic_cast<Text*>(g)) {
+        EmitText(*text, clip);
+      }
+    }
+  }
+}
+
+void UiPass::Draw(const PixelRect& vp) {
+  if (batches_.empty() || vertices_.empty()) return;
+  stream_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const glm::mat4 projection = glm::ortho(0.f, static_cast<float>(vp.width), 0.f, static_cast<float>(vp.height));
+  GlProgram* current = nullptr;
+  Texture* boundTexture = nullptr;
+  int mode = -1;
+  bool scissor = false;
+  glActiveTexture(GL_TEXTURE0);
+  for (const Batch& b : batches_) {
+    if (b.quadCount <= 0) continue;
+    GlProgram& p = shaders_->Get(b.program);
+    if (&p != current) {
+      glUseProgram(p.id());
+      glUniformMatrix4fv(p.location(GlProgram::kProjection), 1, GL_FALSE, glm::value_ptr(projection));
+      glUniform1i(p.location(GlProgram::kTexture), 0);
+      current = &p;
+      mode = -1;
+    }
+    if (b.program == Shader::Program::UiMask) {
+      glUniform2f(p.location(GlProgram::kCenter), b.center.x, b.center.y);
+      glUniform2f(p.location(GlProgram::kHalfSize), b.halfSize.x, b.halfSize.y);
+      glUniform1f(p.location(GlProgram::kCornerRadius), 24.f);
+      glUniform4f(p.location(GlProgram::kCanvasMap), b.canvasMap.x, b.canvasMap.y, b.canvasMap.z, 0.f);
+    } else if (b.mode != mode) {
+      glUniform1i(p.location(GlProgram::kMode), b.mode);
+      mode = b.mode;
+    }
+    if (b.texture && b.texture != boundTexture) {
+      GpuCache::TextureName(*b.texture);
+      boundTexture = b.texture;
+    }
+    if (b.clip.on) {
+      const int x0 = static_cast<int>(std::floor(b.clip.rect.x)), y0 = static_cast<int>(std::floor(b.clip.rect.y));
+      const int x1 = static_cast<int>(std::ceil(b.clip.rect.z)), y1 = static_cast<int>(std::ceil(b.clip.rect.w));
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(vp.x + x0, vp.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+      scissor = true;
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    stream_.Bind();
+    stream_.DrawQuads(b.firstQuad, b.quadCount);
+    ++stats_.drawCalls;
+    stats_.quads += b.quadCount;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

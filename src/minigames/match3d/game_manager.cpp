@@ -1,0 +1,192 @@
+#include "minigames/match3d/game_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/math/random.h"
+#include "engine/math/text_format.h"
+#include "engine/render/particle_system.h"
+#include "engine/store/player_prefs.h"
+#include "engine/time/time.h"
+#include "hub/project_mgr.h"
+#include "hub_ui/is_onclick_ui.h"
+#include "minigames/match3d/custom_method.h"
+#include "minigames/match3d/player_pointer.h"
+#include "minigames/match3d/prefab_manager.h"
+#include "minigames/match3d/ui_match3d.h"
+
+namespace Match3D {
+
+namespace {
+
+using engine::Vector3;
+
+// Where new objects appear: x, y and z drawn in this order, bounds included.
+constexpr float kScatterX = 5.f;
+constexpr float kScatterMinY = 0.5f;
+constexpr float kScatterMaxY = 20.f;
+constexpr float kScatterZ = 6.f;
+// Pull factors per second of the pair's flight, towards the first and the second way points.
+constexpr float kFlightPullOut = 20.f;
+constexpr float kFlightPullIn = 40.f;
+
+void PlayBurst(engine::GameObject* effect) {
+  if (!effect) return;
+  if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) particles->Play();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The level
+
+int GameManager::PlayerLevel() {
+  playerLevel = engine::PlayerPrefs::GetInt(kPlayerLevelKey, 1);
+  return playerLevel;
+}
+
+void GameManager::SetPlayerLevel(int level) {
+  playerLevel = level;
+  engine::PlayerPrefs::SetInt(kPlayerLevelKey, level);
+  engine::PlayerPrefs::Save();
+}
+
+int GameManager::SettingsRow() const {
+  // A level below 1 (a damaged store, or the hub between runs) plays as level 1.
+  const int rows = static_cast<int>(m_LevelModelCount.size());
+  return std::clamp(std::min(PlayerLevel(), MaxLevel), 1, rows);
+}
+
+void GameManager::InitGameConfig() {
+  EveryCount = 2;
+  MaxLevel = 4;
+  const int row = SettingsRow() - 1;
+  TypeCount = m_LevelModelCount[static_cast<size_t>(row)];
+  GameTime = m_LevelGameTime[static_cast<size_t>(row)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lifecycle
+
+void GameManager::Awake() {
+  m_Instance = this;
+  if (const Rovanta::ProjectMgr* hub = Rovanta::ProjectMgr::instance) {
+    SetPlayerLevel(hub->GetMiniGameLevel());
+  }
+}
+
+void GameManager::Start() { GameReset(); }
+
+void GameManager::Update() {
+  if (!isMove || goChoose.size() != 2) return;
+  engine::GameObject* first = goChoose[0];
+  engine::GameObject* second = goChoose[1];
+  if (!first || !second) return;
+  const float dt = engine::Time::deltaTime();
+  WaitTime += dt;
+  const bool outward = WaitTime < kFlightTurnTime;
+  const float pull = dt * (outward ? kFlightPullOut : kFlightPullIn);
+  engine::Transform* firstGoal = m_pos[outward ? 0 : 1];
+  engine::Transform* secondGoal = m_pos[outward ? 2 : 3];
+  if (firstGoal) {
+    first->transform()->SetPosition(
+        engine::Lerp(first->transform()->position(), firstGoal->position(), pull));
+  }
+  if (secondGoal) {
+    second->transform()->SetPosition(
+        engine::Lerp(second->transform()->position(), secondGoal->position(), pull));
+  }
+}
+
+void GameManager::LateUpdate() {
+  // A tap on the table starts the game like the start button; a tap on the panel does not.
+  if (ISOnclickUI::IsOverUI || !PlayerPointer::WentDown()) return;
+  if (m_gameState != GameState::ReadyGame) return;
+  if (m_uiMatch3D) m_uiMatch3D->ButtonGameStart();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table
+
+void GameManager::GameReset() {
+  InitGameConfig();
+  m_gameState = GameState::ReadyGame;
+  // The pair of the table before, if one was on its way out, goes with that table, and the new
+  // table starts with both slots empty.
+  CancelPairActions();
+  goChoose = {};
+  m_goFirst = ObjType::Null;
+  m_goSecond = ObjType::Null;
+  m_successCount = 0;
+  InitWorld();
+  if (m_uiMatch3D) m_uiMatch3D->Show(false);
+  IsChoose = false;
+  isMove = false;
+}
+
+void GameManager::InitWorld() {
+  CustomMethod::DestroyChildren(m_goParent);
+  const PrefabManager* templates = PrefabManager::m_Instance;
+  if (!templates || templates->m_ListGoItems.empty()) {
+    engine::LogWarning("Match3D::GameManager: no object templates, the table stays empty");
+    return;
+  }
+  int number = 0;
+  for (int kind = 0; kind < TypeCount; ++kind) {
+    for (int copy = 0; copy < EveryCount; ++copy) {
+      engine::GameObject* item = templates->GetGoItem(kind);
+      if (!item) continue;
+      engine::Transform* t = item->transform();
+      t->SetParent(m_goParent);
+      // The draws keep this order: the table of a seed is always the same.
+      const float x = engine::Random::Range(-kScatterX, kScatterX);
+      const float y = engine::Random::Range(kScatterMinY, kScatterMaxY);
+      const float z = engine::Random::Range(-kScatterZ, kScatterZ);
+      t->SetPosition(Vector3(x, y, z));
+      const float yaw = engine::Random::Range(0.f, 360.f);
+      const float roll = engine::Random::Range(0.f, 90.f);
+      t->SetEulerAngles(Vector3(0.f, yaw, roll));
+      item->SetName("Model_" + engine::FormatD3(number++));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pair
+
+void GameManager::ResetChoose() {
+  CancelPairActions();
+  pairActions_.push_back(DelayActoin(kFlightDelay, [this] {
+    isMove = true;
+    WaitTime = 0;
+  }));
+  pairActions_.push_back(DelayActoin(kBurstDelay, [this] { PlayBurst(m_particleSystem); }));
+  pairActions_.push_back(DelayActoin(kRemoveDelay, [this] { RemovePair(); }));
+}
+
+void GameManager::RemovePair() {
+  pairActions_.clear();
+  PlayBurst(m_particleSystem);
+  for (engine::GameObject* item : goChoose) {
+    if (item) item->SetActive(false);
+  }
+  goChoose.clear();
+  m_goFirst = ObjType::Null;
+  m_goSecond = ObjType::Null;
+  m_successCount += 1;
+  if (m_successCount == TypeCount && m_uiMatch3D) m_uiMatch3D->OnGameEnd(true);
+  isMove = false;
+}
+
+void GameManager::CancelPairActions() {
+  for (engine::SequenceHandle action : pairActions_) StopSequence(action);
+  pairActions_.clear();
+}
+
+engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
+  return DelayCall(dtime, std::move(callback));
+}
+
+}  // namespace Match3D

@@ -1,0 +1,191 @@
+#include "minigames/match3d/ui_match3d.h"
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/player_prefs.h"
+#include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "hub/mini_game.h"
+#include "hub/project_mgr.h"
+#include "minigames/match3d/game_manager.h"
+
+namespace {
+
+using Match3D::GameManager;
+using Match3D::GameState;
+using Rovanta::PopUpType;
+using Rovanta::ProjectMgr;
+
+constexpr float kRunningTimeScale = 1.f;
+
+// Looks a field up by its child path when the scene left it empty.
+template <typename T>
+void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
+  if (field) return;
+  engine::Transform* child = root->Find(path);
+  if (!child) {
+    engine::LogWarning("UIMatch3D: no child '{}'", path);
+    return;
+  }
+  if constexpr (std::is_same_v<T, engine::GameObject>) {
+    field = child->gameObject();
+  } else {
+    field = child->gameObject()->GetComponent<T>();
+    if (!field) engine::LogWarning("UIMatch3D: '{}' lacks its component", path);
+  }
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+std::string UIMatch3D::FormatTime(int remaining) {
+  const int r = std::max(remaining, 0);
+  const int minutes = r / 60;
+  const int seconds = r % 60;
+  const std::string m = r >= 600 ? std::to_string(minutes) : "0" + std::to_string(minutes);
+  const std::string s = seconds > 9 ? std::to_string(seconds) : "0" + std::to_string(seconds);
+  return m + ":" + s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void UIMatch3D::Start() {
+  UIInit();
+  InitGameMessage();
+}
+
+void UIMatch3D::UIInit() {
+  const engine::Transform* root = transform();
+  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
+  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
+  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
+  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
+  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
+  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindIfEmpty(m_txtGameTime, root, "GameAnchor/TopAnchor/txtGameTime");
+
+  if (m_goGameStart) {
+    m_goGameStart->onClick.RemoveAllListeners();
+    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
+  }
+  if (m_goReturnMain) {
+    m_goReturnMain->onClick.RemoveAllListeners();
+    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
+  }
+
+  SetActive(m_goGameAnchor, true);
+  SetActive(m_TopAnchor, false);
+  SetActive(m_TipAnchor, false);
+  if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
+}
+
+void UIMatch3D::InitGameMessage() {
+  const ProjectMgr* hub = ProjectMgr::instance;
+  if (hub && m_txtGameLevel) m_txtGameLevel->SetText("Level " + std::to_string(hub->MiniGameIndex));
+}
+
+void UIMatch3D::Show(bool direct) {
+  UIInit();
+  InitGameMessage();
+  UIManager::Show(direct);
+}
+
+void UIMatch3D::Hide(bool direct) { UIManager::Hide(direct); }
+
+// ---------------------------------------------------------------------------------------------
+// The game
+
+void UIMatch3D::ButtonGameStart() {
+  if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
+  if (GameManager* manager = GameManager::m_Instance) manager->m_gameState = GameState::RunGame;
+  SetActive(m_TopAnchor, true);
+  if (engine::PlayerPrefs::GetInt(kTipsKey, 0) < 1) {
+    ShowTips();
+    DelayActoin(kTipsSeconds, [this] { HideTips(); });
+  }
+  // Every game counts down from its own full time.
+  CancelInvoke(kUpdateTime);
+  m_timeAdd = 0;
+  const auto tick = [this] { UpdateTime(); };
+  InvokeRepeating(kUpdateTime, tick, 0.f, 1.f);
+}
+
+void UIMatch3D::UpdateTime() {
+  const GameManager* manager = GameManager::m_Instance;
+  if (!manager) {
+    CancelInvoke(kUpdateTime);
+    return;
+  }
+  m_timeAdd += 1;
+  const int gameTime = manager->GameTime;
+  if (m_txtGameTime) m_txtGameTime->SetText(FormatTime(gameTime - m_timeAdd));
+  if (m_timeAdd < gameTime) return;
+  CancelInvoke(kUpdateTime);
+  OnGameEnd(false);
+  // Alone, the end has already laid out the next table, whose panel stays; after the hub's
+  // end report the panel goes.
+  const GameManager* after = GameManager::m_Instance;
+  if (!after || after->m_gameState == GameState::OverGame) Hide(false);
+}
+
+void UIMatch3D::OnGameEnd(bool IsSuccess) {
+  if (IsSuccess && engine::PlayerPrefs::GetInt(kTipsKey, 0) <= 0) {
+    engine::PlayerPrefs::SetInt(kTipsKey, 1);
+  }
+  engine::Time::SetTimeScale(kRunningTimeScale);
+  GameManager* manager = GameManager::m_Instance;
+
+  if (!ProjectMgr::instance) {
+    // Alone: the countdown of this game ends with it, and a new table follows at once.
+    CancelInvoke(kUpdateTime);
+    const int level = GameManager::PlayerLevel();
+    if (IsSuccess && level < std::numeric_limits<int>::max()) {
+      GameManager::SetPlayerLevel(level + 1);
+    }
+    if (manager) manager->GameReset();
+    return;
+  }
+  if (!manager || manager->m_gameState == GameState::OverGame) return;
+  manager->m_gameState = GameState::OverGame;
+  ProjectMgr::instance->ShowResultUI(IsSuccess ? PopUpType::Win : PopUpType::Fail);
+  SetActive(m_goGameAnchor, false);
+}
+
+void UIMatch3D::ButtonReturnMain() {
+  ProjectMgr* hub = ProjectMgr::instance;
+  if (!hub) {
+    engine::SceneManager::LoadScene(static_cast<int>(Rovanta::MiniGame::Main));
+    return;
+  }
+  // Frozen, countdown included, while the return page is open.
+  engine::Time::SetTimeScale(0.f);
+  hub->ShowResultUI(PopUpType::Return);
+}
+
+void UIMatch3D::Update() {
+  ProjectMgr* hub = ProjectMgr::instance;
+  if (hub && hub->IsPopUpReturnPage && engine::Time::timeScale() == 0.f) {
+    // The player chose to stay on the return page.
+    hub->IsPopUpReturnPage = false;
+    engine::Time::SetTimeScale(kRunningTimeScale);
+  }
+}
+
+void UIMatch3D::ShowTips() { SetActive(m_TipAnchor, true); }
+
+void UIMatch3D::HideTips() { SetActive(m_TipAnchor, false); }
+
+engine::SequenceHandle UIMatch3D::DelayActoin(float dtime, std::function<void()> callback) {
+  return DelayCall(dtime, std::move(callback));
+}

@@ -1,0 +1,136 @@
+// Audio sources: what a play does with and without a sound device (the same answers either
+// way, and every play recorded), overlapping one-shots, looping, stopping with the object, and
+// voices holding while the app is in the background.
+
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/audio_clip_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/testing/test_world.h"
+#include "engine/time/time.h"
+
+using engine::AudioClipLibrary;
+using engine::AudioSource;
+using engine::AudioSystem;
+
+namespace {
+
+// A clip of `seconds` of a quiet tone.
+engine::AudioClip* Tone(const char* name, float seconds) {
+  std::vector<int16_t> s(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(2000 * std::sin(i * 0.05));
+  return AudioClipLibrary::Register(name, std::move(s));
+}
+
+}  // namespace
+
+TEST(AudioSource, PlaysForTheClipLengthWithOrWithoutADevice) {
+  // SDL's dummy driver: a real mixer device that needs no sound card (kept if already chosen).
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (bool device : {false, true}) {
+    engine::TestWorld world;
+    AudioSystem& audio = AudioSystem::Get();
+    if (device) {
+      ASSERT_TRUE(audio.OpenDevice()) << "tests run with SDL_AUDIODRIVER=dummy";
+    }
+    auto* src = world.Create("Music")->AddComponent<AudioSource>();
+    src->SetClip(Tone("Test/Half", 0.5f));
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    if (device) {
+      EXPECT_GE(Mix_Playing(-1), 1) << "through the mixer";
+    }
+    world.RunFor(0.4f);
+    EXPECT_TRUE(src->isPlaying()) << "device " << device;
+    world.RunFor(0.2f);
+    EXPECT_FALSE(src->isPlaying()) << "device " << device;
+    ASSERT_EQ(audio.history().size(), 1u);
+    EXPECT_EQ(audio.history()[0].clip, "Test/Half");
+    EXPECT_EQ(audio.history()[0].source, "Music");
+    EXPECT_FALSE(audio.history()[0].oneShot);
+    audio.CloseDevice();
+  }
+}
+
+TEST(AudioSource, OneShotsOverlapAndAreRecordedWithTheirVolume) {
+  engine::TestWorld world;
+  AudioSystem& audio = AudioSystem::Get();
+  auto* src = world.Create("Sound")->AddComponent<AudioSource>();
+  engine::AudioClip* fall = Tone("Test/Fall", 1.f);
+  src->PlayOneShot(fall);
+  world.RunFor(0.1f);
+  src->PlayOneShot(fall, 0.35f);
+  EXPECT_EQ(audio.activeVoices(), 2);
+  EXPECT_FALSE(src->isPlaying()) << "one-shots are not the source's clip";
+  ASSERT_EQ(audio.history().size(), 2u);
+  EXPECT_TRUE(audio.history()[1].oneShot);
+  EXPECT_FLOAT_EQ(audio.history()[1].volume, 0.35f);
+  // Unknown clips play nothing and record nothing.
+  src->PlayOneShot("Test/Missing");
+  EXPECT_EQ(audio.history().size(), 2u);
+}
+
+TEST(AudioSource, PlayReplacesLoopsLastAndStopOrDisableEndsTheSound) {
+  engine::TestWorld world;
+  AudioSystem& audio = AudioSystem::Get();
+  auto* go = world.Create("Music");
+  auto* src = go->AddComponent<AudioSource>();
+  src->SetClip(Tone("Test/Loop", 0.2f));
+  src->loop = true;
+  src->Play();
+  src->Play();  // a new play replaces the old voice
+  EXPECT_EQ(audio.activeVoices(), 1);
+  world.RunFor(1.f);
+  EXPECT_TRUE(src->isPlaying()) << "a loop outlasts its clip";
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+  src->Play();
+  src->PlayOneShot(Tone("Test/Shot", 2.f));
+  go->SetActive(false);
+  EXPECT_EQ(audio.activeVoices(), 0) << "deactivating the object silences it";
+  go->SetActive(true);
+  src->playOnAwake = true;
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_TRUE(src->isPlaying()) << "play on awake starts again with the object";
+  engine::Destroy(go);
+  world.Frame();
+  EXPECT_EQ(audio.activeVoices(), 0);
+}
+
+TEST(AudioSystem, VoicesHoldWhileTheAppIsInTheBackground) {
+  engine::TestWorld world;
+  AudioSystem& audio = AudioSystem::Get();
+  auto* src = world.Create("Sound")->AddComponent<AudioSource>();
+  src->SetClip(Tone("Test/Pause", 0.5f));
+  src->Play();
+  world.RunFor(0.3f);
+  audio.SetPaused(true);
+  world.RunFor(1.f);
+  EXPECT_TRUE(src->isPlaying()) << "paused time does not count";
+  audio.SetPaused(false);
+  world.RunFor(0.1f);
+  EXPECT_TRUE(src->isPlaying());
+  world.RunFor(0.2f);
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(AudioClipLibrary, StandardClipsAreAudibleAndShort) {
+  for (const std::string& name : AudioClipLibrary::StandardNames()) {
+    engine::AudioClip* clip = AudioClipLibrary::Find(name);
+    ASSERT_NE(clip, nullptr) << name;
+    int peak = 0;
+    for (int16_t s : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << name << " is audible";
+    EXPECT_GT(clip->length(), 0.03f) << name;
+    EXPECT_LT(clip->length(), name == "Synth/Music" ? 10.f : 1.5f) << name;
+    EXPECT_EQ(AudioClipLibrary::Find(name), clip) << "made once";
+  }
+  EXPECT_NEAR(AudioClipLibrary::Find("Synth/Music")->length(), 7.68f, 0.01f);
+  EXPECT_EQ(AudioClipLibrary::Find("Synth/Nope"), nullptr);
+}

@@ -1,0 +1,155 @@
+// The match game reached from the hub: the level and label of the rotation position, the return
+// page freezing and resuming the game, the result popup at the end and the way on through the
+// loading scene, and a bot that wins levels 1 to 4 with a player's input.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "hub_ui/ui_result_ctrl.h"
+#include "minigames/match3d/match3d_world.h"
+#include "minigames/match3d/match_bot.h"
+
+namespace match3dtest {
+namespace {
+
+bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+// The result popup's element at PATH under "PanResult", if it is shown.
+engine::GameObject* Popup(const std::string& path) {
+  for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
+    if (engine::Transform* t = popup->transform()->Find(path);
+        t && t->gameObject()->activeInHierarchy()) {
+      return t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+int PopupCount() {
+  return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
+}
+
+TEST(MatchFromHub, TheRotationPositionSetsTheLevelAndTheLabel) {
+  struct Case {
+    int position;
+    int level;
+    size_t objects;
+    const char* firstTick;
+  };
+  const Case cases[] = {
+      {5, 1, 10, "01:59"}, {10, 2, 20, "03:29"}, {20, 4, 40, "06:29"}, {25, 5, 40, "06:29"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "position " << c.position);
+    Match3DWorld w;
+    engine::PlayerPrefs::SetInt(GameManager::kPlayerLevelKey, 3);
+    ASSERT_TRUE(w.LoadFromHub(c.position));
+    // The hub's level replaces the one the scene keeps for itself.
+    EXPECT_EQ(GameManager::PlayerLevel(), c.level);
+    EXPECT_EQ(Match3DWorld::Objects().size(), c.objects);
+    EXPECT_EQ(Match3DWorld::panel().m_txtGameLevel->text(), "Level " + std::to_string(c.position));
+    w.PressStart();
+    EXPECT_EQ(Match3DWorld::TimeText(), c.firstTick);
+  }
+}
+
+TEST(MatchFromHub, TheReturnPageFreezesTheGameAndStayingResumesIt) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.PressStart();
+  w.world.RunFor(2.5f);
+  EXPECT_EQ(Match3DWorld::TimeText(), "01:57");
+
+  w.TapUi(Match3DWorld::panel().m_goReturnMain->gameObject());
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  ASSERT_NE(Popup("ReturnPage"), nullptr);
+  w.world.RunFor(5.f);
+  EXPECT_EQ(Match3DWorld::TimeText(), "01:57") << "the countdown stands still";
+  EXPECT_EQ(w.game().m_gameState, GameState::RunGame);
+
+  w.TapUi(Popup("ReturnPage/BtnNo"));
+  w.world.Frames(2);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_FALSE(w.driver().IsPopUpReturnPage);
+  EXPECT_EQ(Popup("ReturnPage"), nullptr);
+  // On from where it stood: the next tick is half a second away.
+  w.world.RunFor(0.6f);
+  EXPECT_EQ(Match3DWorld::TimeText(), "01:56");
+}
+
+TEST(MatchFromHub, AWinOpensTheResultPopupAndContinueGoesOnThroughTheLoadingScene) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.Settle();
+  w.PressStart();
+  MatchBot bot(w);
+  ASSERT_TRUE(bot.ClearPairs(5));
+  // At once with the fifth pair: over, the panel's game page hidden, the popup on its win page.
+  EXPECT_EQ(w.game().m_gameState, GameState::OverGame);
+  EXPECT_FALSE(Active(Match3DWorld::panel().m_goGameAnchor));
+  ASSERT_NE(Popup("WinPage"), nullptr);
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(UIMatch3D::kTipsKey, 0), 1);
+
+  w.TapUi(Popup("WinPage/BtnContinue"));
+  EXPECT_EQ(w.driver().MiniGameIndex, 6);
+  ASSERT_TRUE(w.RunUntil([] { return Match3DWorld::ActiveScene() == 6; }, 1.f))
+      << "the loading scene first";
+  // Position 6 is the drift race, the first mini-game of the next turn.
+  ASSERT_TRUE(w.RunUntil([] { return Match3DWorld::ActiveScene() == 1; }, 10.f));
+  EXPECT_FALSE(GameManager::m_Instance);
+}
+
+TEST(MatchFromHub, ALaterEndReportOfTheSameGameOpensNoSecondPopup) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.Settle();
+  w.PressStart();
+  MatchBot bot(w);
+  ASSERT_TRUE(bot.ClearPairs(5));
+  ASSERT_EQ(PopupCount(), 1);
+  // The countdown of a won game runs on to 00:00; its report finds the game over.
+  engine::Time::SetTimeScale(0.5f);
+  ASSERT_TRUE(w.RunUntil([] { return Match3DWorld::TimeText() == "00:00"; }, 240.f));
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_NE(Popup("WinPage"), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_FALSE(Active(Match3DWorld::panel().gameObject()));
+}
+
+TEST(MatchFromHub, TheTimeRunningOutOpensTheLossPage) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.PressStart();
+  ASSERT_TRUE(w.RunUntil([] { return GameManager::m_Instance->m_gameState == GameState::OverGame; },
+                         121.f));
+  EXPECT_EQ(Match3DWorld::TimeText(), "00:00");
+  EXPECT_EQ(PopupCount(), 1);
+  // No revive used in this run yet: the popup offers one first.
+  EXPECT_NE(Popup("RevivePage"), nullptr);
+  EXPECT_FALSE(Active(Match3DWorld::panel().gameObject()));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::kPlayerLevelKey, 0), 1)
+      << "the hub's level stays";
+}
+
+TEST(MatchFromHub, ABotWinsLevelsOneToFourWithThePlayersInput) {
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    Match3DWorld w;
+    ASSERT_TRUE(w.LoadFromHub(5 * level));
+    w.Settle();
+    w.PressStart();
+    const double start = engine::Time::time();
+    const int pairs = w.game().TypeCount;
+    MatchBot bot(w);
+    ASSERT_TRUE(bot.ClearPairs(pairs)) << "stuck after " << w.game().m_successCount << " pairs";
+    const double took = engine::Time::time() - start;
+    EXPECT_EQ(w.game().m_gameState, GameState::OverGame);
+    EXPECT_EQ(w.game().m_successCount, pairs);
+    EXPECT_LT(took, w.game().GameTime);
+    engine::Log("bot: level {} won in {:.1f} s of {} s, {} objects put aside", level, took,
+                w.game().GameTime, bot.putAside());
+  }
+}
+
+}  // namespace
+}  // namespace match3dtest

@@ -1,0 +1,118 @@
+// The table in play through the real renderer on an offscreen GL context: one object in the
+// first slot and its partner held over the tray, then the pair bursting over it. The pictures are
+// checked where the scene puts things; ROVANTA_SCREENSHOT_DIR=folder keeps them as PNG files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/gl_test_context.h"
+#include "engine/render/renderer.h"
+#include "minigames/match3d/match3d_world.h"
+#include "minigames/match3d/match_object_templates.h"
+
+namespace match3dtest {
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+float Difference(Vector3 a, Vector3 b) { return glm::length(a - b); }
+
+class MatchLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gl_.ok()) << gl_.error();
+    Match3DWorld::input().SetScreenSize(kW, kH);
+    renderer_ = &w_.world.engine().System<engine::Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
+    renderer_->SetDrawableSize(kW, kH);
+    // Only the pictures' frames are drawn.
+    renderer_->SetSuspended(true);
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->Shutdown();
+  }
+
+  // Draws the next frame and reads it back; kept as NAME.png when asked to.
+  rendertest::Image Shoot(const std::string& name) {
+    renderer_->SetSuspended(false);
+    w_.world.Frame();
+    rendertest::Image img;
+    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
+    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
+      const std::filesystem::path file = std::filesystem::path(dir) / (name + ".png");
+      std::string error;
+      EXPECT_TRUE(renderer_->SaveScreenshot(file, &error)) << error;
+    }
+    renderer_->SetSuspended(true);
+    return img;
+  }
+
+  // Share of pixels in a square around `centre` that pass `test`.
+  template <typename Test>
+  static float Share(const rendertest::Image& img, Vector2 centre, int half, Test test) {
+    int hits = 0, all = 0;
+    for (int y = -half; y <= half; ++y) {
+      for (int x = -half; x <= half; ++x) {
+        ++all;
+        hits +=
+            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
+      }
+    }
+    return static_cast<float>(hits) / static_cast<float>(all);
+  }
+
+  rendertest::GlTestContext gl_{kW, kH};
+  Match3DWorld w_;
+  engine::Renderer* renderer_ = nullptr;
+};
+
+TEST_F(MatchLook, APairGoesIntoTheSlotsAndBurstsOverTheTray) {
+  w_.LoadStandalone(4);
+  w_.Settle();
+  w_.PressStart();
+  TouchMove* first = nullptr;
+  for (TouchMove* item : Match3DWorld::Objects()) {
+    const TouchMove* partner = Match3DWorld::Partner(item);
+    if (!first && Match3DWorld::PickPoint(item) && Match3DWorld::PickPoint(partner)) first = item;
+  }
+  ASSERT_NE(first, nullptr);
+  TouchMove* second = Match3DWorld::Partner(first);
+  ASSERT_TRUE(w_.DropIntoZone(first));
+  w_.world.RunFor(0.8f);
+
+  // The partner held over the tray, not yet let go.
+  const Vector2 overTray = Match3DWorld::DropPoint() + Vector2(0.f, 40.f);
+  w_.DragTo(*Match3DWorld::PickPoint(second), overTray, 12, 14);
+  const rendertest::Image play = Shoot("match3d_play");
+  ASSERT_EQ(play.width, kW);
+  const Vector2 slotOne = Match3DWorld::ScreenOf(w_.game().TargetOne->position());
+  const Vector2 slotTwoPad =
+      Match3DWorld::ScreenOf(w_.game().TargetTwo->position() - Vector3(1.2f, 0.6f, 1.2f));
+  const Vector3 pad = play.At(slotTwoPad);
+  EXPECT_GT(pad.z, pad.x + 0.3f) << "the free pad shows blue";
+  // The first slot shows the car lying in it, not its pad.
+  EXPECT_GT(Share(play, slotOne, 6, [&](Vector3 c) { return Difference(c, pad) > 0.25f; }), 0.5f);
+  // The held car is drawn where the finger is.
+  const Vector3 paint(Match3D::MatchObjectTemplates::PaintOf(second->m_objType));
+  const Vector2 held = Match3DWorld::ScreenOf(second->transform()->position());
+  EXPECT_GT(Share(play, held, 14, [&](Vector3 c) { return Difference(c, paint) < 0.35f; }), 0.1f);
+  // The countdown's white glyphs at the top.
+  const Vector2 clock = Match3DWorld::CentreOf(w_.panel().m_txtGameTime->gameObject());
+  EXPECT_GT(Share(play, clock, 30, rendertest::IsWhite), 0.08f);
+
+  w_.Release(overTray);
+  ASSERT_EQ(w_.game().goChoose.size(), 2u);
+  w_.world.RunFor(0.86f);
+  const rendertest::Image burst = Shoot("match3d_burst");
+  const Vector2 meet = Match3DWorld::ScreenOf(
+      0.5f * (w_.game().m_pos[1]->position() + w_.game().m_pos[3]->position()));
+  auto sparks = [](Vector3 c) { return c.x > 0.85f && c.y > 0.4f && c.z < 0.45f; };
+  EXPECT_GT(Share(burst, meet, 40, sparks), 0.05f) << "the burst shows over the tray";
+}
+
+}  // namespace
+}  // namespace match3dtest
