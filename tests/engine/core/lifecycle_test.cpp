@@ -5,6 +5,7 @@
 
 #include "engine/core/prefab.h"
 #include "engine/testing/test_world.h"
+#include "engine/time/time.h"
 #include "engine/support/recorder.h"
 
 using engine::GameObject;
@@ -219,4 +220,29 @@ TEST(Lifecycle, FindsByNameTagAndType) {
   EXPECT_EQ(engine::FindObjectOfType<Recorder>()->gameObject(), b);
   EXPECT_EQ(GameObject::Find("Nothing"), nullptr);
   EXPECT_EQ(b->GetComponentInParent<Recorder>(), b->GetComponent<Recorder>());
+}
+
+namespace {
+class StepCounter : public engine::Component {
+ public:
+  int updates = 0;
+  int fixedSteps = 0;
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixedSteps; }
+};
+}  // namespace
+
+TEST(Lifecycle, TimeScaleDrivesFixedStepsWhileUpdateRunsEveryFrame) {
+  struct Case {
+    float scale;
+    int fixedSteps;  // over one real second at 60 fps: 50 steps of 0.02 s per scaled second
+  };
+  for (const Case& c : {Case{0.f, 0}, Case{1.f, 50}, Case{2.f, 100}}) {
+    TestWorld world;
+    auto* counter = world.Create("Counter")->AddComponent<StepCounter>();
+    engine::Time::SetTimeScale(c.scale);
+    world.Frames(60);
+    EXPECT_EQ(counter->updates, 60) << "scale " << c.scale;
+    EXPECT_NEAR(counter->fixedSteps, c.fixedSteps, 1) << "scale " << c.scale;
+  }
 }
