@@ -1,9 +1,9 @@
 #include "hub/hub_scene.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +20,7 @@
 #include "hub/bezier_spline_ctrl.h"
 #include "hub/car_ctrl.h"
 #include "hub/game_mgr.h"
+#include "hub/hub_look.h"
 #include "hub/project_mgr.h"
 #include "hub/spline_path.h"
 #include "hub_ui/hud_layout.h"
@@ -38,6 +39,7 @@ constexpr float kArrowHeight = 2.5f;
 struct TrackParts {
   std::vector<BezierPathClass> paths;
   engine::Ref<engine::Transform> startLine;
+  engine::Ref<engine::Transform> oilStation;
 };
 
 // Reads [x, y, z]; false for anything else.
@@ -125,7 +127,7 @@ void BuildTrack(TrackParts& parts) {
                      parts.paths.size(), GameMgr::kPathCount);
   }
   parts.startLine = CreateMarker("StartLine", layout->value("startLine", json()), track);
-  CreateMarker("OilStation", layout->value("oilStation", json()), track);
+  parts.oilStation = CreateMarker("OilStation", layout->value("oilStation", json()), track);
 }
 
 engine::Prefab MakePrefab(std::string name, std::function<void(engine::GameObject&)> build) {
@@ -161,10 +163,11 @@ engine::Prefab CarModelPrefab(const std::string& path) {
           });
 }
 
-// The car table's model paths; read from the loaded tables, or from the files when the driver
+// The car table's model paths with their body types (the `type` column); read from the loaded tables, or from the files when the driver
 // has not loaded them yet (the first build of the hub runs before the driver's start-up).
-std::set<std::string> CarModelPaths() {
-  std::set<std::string> paths{CarCtrl::kSuperRoadsterModel};
+std::map<std::string, int> CarModelPaths() {
+  // The super roadster's model is drawn as a roadster unless the table says otherwise.
+  std::map<std::string, int> paths{{CarCtrl::kSuperRoadsterModel, 4}};
   const ConfigMgr* tables = ConfigMgr::instance.get();
   ConfigMgr local;
   if (!tables || tables->carList().empty()) {
@@ -174,7 +177,7 @@ std::set<std::string> CarModelPaths() {
     }
     tables = &local;
   }
-  for (const car& row : tables->carList()) paths.insert(row.model);
+  for (const car& row : tables->carList()) paths[row.model] = row.type;
   return paths;
 }
 
@@ -186,8 +189,11 @@ void HubScene::RegisterPrefabs() {
   engine::PrefabRegistry::Register(kGuideArrowPrefab, GuideArrowPrefab());
   // The result popup the mini-games of a run ask the driver for.
   PopupLayout::RegisterPrefabs();
-  // A model registered before (the renderer's, with its meshes) is kept.
-  for (const std::string& path : CarModelPaths()) {
+  // The models with their meshes first; a model registered before is kept, so the mesh-less
+  // stand-ins below only fill gaps.
+  const std::map<std::string, int> models = CarModelPaths();
+  HubLook::RegisterCarModels(models);
+  for (const auto& [path, type] : models) {
     if (!engine::PrefabRegistry::Contains(path)) {
       engine::PrefabRegistry::Register(path, CarModelPrefab(path));
     }
@@ -201,6 +207,7 @@ void HubScene::Build(engine::SceneBuild& build) {
   auto parts = std::make_shared<TrackParts>();
   build.Step([] { RegisterPrefabs(); });
   build.Step([parts] { BuildTrack(*parts); });
+  build.Step([parts] { HubLook::Build(parts->paths, parts->startLine.get(), parts->oilStation.get()); });
   build.Step([parts] {
     auto* garage = engine::GameObject::Create("GameMgr")->AddComponent<GameMgr>();
     garage->bezierPaths = parts->paths;

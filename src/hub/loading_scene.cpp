@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "hub/hub_loading_look.h"
 #include "hub/loading_panel.h"
 
 namespace Rovanta {
@@ -31,28 +32,33 @@ void LoadingScene::Build(engine::SceneBuild&) {
 
   engine::RectTransform* panel = CreateRect("LoadingPanel", canvas->transform());
   Stretch(panel);
-  panel->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Vector4(0.09f, 0.11f, 0.16f, 1.f));
+  panel->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Vector4(0.36f, 0.7f, 0.95f, 1.f));
+  HubLoadingLook::Decorate(panel);
+
+  engine::RectTransform* name = CreateRect("TxtTitle", panel);
+  name->SetAnchoredPosition(engine::Vector2(0.f, 330.f));
+  name->SetSizeDelta(engine::Vector2(1000.f, 240.f));
+  HubLoadingLook::StyleTitle(name->gameObject()->AddComponent<engine::Text>(), "Rovanta", 180);
 
   engine::RectTransform* title = CreateRect("TxtLoading", panel);
-  title->SetAnchoredPosition(engine::Vector2(0.f, -200.f));
+  title->SetAnchoredPosition(engine::Vector2(0.f, -430.f));
   title->SetSizeDelta(engine::Vector2(600.f, 80.f));
-  auto* text = title->gameObject()->AddComponent<engine::Text>();
-  text->SetText("Loading...");
-  text->SetFontSize(56);
-  text->SetAlignment(engine::TextAnchor::MiddleCenter);
+  HubLoadingLook::StyleTitle(title->gameObject()->AddComponent<engine::Text>(), "Loading...", 56);
 
   // The bar: a dark track with a fill that spans the value's share of it.
   engine::RectTransform* bar = CreateRect("ProgressBar", panel);
-  bar->SetAnchoredPosition(engine::Vector2(0.f, -300.f));
-  bar->SetSizeDelta(engine::Vector2(800.f, 40.f));
+  bar->SetAnchoredPosition(engine::Vector2(0.f, -520.f));
+  bar->SetSizeDelta(engine::Vector2(800.f, 56.f));
   engine::RectTransform* background = CreateRect("Background", bar);
   Stretch(background);
   auto* track = background->gameObject()->AddComponent<engine::Image>();
-  track->SetColor(engine::Vector4(0.2f, 0.2f, 0.24f, 1.f));
+  track->SetSprite("UI/Pill");
+  track->SetColor(engine::Vector4(0.12f, 0.14f, 0.22f, 0.85f));
   engine::RectTransform* fillArea = CreateRect("Fill Area", bar);
   Stretch(fillArea);
   engine::RectTransform* fill = CreateRect("Fill", fillArea);
   auto* fillImage = fill->gameObject()->AddComponent<engine::Image>();
+  fillImage->SetSprite("UI/Pill");
   fillImage->SetColor(engine::Vector4(1.f, 0.78f, 0.2f, 1.f));
   // The bar only shows progress: a tap on it must not move it.
   track->SetRaycastTarget(false);
