@@ -2,33 +2,25 @@
 // One row of the car shop: a car's icon, name and price, with the buy button; an owned car
 // shows the owned mark instead.
 
-#include <functional>
 #include <string>
 
-#include "economy/car.h"
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-
-namespace engine {
-class RectTransform;
-}
+#include "engine/sequence/sequence.h"
+#include "hub_ui/car_row_base.h"
 
 namespace Rovanta {
 
 class UICarShopCtrl;
 
-class CarItem : public engine::Component {
+class CarItem : public CarRowBase {
  public:
   // Seconds the light sweep shows after a tap on buy.
   static constexpr float kFlowLightSeconds = 0.5f;
 
-  car CurCarInfo;
   engine::Ref<UICarShopCtrl> uiShopCtrl;
-  engine::Ref<engine::RectTransform> buyRectTrm;  // the child "BtnBuy"
-  engine::Ref<engine::GameObject> flowObj;        // the child "imgLight"
-  float y = 0;
-  float scale = 1;
-  std::string priceStr;  // the car's price in plain digits
+  engine::Ref<engine::GameObject> flowObj;  // the child "imgLight"
+  std::string priceStr;                     // the car's price in plain digits
+
+  CarItem() : CarRowBase("CarItem") {}
 
   void Init(const car& info, UICarShopCtrl* panel);
   void ChangeStutas();
@@ -36,7 +28,6 @@ class CarItem : public engine::Component {
   // purchase is under way are ignored, so one car is never paid twice.
   void OnBtnBuyClick();
   engine::Sequence PlayFlowLightFbx();
-  void DelayAction(float dTime, std::function<void()> CallBack);
   bool purchasePending() const { return purchasePending_; }
 
   void Awake() override;
@@ -45,9 +36,6 @@ class CarItem : public engine::Component {
 
  private:
   void Purchase();
-  bool Owned() const;
-  engine::GameObject* Part(const char* name) const;
-  void Show(const char* name, bool active) const;
 
   bool purchasePending_ = false;
 };

@@ -1,7 +1,5 @@
 #include "hub_ui/item_ctrl.h"
 
-#include <algorithm>
-
 #include "economy/config_mgr.h"
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
@@ -9,8 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/store/player_prefs.h"
-#include "engine/tween/transform_tweens.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "hub_ui/ui_item_ctrl.h"
@@ -21,10 +17,6 @@ namespace Rovanta {
 namespace {
 
 constexpr const char* kGuideFinish = "GuideFinish";
-// The press animation: the button sinks 1.5 units and shrinks to 95 % for 0.1 s, then returns.
-constexpr float kPressScale = 0.95f;
-constexpr float kPressSink = 1.5f;
-constexpr float kPressSeconds = 0.1f;
 constexpr float kEffectSeconds = 1.f;
 constexpr float kEffectSecondsInList = 0.5f;
 
@@ -34,27 +26,6 @@ engine::RectTransform* RectAbove(engine::Transform* t, int levels) {
 }
 
 }  // namespace
-
-void ItemCtrl::Awake() {
-  if (engine::Transform* button = transform()->Find("BtnBuy")) {
-    buyRectTrm = dynamic_cast<engine::RectTransform*>(button);
-  }
-  if (buyRectTrm) {
-    y = buyRectTrm->anchoredPosition().y;
-    scale = buyRectTrm->localScale().x;
-  } else {
-    engine::LogWarning("ItemCtrl: row '{}' has no BtnBuy", gameObject()->name());
-  }
-}
-
-engine::GameObject* ItemCtrl::Part(const char* name) const {
-  engine::Transform* t = transform()->Find(name);
-  return t ? t->gameObject() : nullptr;
-}
-
-void ItemCtrl::Show(const char* name, bool active) const {
-  if (engine::GameObject* o = Part(name)) o->SetActive(active);
-}
 
 int ItemCtrl::StoredLevel() const {
   DataMgr* data = DataMgr::instance.get();
@@ -71,13 +42,7 @@ int ItemCtrl::StoredLevel() const {
 }
 
 void ItemCtrl::Init(const car& info) {
-  CurCarInfo = info;
-  if (engine::GameObject* icon = Part("imgIcon")) {
-    if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite(info.sprite);
-  }
-  if (engine::GameObject* name = Part("TxtTips")) {
-    if (auto* text = name->GetComponent<engine::Text>()) text->SetText(info.name);
-  }
+  ShowCar(info);
   const ConfigMgr* config = ConfigMgr::instance.get();
   // The highest level the tables price and describe: "Max" is shown there.
   maxLv = config ? config->GetMaxUpgradeLevel() : 0;
@@ -113,9 +78,7 @@ void ItemCtrl::Init(const car& info) {
 }
 
 void ItemCtrl::ChangeStutas() {
-  std::vector<int> owned =
-      DataMgr::instance ? DataMgr::instance->GetOwnCarList() : std::vector<int>{};
-  if (std::find(owned.begin(), owned.end(), CurCarInfo.id) == owned.end()) {
+  if (!Owned()) {
     Show("imgMax", false);
     Show("BtnBuy", false);
     Show("imgGray", true);
@@ -143,19 +106,15 @@ void ItemCtrl::OnBtnUpgradeClick(bool isAction) {
   HandleUpgradeInfo();
 
   if (isAction) {
-    engine::RectTransform* button = buyRectTrm;
-    if (!button) return;
-    engine::Ref<ItemCtrl> self = this;
-    engine::DOScale(button, scale * kPressScale, kPressSeconds).OnComplete([self] {
-      if (!self || !self->buyRectTrm) return;
-      self->Show("Upgrade", true);
-      self->DelayAction(kEffectSeconds, [self] {
-        if (self) self->HideUpgradeFbx();
-      });
-      engine::DOScale(self->buyRectTrm, self->scale, kPressSeconds);
-      engine::DOLocalMoveY(self->buyRectTrm, self->y, kPressSeconds);
-    });
-    engine::DOLocalMoveY(button, y - kPressSink, kPressSeconds);
+    PlayPress(
+        [this] {
+          Show("Upgrade", true);
+          engine::Ref<ItemCtrl> self = this;
+          DelayAction(kEffectSeconds, [self] {
+            if (self) self->HideUpgradeFbx();
+          });
+        },
+        nullptr);
   } else if (InsideScrollWindow()) {
     Show("Upgrade", true);
     DelayAction(kEffectSecondsInList, [this] { HideUpgradeFbx(); });
@@ -226,9 +185,5 @@ void ItemCtrl::HandleUpgradeInfo() {
 }
 
 void ItemCtrl::HideUpgradeFbx() { Show("Upgrade", false); }
-
-void ItemCtrl::DelayAction(float dTime, std::function<void()> CallBack) {
-  DelayCall(dTime, std::move(CallBack));
-}
 
 }  // namespace Rovanta

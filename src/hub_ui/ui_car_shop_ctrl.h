@@ -2,50 +2,24 @@
 // The car shop: a row per car of the car table, cars not owned first and for sale, owned cars
 // after them marked as owned. Rows exist only while the panel is open.
 
-#include <functional>
-#include <vector>
-
-#include "economy/car.h"
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/prefab.h"
-
-namespace engine {
-class RectTransform;
-}
+#include "hub_ui/car_item.h"
+#include "hub_ui/car_list_panel.h"
 
 namespace Rovanta {
 
-class CarItem;
-
-class UICarShopCtrl : public engine::Component {
+class UICarShopCtrl : public CarListPanel<CarItem> {
  public:
-  // Seconds between two refreshes of the buy buttons.
-  static constexpr float kRefreshSeconds = 3.f;
+  UICarShopCtrl() : CarListPanel("UICarShopCtrl", "CarItem") {}
 
-  engine::Prefab itemPerefab;  // the row; its CarItem sits on it or a child
-  engine::Ref<engine::RectTransform> itemParentTrm;
-  std::vector<engine::Ref<CarItem>> carItemList;  // rows in display order
-  std::vector<car> sortOwnList;                   // owned cars, in car-table order
-  std::vector<car> buyList;                       // other cars, in car-table order
-  std::vector<engine::Ref<engine::GameObject>> itemObjList;
-  float updateTime = 0;
-  float rowSpacing = 12.f;
-
-  void GenerateItemList();
-  void UpdateAllItem();
-  void UpdateAllBuyStatus();
+  // Cars for sale first, then the owned ones.
+  void UpdateAllItem() override;
+  // Only the rows for sale have a buy button to refresh.
+  void UpdateAllBuyStatus() override;
   void OnBtnCloseClick();
-  void AddTips();
-  void DelayAction(float dTime, std::function<void()> CallBack);
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
-
- private:
-  void CreateRow();
-  void PlaceRows();
+ protected:
+  // The shop guides to its first buy button until the first car is bought.
+  bool GuidesFirstRow(int guideFinish) const override { return guideFinish <= 0; }
 };
 
 }  // namespace Rovanta
