@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,6 +12,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/car_model_builder.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/material.h"
@@ -165,6 +167,18 @@ void BuildCamera() {
   sun->transform()->SetEulerAngles(Vector3(55.f, 60.f, 0.f));
 }
 
+// The hub's camera stands far back to show the whole lap, so its car models are drawn larger
+// than life to read clearly. The parts are scaled, not the root: the car sets the root's own
+// placement and scale, and gameplay never sees the model's size.
+void EnlargeCarModel(GameObject& root) {
+  const float k = HubLook::kCarModelScale;
+  for (engine::Transform* part : root.transform()->children()) {
+    part->SetLocalPosition(part->localPosition() * k);
+    part->SetLocalScale(part->localScale() * k);
+  }
+  if (auto* shadow = root.GetComponent<engine::BlobShadow>()) shadow->size *= k;
+}
+
 }  // namespace
 
 std::vector<Vector3> HubLook::CentreLine(const BezierPathClass& a, const BezierPathClass& b) {
@@ -193,8 +207,23 @@ std::vector<Vector3> HubLook::CentreLine(const BezierPathClass& a, const BezierP
 }
 
 void HubLook::RegisterCarModels(const std::map<std::string, int>& bodyTypeByModel) {
+  // The paths whose models already draw at the hub's size: the hub registers on every build.
+  static std::set<std::string> enlarged;
   for (const auto& [path, typeColumn] : bodyTypeByModel) {
-    if (engine::PrefabRegistry::Contains(path)) continue;
+    if (enlarged.count(path)) continue;
+    enlarged.insert(path);
+    if (engine::PrefabRegistry::Contains(path)) {
+      const engine::Prefab* before = engine::PrefabRegistry::Find(path);
+      // A model registered before (the render sandbox's, a test's) is kept, drawn at the hub's size.
+      engine::Prefab prefab = *before;
+      auto build = prefab.build;
+      prefab.build = [build](GameObject& root) {
+        if (build) build(root);
+        EnlargeCarModel(root);
+      };
+      engine::PrefabRegistry::Register(path, std::move(prefab));
+      continue;
+    }
     const size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     // The model number is the path's last two digits ("Car07" -> 7); it picks the paint.
@@ -205,7 +234,10 @@ void HubLook::RegisterCarModels(const std::map<std::string, int>& bodyTypeByMode
     const Vector4 paint = engine::CarModelBuilder::PaintColor(std::max(number, 1));
     engine::Prefab prefab;
     prefab.name = std::move(name);
-    prefab.build = [body, paint](GameObject& root) { engine::CarModelBuilder::Build(root, body, paint); };
+    prefab.build = [body, paint](GameObject& root) {
+      engine::CarModelBuilder::Build(root, body, paint);
+      EnlargeCarModel(root);
+    };
     engine::PrefabRegistry::Register(path, std::move(prefab));
   }
 }

@@ -26,9 +26,13 @@ class HubLook {
   // Asphalt of the lap road, wide enough for both lap lanes (paths 0 and 1, 3 apart).
   static constexpr float kRoadWidth = 6.8f;
   static constexpr float kLaneWidth = 4.4f;
+  // How much larger than the models' own size the hub draws its cars: a car about a third of
+  // the road wide and two lanes side by side still clear of each other (lanes 3 apart).
+  static constexpr float kCarModelScale = 1.45f;
 
   // Registers "Prefabs/Cars/CarNN" with a low-poly model for each path, by the car table's body
-  // type (1 Sedan, 2 SUV, 3 MPV, 4 Roadster), painted per model number. Registered ones stay.
+  // type (1 Sedan, 2 SUV, 3 MPV, 4 Roadster), painted per model number. Registered ones stay,
+  // drawn at the hub's size like the rest (kCarModelScale).
   static void RegisterCarModels(const std::map<std::string, int>& bodyTypeByModel);
 
   // Camera, light and scenery around the track's paths (0/1 the lap, 2/3 the refuel detour).
