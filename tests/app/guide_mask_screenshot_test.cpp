@@ -5,7 +5,6 @@
 // without its hole or with the hole elsewhere fails.
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_screenshot.h"
 #include "engine/render/gl_test_context.h"
 #include "engine/store/stores.h"
 #include "engine/testing/test_world.h"
@@ -30,24 +30,7 @@ class GuideMaskScreenshot : public ::testing::Test {
   // Runs the game on dataDir and reads its picture at `at` seconds; keeps it under `name` in
   // ROVANTA_SCREENSHOT_DIR when that is set.
   rendertest::Image Shot(const fs::path& dataDir, const std::string& name, double at) {
-    const fs::path exe = ROVANTA_BINARY;
-    EXPECT_TRUE(fs::exists(exe)) << "build the game first: " << exe;
-    fs::path png = world_.dataDir() / name;
-    if (const char* keep = std::getenv("ROVANTA_SCREENSHOT_DIR")) png = fs::path(keep) / name;
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe.string() +
-                            "' --screenshot '" + png.string() + "' --at " + std::to_string(at) +
-                            " --data-dir '" + dataDir.string() + "' > '" +
-                            (world_.dataDir() / (name + ".log")).string() + "' 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    rendertest::Image img;
-    int n = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &img.width, &img.height, &n, 4);
-    EXPECT_NE(data, nullptr) << png;
-    if (data) {
-      img.rgba.assign(data, data + static_cast<size_t>(img.width) * img.height * 4);
-      stbi_image_free(data);
-    }
-    return img;
+    return apptest::GameScreenshot(apptest::ShotPath(world_.dataDir(), name), at, dataDir);
   }
 
   // A data folder of a player past the tutorial, with gold and a few cars.

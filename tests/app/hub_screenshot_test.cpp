@@ -5,7 +5,6 @@
 // or shifted picture fails every group.
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
+#include "app/game_screenshot.h"
 #include "engine/render/gl_test_context.h"
 #include "engine/testing/test_world.h"
 #include "hub/hub_look.h"
@@ -39,20 +39,8 @@ bool UnderHud(Vector2 canvas) {
 class HubScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path exe = ROVANTA_BINARY;
-    ASSERT_TRUE(fs::exists(exe)) << "build the game first: " << exe;
     const fs::path dir = world_.dataDir();
-    fs::path png = dir / "hub.png";
-    if (const char* keep = std::getenv("ROVANTA_SCREENSHOT_DIR")) png = fs::path(keep) / "hub.png";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe.string() +
-                            "' --screenshot '" + png.string() + "' --at 3 --data-dir '" +
-                            (dir / "data").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    int n = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &img_.width, &img_.height, &n, 4);
-    ASSERT_NE(data, nullptr) << png;
-    img_.rgba.assign(data, data + static_cast<size_t>(img_.width) * img_.height * 4);
-    stbi_image_free(data);
+    img_ = apptest::GameScreenshot(apptest::ShotPath(dir, "hub.png"), 3, dir / "data");
     ASSERT_EQ(img_.width, kW);
     ASSERT_EQ(img_.height, kH);
     engine::InputSystem::Get().SetScreenSize(kW, kH);

@@ -4,7 +4,6 @@
 // colour at its rect. A black, empty or shifted picture fails every group.
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/testing/test_world.h"
+#include "app/game_screenshot.h"
 #include "engine/render/gl_test_context.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kW = 540, kH = 960;
 
-fs::path Rovanta() { return ROVANTA_BINARY; }
 
 // Canvas areas the HUD covers (canvas units, origin bottom-left): the world is not checked there.
 bool UnderHud(Vector2 canvas) {
@@ -39,19 +38,9 @@ bool UnderHud(Vector2 canvas) {
 class SandboxScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path exe = Rovanta();
-    ASSERT_TRUE(fs::exists(exe)) << "build the game first: " << exe;
     dir_ = world_.dataDir();
     png_ = dir_ / "sandbox.png";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe.string() +
-                            "' --scene 8 --screenshot '" + png_.string() + "' --at 0 --data-dir '" +
-                            (dir_ / "data").string() + "' > '" + (dir_ / "log.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    int n = 0;
-    unsigned char* data = stbi_load(png_.string().c_str(), &img_.width, &img_.height, &n, 4);
-    ASSERT_NE(data, nullptr) << png_;
-    img_.rgba.assign(data, data + static_cast<size_t>(img_.width) * img_.height * 4);
-    stbi_image_free(data);
+    img_ = apptest::GameScreenshot(png_, 0, dir_ / "data", "--scene 8");
     ASSERT_EQ(img_.width, kW);
     ASSERT_EQ(img_.height, kH);
     // The scene's camera, rebuilt here to find where world points land.
