@@ -168,16 +168,15 @@ engine::Prefab CarModelPrefab(const std::string& path) {
 std::map<std::string, int> CarModelPaths() {
   // The super roadster's model is drawn as a roadster unless the table says otherwise.
   std::map<std::string, int> paths{{CarCtrl::kSuperRoadsterModel, 4}};
-  const ConfigMgr* tables = ConfigMgr::instance.get();
-  ConfigMgr local;
-  if (!tables || tables->carList().empty()) {
+  // The scene's templates are registered before the driver wakes: load the app's one set of
+  // tables now if nobody has (the driver then keeps them).
+  if (!ConfigMgr::instance || ConfigMgr::instance->carList().empty()) {
     std::string error;
-    if (!local.Load(engine::AssetPath("tables"), engine::AssetPath("config.json"), &error)) {
+    if (!ConfigMgr::Init(&error)) {
       engine::LogError("HubScene: no car models without the car table: {}", error);
     }
-    tables = &local;
   }
-  for (const car& row : tables->carList()) paths[row.model] = row.type;
+  for (const car& row : ConfigMgr::instance->carList()) paths[row.model] = row.type;
   return paths;
 }
 

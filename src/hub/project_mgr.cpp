@@ -58,8 +58,12 @@ void ProjectMgr::Awake() {
 }
 
 void ProjectMgr::Init() {
+  // The tables are read-only for the whole run: a set already loaded (by the hub scene's
+  // template registration) is kept rather than parsed again.
   std::string error;
-  if (!ConfigMgr::Init(&error)) engine::LogError("ProjectMgr: config tables: {}", error);
+  if ((!ConfigMgr::instance || ConfigMgr::instance->carList().empty()) && !ConfigMgr::Init(&error)) {
+    engine::LogError("ProjectMgr: config tables: {}", error);
+  }
   DataMgr::Init();
   EventMgr::Init();
 }
