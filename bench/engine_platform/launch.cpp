@@ -1,45 +1,79 @@
-// Start-up of the whole process: the time from launch to the first frame on screen (the
-// benchmark's time), the time to exit after that one frame, and peak resident memory; for the
-// game at the render sandbox (twenty cars and the HUD) and at the hub, next to a bare SDL2 + GL
-// window (bench_bare_window) measured in the same run. Five repetitions each; read the medians.
-//   bench_launch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Start-up of the whole process: the time from launch to the first frame on screen, and peak
+// resident memory, for the game at a scene next to a bare SDL2 + GL window (bench_bare_window).
+// The two are launched in turn, five times each, so a machine that slows down or speeds up
+// during the run weighs on both alike; the benchmark's time is the game's median, and the
+// counters give both medians and their ratios (the targets: first frame <= 2x, RSS <= 2x).
+//   bench_launch --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "process_runner.h"
 
 namespace {
 
-void RunProcess(benchmark::State& state, std::vector<std::string> argv) {
-  long rss = 0;
-  double exitMs = 0.0;
-  for (auto _ : state) {
-    benchsupport::ProcessResult r = benchsupport::Run(argv);
-    const double firstFrame = benchsupport::FirstFrameMs(r);
-    if (r.status != 0 || firstFrame < 0.0) {
-      state.SkipWithError(("exit status " + std::to_string(r.status) + " or no first frame: " + argv[0]).c_str());
-      return;
-    }
-    state.SetIterationTime(firstFrame / 1000.0);
-    rss = r.peakRssKb;
-    exitMs = r.wallMs;
-  }
-  state.counters["peak_rss_MB"] = static_cast<double>(rss) / 1024.0;
-  state.counters["exit_ms"] = exitMs;
+constexpr int kRounds = 5;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
-void BM_BareWindow(benchmark::State& state) { RunProcess(state, {benchsupport::BuildPath("bench/bench_bare_window")}); }
+// One launch: its first-frame time and peak RSS (MB); false with the reason set on failure.
+bool Launch(benchmark::State& state, const std::vector<std::string>& argv,
+            std::vector<double>& frameMs, std::vector<double>& rssMb, std::vector<double>& exitMs) {
+  benchsupport::ProcessResult r = benchsupport::Run(argv);
+  const double firstFrame = benchsupport::FirstFrameMs(r);
+  if (r.status != 0 || firstFrame < 0.0) {
+    state.SkipWithError(
+        ("exit status " + std::to_string(r.status) + " or no first frame: " + argv[0]).c_str());
+    return false;
+  }
+  frameMs.push_back(firstFrame);
+  rssMb.push_back(static_cast<double>(r.peakRssKb) / 1024.0);
+  exitMs.push_back(r.wallMs);
+  return true;
+}
 
-void BM_RovantaFirstFrame(benchmark::State& state) {
-  const std::string data = benchsupport::TempDataDir();
-  RunProcess(state, {benchsupport::BuildPath("src/app/rovanta"), "--scene", std::to_string(state.range(0)),
-                     "--frames", "1", "--frame-stats", "--data-dir", data});
+void BM_FirstFrameNextToBareWindow(benchmark::State& state) {
+  const std::vector<std::string> bare = {benchsupport::BuildPath("bench/bench_bare_window")};
+  // One data folder for the five launches: the first is a first run, the others come back.
+  const std::vector<std::string> game = {benchsupport::BuildPath("src/app/rovanta"),
+                                         "--scene",
+                                         std::to_string(state.range(0)),
+                                         "--frames",
+                                         "1",
+                                         "--frame-stats",
+                                         "--data-dir",
+                                         benchsupport::TempDataDir()};
+  std::vector<double> bareMs, bareRss, bareExit, gameMs, gameRss, gameExit;
+  for (auto _ : state) {
+    for (int i = 0; i < kRounds; ++i) {
+      if (!Launch(state, bare, bareMs, bareRss, bareExit) ||
+          !Launch(state, game, gameMs, gameRss, gameExit))
+        return;
+    }
+    state.SetIterationTime(Median(gameMs) / 1000.0);
+  }
+  state.counters["bare_ms"] = Median(bareMs);
+  state.counters["ratio"] = Median(gameMs) / Median(bareMs);
+  state.counters["rss_MB"] = Median(gameRss);
+  state.counters["bare_rss_MB"] = Median(bareRss);
+  state.counters["rss_ratio"] = Median(gameRss) / Median(bareRss);
+  state.counters["exit_ms"] = Median(gameExit);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-// 8: the render sandbox; 0: the hub; 1: a scene that draws nothing yet (the window alone).
-BENCHMARK(BM_RovantaFirstFrame)->Arg(8)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: the hub; 8: the render sandbox (twenty cars and the HUD); 1: a scene that draws nothing yet
+// (the window alone).
+BENCHMARK(BM_FirstFrameNextToBareWindow)
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

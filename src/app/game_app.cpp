@@ -10,6 +10,10 @@
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/shader_library.h"
+#include "engine/render/sprite_registry.h"
+#include "economy/config_mgr.h"
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
@@ -32,11 +36,21 @@ int RunGame(const Options& options) {
     if (!camera) return std::nullopt;
     return camera->WorldToViewportPoint(world);
   };
-  // The stores open before anything is built: scenes read them as they start.
+  // Opening the window and its GL context is most of a launch: the stores, the design tables
+  // and, for a window, the sprites and the font's glyphs are made on a worker thread meanwhile,
+  // in the order the first frame needs them. Scenes read the stores as they start: any use of
+  // them waits for the open.
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
-  if (!engine::Stores::Open(dataDir)) {
-    engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
+  engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
+    if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
+  });
+  Rovanta::ConfigMgr::LoadInBackground();
+  if (!options.headless) {
+    // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
+    if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
+    engine::SpriteRegistry::PaintAllInBackground();
+    engine::FontAtlas::PrepareDefaultInBackground();
   }
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }

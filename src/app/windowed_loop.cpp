@@ -83,8 +83,6 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     engine::LogError("cannot open the game window: {}", error);
     return 3;
   }
-  // Screenshots stay silent; the game itself plays sound when there is a device.
-  if (!shot) engine::AudioSystem::Get().OpenDevice();
   struct Teardown {
     engine::Platform& platform;
     ~Teardown() {
@@ -124,6 +122,9 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
       std::printf("first_frame_clock_ms %.3f\n", MonotonicMs());
       std::fflush(stdout);
     }
+    // Sound comes once the game shows: the device (and the mixer library) open on a worker
+    // thread beside the next frames, and the music joins in when it is ready.
+    if (frame == 0) engine::AudioSystem::Get().OpenDeviceInBackground();
     if (w.frameStats) {
       work.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }

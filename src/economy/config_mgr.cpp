@@ -8,6 +8,7 @@
 
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/csv_table.h"
 #include "engine/resources/json_file.h"
@@ -307,11 +308,35 @@ bool ReadGameConfig(const std::filesystem::path& path, GameConfig& out, std::str
   return true;
 }
 
+struct LoadedConfig {
+  std::unique_ptr<ConfigMgr> config = std::make_unique<ConfigMgr>();
+  bool ok = false;
+  std::string error;
+};
+
+LoadedConfig LoadFromAssets() {
+  LoadedConfig loaded;
+  loaded.ok = loaded.config->Load(engine::AssetPath("tables"), engine::AssetPath("config.json"), &loaded.error);
+  return loaded;
+}
+
+engine::Preload<LoadedConfig>& Preloaded() {
+  static engine::Preload<LoadedConfig> preloaded;
+  return preloaded;
+}
+
 }  // namespace
 
+void ConfigMgr::LoadInBackground() {
+  if (!Preloaded().pending()) Preloaded().Start(LoadFromAssets);
+}
+
 bool ConfigMgr::Init(std::string* error) {
-  instance = std::make_unique<ConfigMgr>();
-  return instance->Load(engine::AssetPath("tables"), engine::AssetPath("config.json"), error);
+  std::optional<LoadedConfig> loaded = Preloaded().Take();
+  if (!loaded) loaded = LoadFromAssets();
+  instance = std::move(loaded->config);
+  if (!loaded->ok && error) *error = loaded->error;
+  return loaded->ok;
 }
 
 bool ConfigMgr::Load(const std::filesystem::path& tablesDir,

@@ -37,6 +37,9 @@ class ConfigMgr {
   // false, `error` names the file, row and column at fault and `instance` holds no tables; the
   // app decides whether to stop.
   static bool Init(std::string* error);
+  // Loads the same on a worker thread (a launch starts it beside the window's opening); the
+  // next Init takes the result, errors included.
+  static void LoadInBackground();
 
   // Loads and checks every table and the settings. Broken data (a cell of the wrong kind, a
   // gold value FormatScientificString would misread, a rank outside 1..20, a letter used

@@ -112,6 +112,23 @@ class ShippedConfig : public ::testing::Test {
   const ConfigMgr* config_ = nullptr;
 };
 
+TEST_F(ShippedConfig, TablesLoadedInTheBackgroundAreTheOnesInitWouldRead) {
+  const size_t cars = config_->carList().size(), prices = config_->priceList().size();
+  const std::string lastName = config_->carList().back().name;
+  ConfigMgr::LoadInBackground();
+  std::string error;
+  ASSERT_TRUE(ConfigMgr::Init(&error)) << error;
+  ASSERT_NE(ConfigMgr::instance.get(), config_) << "Init took the background result";
+  EXPECT_EQ(ConfigMgr::instance->carList().size(), cars);
+  EXPECT_EQ(ConfigMgr::instance->priceList().size(), prices);
+  EXPECT_EQ(ConfigMgr::instance->carList().back().name, lastName);
+  // Taken once: the next Init reads the files again.
+  const ConfigMgr* taken = ConfigMgr::instance.get();
+  ASSERT_TRUE(ConfigMgr::Init(&error)) << error;
+  EXPECT_NE(ConfigMgr::instance.get(), taken);
+  config_ = ConfigMgr::instance.get();
+}
+
 TEST_F(ShippedConfig, EveryLookupAtEveryRankAndReachableLevelFindsItsRow) {
   const int top = config_->GetMaxUpgradeLevel();
   ASSERT_GT(top, 0);

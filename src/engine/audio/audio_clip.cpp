@@ -1,6 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#include <SDL2/SDL_mixer.h>
+#include "engine/audio/mixer_library.h"
 
 namespace engine {
 
@@ -11,16 +11,18 @@ AudioClip::~AudioClip() { ReleaseChunk(); }
 
 Mix_Chunk* AudioClip::chunk() {
   if (chunk_) return chunk_;
+  const mixer::Api* mix = mixer::Loaded();
+  if (!mix) return nullptr;
   stereo_.resize(samples_.size() * 2);
   for (size_t i = 0; i < samples_.size(); ++i) stereo_[2 * i] = stereo_[2 * i + 1] = samples_[i];
-  chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo_.data()),
+  chunk_ = mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo_.data()),
                              static_cast<Uint32>(stereo_.size() * sizeof(int16_t)));
   return chunk_;
 }
 
 void AudioClip::ReleaseChunk() {
   if (chunk_) {
-    Mix_FreeChunk(chunk_);
+    mixer::Loaded()->FreeChunk(chunk_);
     chunk_ = nullptr;
   }
   stereo_.clear();

@@ -1,13 +1,14 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_library.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/time/time.h"
@@ -23,42 +24,87 @@ double AudioSystem::Now() const {
   return e ? e->time().unscaledTime : 0.0;
 }
 
-bool AudioSystem::OpenDevice() {
-  if (open_) return true;
+AudioSystem::Opened AudioSystem::Open() {
+  Opened opened;
+  std::string why;
+  const mixer::Api* mix = mixer::Load(&why);
+  if (!mix) {
+    Log("no sound: {}", why);
+    return opened;
+  }
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log("no sound: {}", SDL_GetError());
-      return false;
+      return opened;
     }
-    ownsAudio_ = true;
+    opened.ownsAudio = true;
   }
   // Exactly our format (no changes allowed): SDL converts if the hardware differs.
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    Log("no sound: {}", Mix_GetError());
-    if (ownsAudio_) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      ownsAudio_ = false;
-    }
-    return false;
+  if (mix->OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    Log("no sound: {}", SDL_GetError());
+    if (opened.ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened.ownsAudio = false;
+    return opened;
   }
-  Mix_AllocateChannels(kChannels);
-  open_ = true;
-  // Voices that started silently keep being followed by their length only.
-  for (Voice& v : voices_) v.channel = -1;
-  return true;
+  mix->AllocateChannels(kChannels);
+  opened.ok = true;
+  return opened;
+}
+
+void AudioSystem::Adopt(Opened opened) {
+  ownsAudio_ = opened.ownsAudio;
+  open_ = opened.ok;
+  if (!open_) return;
+  for (Voice& v : voices_) {
+    v.channel = -1;
+    // A loop (the music) joins in; a one-shot that started silently stays silent.
+    if (v.loop) StartChannel(v, v.volume);
+  }
+}
+
+bool AudioSystem::OpenDevice() {
+  if (open_) return true;
+  Adopt(opening_.valid() ? opening_.get() : Open());
+  return open_;
+}
+
+void AudioSystem::OpenDeviceInBackground() {
+  if (open_ || opening_.valid()) return;
+  opening_ = std::async(std::launch::async, &AudioSystem::Open);
+}
+
+void AudioSystem::BeginFrame() {
+  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Adopt(opening_.get());
+  }
 }
 
 void AudioSystem::CloseDevice() {
+  if (opening_.valid()) Adopt(opening_.get());
   if (!open_) return;
-  Mix_HaltChannel(-1);
+  const mixer::Api* mix = mixer::Loaded();
+  mix->HaltChannel(-1);
   AudioClipLibrary::ReleaseChunks();
-  Mix_CloseAudio();
+  mix->CloseAudio();
   open_ = false;
   for (Voice& v : voices_) v.channel = -1;
   if (ownsAudio_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsAudio_ = false;
   }
+}
+
+int AudioSystem::channelsPlaying() const { return open_ ? mixer::Loaded()->Playing(-1) : 0; }
+
+void AudioSystem::StartChannel(Voice& v, float volume) {
+  Mix_Chunk* chunk = v.clip->chunk();
+  if (!chunk) return;
+  const mixer::Api* mix = mixer::Loaded();
+  v.chunk = chunk;
+  v.channel = mix->PlayChannelTimed(-1, chunk, v.loop ? -1 : 0, -1);
+  if (v.channel < 0) return;
+  mix->Volume(v.channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  if (paused_) mix->Pause(v.channel);
 }
 
 AudioSystem::Voice* AudioSystem::FindVoice(uint64_t id) {
@@ -82,18 +128,10 @@ uint64_t AudioSystem::Play(AudioClip& clip, float volume, bool loop, bool oneSho
   v.id = nextId_++;
   v.clip = &clip;
   v.loop = loop;
+  v.volume = volume;
   v.start = Now();
   if (paused_) v.pausedAt = v.start;
-  if (open_) {
-    if (Mix_Chunk* chunk = clip.chunk()) {
-      v.chunk = chunk;
-      v.channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-      if (v.channel >= 0) {
-        Mix_Volume(v.channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-        if (paused_) Mix_Pause(v.channel);
-      }
-    }
-  }
+  if (open_) StartChannel(v, volume);
   voices_.push_back(v);
   history_.push_back({clip.name(), source, volume, loop, oneShot, v.start});
   while (history_.size() > kHistory) history_.pop_front();
@@ -104,8 +142,9 @@ void AudioSystem::Stop(uint64_t id) {
   Voice* v = FindVoice(id);
   if (!v) return;
   // The channel may have been reused by a later sound once this one ended.
-  if (open_ && v->channel >= 0 && Mix_Playing(v->channel) && Mix_GetChunk(v->channel) == v->chunk) {
-    Mix_HaltChannel(v->channel);
+  if (open_ && v->channel >= 0) {
+    const mixer::Api* mix = mixer::Loaded();
+    if (mix->Playing(v->channel) && mix->GetChunk(v->channel) == v->chunk) mix->HaltChannel(v->channel);
   }
   std::erase_if(voices_, [id](const Voice& x) { return x.id == id; });
 }
@@ -122,8 +161,10 @@ bool AudioSystem::IsPlaying(uint64_t id) const {
 
 void AudioSystem::SetVolume(uint64_t id, float volume) {
   Voice* v = FindVoice(id);
-  if (v && open_ && v->channel >= 0) {
-    Mix_Volume(v->channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  if (!v) return;
+  v->volume = volume;
+  if (open_ && v->channel >= 0) {
+    mixer::Loaded()->Volume(v->channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
   }
 }
 
@@ -141,9 +182,9 @@ void AudioSystem::SetPaused(bool paused) {
   }
   if (open_) {
     if (paused) {
-      Mix_Pause(-1);
+      mixer::Loaded()->Pause(-1);
     } else {
-      Mix_Resume(-1);
+      mixer::Loaded()->Resume(-1);
     }
   }
 }

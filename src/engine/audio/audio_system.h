@@ -2,9 +2,11 @@
 // The engine's sound output: voices played through SDL2_mixer when a device is open, and
 // followed by their clip length when it is not (headless runs, no sound card), so the game
 // behaves the same and stays silent. Every play is recorded, so tests can see what sounded.
+// Looping voices started before the device opens are heard from when it opens.
 
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,16 @@ class AudioSystem : public EngineSystem {
 
   // Opens the sound device; false (with a log line) when there is none: the game stays silent.
   bool OpenDevice();
+  // The same on a worker thread (a real device can take a tenth of a second to open, and the
+  // mixer library is loaded first); the first frame after it is done takes the device over.
+  void OpenDeviceInBackground();
   void CloseDevice();
   bool deviceOpen() const { return open_; }
+  bool deviceOpening() const { return opening_.valid(); }
+  // Mixer channels sounding now (0 without a device).
+  int channelsPlaying() const;
+
+  void BeginFrame() override;
 
   // Starts a voice; returns its id (never 0).
   uint64_t Play(AudioClip& clip, float volume, bool loop, bool oneShot, const std::string& source);
@@ -56,13 +66,22 @@ class AudioSystem : public EngineSystem {
  private:
   struct Voice {
     uint64_t id = 0;
-    const AudioClip* clip = nullptr;
+    AudioClip* clip = nullptr;
     int channel = -1;  // on the device
     Mix_Chunk* chunk = nullptr;
+    float volume = 1.f;
     double start = 0.0;  // unscaled time (silent playback)
     double pausedAt = -1.0;
     bool loop = false;
   };
+  struct Opened {
+    bool ok = false;
+    bool ownsAudio = false;  // the audio subsystem was started for the device
+  };
+  // The part of opening that may run on any thread.
+  static Opened Open();
+  void Adopt(Opened opened);
+  void StartChannel(Voice& v, float volume);
   Voice* FindVoice(uint64_t id);
   const Voice* FindVoice(uint64_t id) const;
   double Now() const;
@@ -70,6 +89,7 @@ class AudioSystem : public EngineSystem {
   std::vector<Voice> voices_;
   std::deque<PlayRecord> history_;
   uint64_t nextId_ = 1;
+  std::future<Opened> opening_;
   bool open_ = false;
   bool ownsAudio_ = false;
   bool paused_ = false;

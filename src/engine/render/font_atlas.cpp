@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 
 namespace engine {
 namespace {
@@ -64,19 +66,44 @@ void DistanceGrid(std::vector<float>& grid, int w, int h) {
   }
 }
 
+struct LoadedFont {
+  std::unique_ptr<FontAtlas> font;
+  std::string error;
+};
+
+LoadedFont LoadDefault(bool withAscii) {
+  LoadedFont loaded;
+  auto f = std::make_unique<FontAtlas>();
+  if (!f->Load(FontAtlas::kDefaultFontPath, &loaded.error)) return loaded;
+  if (withAscii) {
+    for (uint32_t c = 0x20; c < 0x7F; ++c) f->GetGlyph(c);
+  }
+  loaded.font = std::move(f);
+  return loaded;
+}
+
+Preload<LoadedFont>& Prepared() {
+  static Preload<LoadedFont> prepared;
+  return prepared;
+}
+
 }  // namespace
+
+void FontAtlas::PrepareDefaultInBackground() {
+  if (!Prepared().pending()) Prepared().Start([] { return LoadDefault(true); });
+}
 
 FontAtlas* FontAtlas::Default() {
   static std::unique_ptr<FontAtlas> font;
   static bool tried = false;
   if (!tried) {
     tried = true;
-    auto f = std::make_unique<FontAtlas>();
-    std::string error;
-    if (f->Load(kDefaultFontPath, &error)) {
-      font = std::move(f);
+    std::optional<LoadedFont> loaded = Prepared().Take();
+    if (!loaded) loaded = LoadDefault(false);
+    if (loaded->font) {
+      font = std::move(loaded->font);
     } else {
-      LogError("font: {}", error);
+      LogError("font: {}", loaded->error);
     }
   }
   return font.get();

@@ -34,6 +34,9 @@ class FontAtlas {
 
   // The process's default font (DejaVu Sans Bold); nullptr when it cannot be read (logged once).
   static FontAtlas* Default();
+  // Loads the default font and rasterises the printable ASCII glyphs on a worker thread (a
+  // launch starts it beside the window's opening); Default takes the result.
+  static void PrepareDefaultInBackground();
 
   bool Load(const std::filesystem::path& path, std::string* error);
   const Glyph& GetGlyph(uint32_t codepoint);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,46 +14,23 @@
 namespace engine {
 namespace {
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
-
-// Uploads levels 1 and down of a power-of-two texture whose level 0 is bound and filled.
 // glGenerateMipmap on Mesa's llvmpipe compiles a blit shader on its first call (some 80 ms of
-// start-up) and costs about a millisecond a texture after that; a 2x2 average on the CPU is far
-// cheaper. Each texel is the rounded mean of the two rounded row means: the same bytes llvmpipe
-// produces, so the picture does not change.
-void UploadMipChain(const Texture& t, GLenum internal, GLenum format) {
-  const int channels = t.channels();
-  std::vector<uint8_t> from(t.pixels().begin(), t.pixels().end()), to;
-  int w = t.width(), h = t.height();
-  for (int level = 1; w > 1 || h > 1; ++level) {
-    const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
-    to.resize(static_cast<size_t>(nw) * nh * channels);
-    for (int y = 0; y < nh; ++y) {
-      const uint8_t* row0 = from.data() + static_cast<size_t>(h > 1 ? 2 * y : 0) * w * channels;
-      const uint8_t* row1 = from.data() + static_cast<size_t>(h > 1 ? 2 * y + 1 : 0) * w * channels;
-      uint8_t* out = to.data() + static_cast<size_t>(y) * nw * channels;
-      for (int x = 0; x < nw; ++x) {
-        const int x0 = (w > 1 ? 2 * x : 0) * channels, x1 = (w > 1 ? 2 * x + 1 : 0) * channels;
-        for (int c = 0; c < channels; ++c) {
-          const int top = (row0[x0 + c] + row0[x1 + c] + 1) >> 1;
-          const int bottom = (row1[x0 + c] + row1[x1 + c] + 1) >> 1;
-          out[x * channels + c] = static_cast<uint8_t>((top + bottom + 1) >> 1);
-        }
-      }
-    }
-    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internal), nw, nh, 0, format, GL_UNSIGNED_BYTE, to.data());
-    from.swap(to);
-    w = nw;
-    h = nh;
-  }
-}
-
-void BuildMipmaps(const Texture& t, GLenum internal, GLenum format) {
-  if (PowerOfTwo(t.width()) && PowerOfTwo(t.height())) {
-    UploadMipChain(t, internal, format);
-  } else {
+// start-up) and costs about a millisecond a texture after that; the texture's own CPU chain
+// (the same bytes) is far cheaper, and may already be made. Other sizes fall back to GL.
+void BuildMipmaps(Texture& t, GLenum internal, GLenum format) {
+  if (!t.powerOfTwo()) {
     glGenerateMipmap(GL_TEXTURE_2D);
+    return;
   }
+  const std::vector<std::vector<uint8_t>>& chain = t.MipChain();
+  int w = t.width(), h = t.height();
+  for (size_t i = 0; i < chain.size(); ++i) {
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internal), w, h, 0, format,
+                 GL_UNSIGNED_BYTE, chain[i].data());
+  }
+  t.DropMipChain();  // sent: the GPU keeps it
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ bool ShaderLibrary::Load(std::string* error) {
       {Shader::Program::Ui, "ui", "ui.vert", "ui.frag"},
       {Shader::Program::UiMask, "ui_mask", "ui.vert", "ui_mask.frag"},
   };
+  // Only the cache folder itself is made: its parent (the data folder) is made, with its
+  // access rights, by whoever owns it. Without a folder every program is compiled.
+  std::error_code ec;
+  if (!binaryCacheDir.empty()) std::filesystem::create_directory(binaryCacheDir, ec);
   for (const Entry& e : entries) {
     std::string vs, fs;
     if (!ReadFile(folder / e.vert, vs) || !ReadFile(folder / e.frag, fs)) {
@@ -59,7 +63,9 @@ bool ShaderLibrary::Load(std::string* error) {
       return false;
     }
     auto program = std::make_unique<GlProgram>();
-    if (!program->Build(e.name, vs, fs, error)) return false;
+    const std::filesystem::path cache =
+        binaryCacheDir.empty() ? std::filesystem::path() : binaryCacheDir / (std::string(e.name) + ".glprogram");
+    if (!program->Build(e.name, vs, fs, error, cache)) return false;
     programs_[static_cast<int>(e.program)] = std::move(program);
   }
   return true;

@@ -20,6 +20,9 @@ class ShaderLibrary {
 
   // The folder holding the shader sources (empty when none is found).
   static std::filesystem::path ShaderFolder();
+  // Where linked programs are kept between launches, one file each (empty: nowhere, every
+  // launch compiles). A stale or damaged file is compiled over.
+  static inline std::filesystem::path binaryCacheDir;
 
  private:
   static constexpr int kPrograms = 5;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 #include "engine/core/prefab.h"
 #include "engine/render/sprite_painter.h"
 
@@ -20,8 +21,17 @@ const Vector4 kGoldLight(1.f, 0.88f, 0.36f, 1.f);
 const Vector4 kGoldDark(0.9f, 0.56f, 0.05f, 1.f);
 constexpr float kLine = 6.f;  // icon outline width (texture pixels)
 
-std::map<std::string, Sprite, std::less<>>& Table() {
-  static std::map<std::string, Sprite, std::less<>> table;
+using SpriteTable = std::map<std::string, Sprite, std::less<>>;
+
+Preload<SpriteTable>& Prepainted() {
+  static Preload<SpriteTable> prepainted;
+  return prepainted;
+}
+
+SpriteTable& Table() {
+  static SpriteTable table;
+  // Sprites registered meanwhile keep their place over the painted ones.
+  if (Prepainted().pending()) table.merge(*Prepainted().Take());
   return table;
 }
 
@@ -260,6 +270,20 @@ bool SpriteRegistry::Paint(std::string_view id, Sprite& out) {
   if (id.starts_with("UI/")) return PaintShape(id.substr(3), out);
   if (id.starts_with("Icons/")) return PaintIcon(id.substr(6), out);
   return false;
+}
+
+void SpriteRegistry::PaintAllInBackground() {
+  if (Prepainted().pending()) return;
+  Prepainted().Start([] {
+    SpriteTable painted;
+    for (const std::string& id : ProceduralIds()) {
+      Sprite s;
+      if (!Paint(id, s)) continue;
+      if (s.texture->mipmaps) s.texture->MipChain();
+      painted.emplace(id, std::move(s));
+    }
+    return painted;
+  });
 }
 
 std::vector<std::string> SpriteRegistry::ProceduralIds() {

@@ -29,6 +29,9 @@ class SpriteRegistry {
   static std::vector<std::string> ProceduralIds();
   // Paints one procedural sprite; false for an id that is not procedural.
   static bool Paint(std::string_view id, Sprite& out);
+  // Paints every procedural sprite, with its mipmaps, on a worker thread (a launch starts it
+  // beside the window's opening); the registry takes them on its next use.
+  static void PaintAllInBackground();
 };
 
 }  // namespace engine

@@ -40,6 +40,15 @@ class Texture {
   // Rows [y0, y1) changed since the last upload; the upload sends only those (glyph atlases).
   void MarkRowsChanged(int y0, int y1);
 
+  // Power-of-two images have their mipmaps made on the CPU (MipChain); others only by GL.
+  bool powerOfTwo() const { return (width_ & (width_ - 1)) == 0 && (height_ & (height_ - 1)) == 0; }
+  // Levels 1 and down of a power-of-two image (empty for other sizes), made on the CPU: each
+  // texel is the rounded mean of the two rounded row means of the 2x2 texels above it, the
+  // bytes llvmpipe's glGenerateMipmap gives. Kept until the image changes or DropMipChain, so a
+  // worker thread can make it before the GL thread sends it.
+  const std::vector<std::vector<uint8_t>>& MipChain();
+  void DropMipChain();
+
   // A texture whose pixels live on the GPU only (render targets); pixels() stays empty.
   static std::shared_ptr<Texture> GpuOnly(int width, int height);
   bool gpuOnly() const { return gpuOnly_; }
@@ -58,6 +67,8 @@ class Texture {
   bool gpuOnly_ = false;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  std::vector<std::vector<uint8_t>> mipChain_;
+  uint64_t mipChainVersion_ = 0;  // the version mipChain_ was made from; 0: none
   Gpu gpu_;
 };
 

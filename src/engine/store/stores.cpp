@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -23,9 +24,55 @@ struct State {
   long droppedWrites = 0;
 };
 
-State& GetState() {
+State& RawState() {
   static State state;
   return state;
+}
+
+Preload<bool>& Opening() {
+  static Preload<bool> opening;
+  return opening;
+}
+
+// Every use of the stores goes through here, so one opened in the background is finished first.
+State& GetState() {
+  if (Opening().pending()) Opening().Take();
+  return RawState();
+}
+
+void CloseState(State& state) {
+  state.prefs.Close();
+  state.save.Close();
+  state.prefsResult = state.saveResult = StoreDatabase::OpenResult::Failed;
+  state.wrongTypeReported.clear();
+  state.droppedWrites = 0;
+}
+
+bool OpenState(State& state, const fs::path& dataDir) {
+  CloseState(state);
+  state.dataDir = dataDir;
+  if (dataDir.empty()) {
+    LogError("stores: no data folder; running with defaults and saving nothing");
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::exists(dataDir, ec)) {
+    if (!fs::create_directories(dataDir, ec)) {
+      LogError(
+          "stores: cannot create the data folder {}: {}; running with defaults and saving "
+          "nothing",
+          dataDir.string(), ec.message());
+      return false;
+    }
+    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+  } else if (!fs::is_directory(dataDir, ec)) {
+    LogError("stores: the data folder {} is not a folder; running with defaults and saving nothing",
+             dataDir.string());
+    return false;
+  }
+  state.prefsResult = state.prefs.Open(dataDir / Stores::kPrefsFile);
+  state.saveResult = state.save.Open(dataDir / Stores::kSaveFile);
+  return state.prefs.isOpen() && state.save.isOpen();
 }
 
 const char* Label(StoreKind kind) {
@@ -103,42 +150,18 @@ StoreDatabase::OpenResult Stores::LastOpenResult(StoreKind kind) {
   return kind == StoreKind::Prefs ? GetState().prefsResult : GetState().saveResult;
 }
 
-bool Stores::Open(const fs::path& dataDir) {
-  Close();
-  State& state = GetState();
-  state.dataDir = dataDir;
-  if (dataDir.empty()) {
-    LogError("stores: no data folder; running with defaults and saving nothing");
-    return false;
-  }
-  std::error_code ec;
-  if (!fs::exists(dataDir, ec)) {
-    if (!fs::create_directories(dataDir, ec)) {
-      LogError(
-          "stores: cannot create the data folder {}: {}; running with defaults and saving "
-          "nothing",
-          dataDir.string(), ec.message());
-      return false;
-    }
-    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
-  } else if (!fs::is_directory(dataDir, ec)) {
-    LogError("stores: the data folder {} is not a folder; running with defaults and saving nothing",
-             dataDir.string());
-    return false;
-  }
-  state.prefsResult = state.prefs.Open(dataDir / kPrefsFile);
-  state.saveResult = state.save.Open(dataDir / kSaveFile);
-  return state.prefs.isOpen() && state.save.isOpen();
+bool Stores::Open(const fs::path& dataDir) { return OpenState(GetState(), dataDir); }
+
+void Stores::OpenInBackground(const fs::path& dataDir, std::function<void(bool)> done) {
+  State& state = GetState();  // a background open still running ends first
+  Opening().Start([&state, dataDir, done = std::move(done)] {
+    const bool ok = OpenState(state, dataDir);
+    if (done) done(ok);
+    return ok;
+  });
 }
 
-void Stores::Close() {
-  State& state = GetState();
-  state.prefs.Close();
-  state.save.Close();
-  state.prefsResult = state.saveResult = StoreDatabase::OpenResult::Failed;
-  state.wrongTypeReported.clear();
-  state.droppedWrites = 0;
-}
+void Stores::Close() { CloseState(GetState()); }
 
 bool Stores::IsOpen(StoreKind kind) { return Database(kind).isOpen(); }
 

@@ -3,6 +3,7 @@
 // for them as a whole: the scenario runner sets, checks and dumps their entries as JSON here.
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ class Stores {
   // ones first. False when either store could not be opened: that one then reads as empty and
   // drops writes, and the game goes on.
   static bool Open(const std::filesystem::path& dataDir);
+  // The same on the preload worker thread (a launch opens the window meanwhile); done, if
+  // given, runs there with the result. Any use of the stores waits for it to finish.
+  static void OpenInBackground(const std::filesystem::path& dataDir, std::function<void(bool)> done = {});
   static void Close();
   static bool IsOpen(StoreKind kind);
   static const std::filesystem::path& DataDir();

@@ -2,11 +2,12 @@
 // way, and every play recorded), overlapping one-shots, looping, stopping with the object, and
 // voices holding while the app is in the background.
 
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_source.h"
@@ -43,7 +44,7 @@ TEST(AudioSource, PlaysForTheClipLengthWithOrWithoutADevice) {
     src->Play();
     EXPECT_TRUE(src->isPlaying());
     if (device) {
-      EXPECT_GE(Mix_Playing(-1), 1) << "through the mixer";
+      EXPECT_GE(audio.channelsPlaying(), 1) << "through the mixer";
     }
     world.RunFor(0.4f);
     EXPECT_TRUE(src->isPlaying()) << "device " << device;
@@ -55,6 +56,31 @@ TEST(AudioSource, PlaysForTheClipLengthWithOrWithoutADevice) {
     EXPECT_FALSE(audio.history()[0].oneShot);
     audio.CloseDevice();
   }
+}
+
+TEST(AudioSystem, ADeviceOpenedInTheBackgroundPicksUpTheLoopsAlreadyPlaying) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::TestWorld world;
+  AudioSystem& audio = AudioSystem::Get();
+  auto* music = world.Create("Music")->AddComponent<AudioSource>();
+  music->SetClip(Tone("Test/Music", 0.3f));
+  music->loop = true;
+  music->Play();
+  auto* sound = world.Create("Sound")->AddComponent<AudioSource>();
+  sound->PlayOneShot(Tone("Test/Long", 20.f));
+  audio.OpenDeviceInBackground();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (audio.deviceOpening() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    world.Frame();
+  }
+  ASSERT_TRUE(audio.deviceOpen()) << "tests run with SDL_AUDIODRIVER=dummy";
+  EXPECT_EQ(audio.channelsPlaying(), 1) << "the loop joins in; the one-shot that started silently stays so";
+  EXPECT_EQ(audio.activeVoices(), 2) << "the one-shot is still followed by its length";
+  music->Stop();
+  EXPECT_EQ(audio.channelsPlaying(), 0);
+  audio.CloseDevice();
+  EXPECT_FALSE(audio.deviceOpen());
 }
 
 TEST(AudioSource, OneShotsOverlapAndAreRecordedWithTheirVolume) {

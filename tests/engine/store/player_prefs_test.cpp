@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -146,6 +147,28 @@ TEST_F(PlayerPrefsTest, AClosedStoreReadsDefaultsAndDropsWritesWithALogLine) {
   ASSERT_TRUE(Stores::Open(dir.path()));
   EXPECT_EQ(PlayerPrefs::GetInt("GameDirftTips"), 1);  // neither the write nor the deletes landed
   EXPECT_FALSE(PlayerPrefs::HasKey("Characters"));
+}
+
+TEST(StoresInTheBackground, AnyUseWaitsForTheOpenAndHearsHowItWent) {
+  testing::TempDir dir;
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  PlayerPrefs::SetInt("GuideFinish", 3);
+  Stores::Close();
+  std::atomic<int> heard{-1};
+  Stores::OpenInBackground(dir.path(), [&](bool ok) { heard = ok; });
+  EXPECT_EQ(PlayerPrefs::GetInt("GuideFinish"), 3) << "the read waited for the open";
+  EXPECT_EQ(heard, 1);
+  Stores::Close();
+
+  // A data folder that is a file: the open fails, the game plays with defaults.
+  testing::WriteBytes(dir / "file", "x");
+  LogCapture log;
+  Stores::OpenInBackground(dir / "file", [&](bool ok) { heard = ok; });
+  EXPECT_FALSE(Stores::IsOpen(StoreKind::Prefs));
+  EXPECT_EQ(heard, 0);
+  EXPECT_TRUE(log.AnyProblemContains("not a folder"));
+  EXPECT_EQ(PlayerPrefs::GetInt("GuideFinish", 9), 9);
+  Stores::Close();
 }
 
 }  // namespace

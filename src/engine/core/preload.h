@@ -1,0 +1,43 @@
+#pragma once
+// A value made on a worker thread while the main thread gets on with something else (at launch:
+// opening the window and its GL context), taken where it is first needed. Taking waits for the
+// worker if it is still busy. Nothing started, or already taken, gives nullopt: the caller then
+// makes the value itself, as it would without a preload.
+//
+// Every preload runs on the one worker, in the order started: beside the main thread that keeps
+// two cores busy without crowding a two-core phone.
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace engine {
+
+namespace preload_detail {
+// Runs job on the worker thread after the jobs posted before it.
+void Post(std::function<void()> job);
+}  // namespace preload_detail
+
+template <class T>
+class Preload {
+ public:
+  // make must touch nothing the main thread uses meanwhile.
+  template <class Make>
+  void Start(Make make) {
+    auto task = std::make_shared<std::packaged_task<T()>>(std::move(make));
+    future_ = task->get_future();
+    preload_detail::Post([task] { (*task)(); });
+  }
+  bool pending() const { return future_.valid(); }
+  std::optional<T> Take() {
+    if (!future_.valid()) return std::nullopt;
+    return future_.get();
+  }
+
+ private:
+  std::future<T> future_;
+};
+
+}  // namespace engine

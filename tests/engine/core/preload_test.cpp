@@ -1,0 +1,46 @@
+// Values made on the preload worker while the caller does something else.
+
+#include "engine/core/preload.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace engine {
+namespace {
+
+TEST(Preload, JobsRunOffTheCallerInTheOrderStartedAndAreTakenOnce) {
+  std::atomic<int> step{0};
+  Preload<int> slow, quick;
+  slow.Start([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return step.fetch_add(1);
+  });
+  quick.Start([&] { return step.fetch_add(1); });
+  EXPECT_EQ(quick.Take(), 1) << "the quick job waits for the one started before it";
+  EXPECT_EQ(slow.Take(), 0);
+  EXPECT_FALSE(slow.pending());
+  EXPECT_EQ(slow.Take(), std::nullopt) << "a value is taken once";
+
+  Preload<std::thread::id> where;
+  where.Start([] { return std::this_thread::get_id(); });
+  EXPECT_NE(where.Take(), std::this_thread::get_id());
+
+  Preload<int> never;
+  EXPECT_FALSE(never.pending());
+  EXPECT_EQ(never.Take(), std::nullopt) << "nothing started: the caller makes its own";
+}
+
+TEST(Preload, AFailingJobReachesItsTakerAndTheWorkerGoesOn) {
+  Preload<int> failing, next;
+  failing.Start([]() -> int { throw std::runtime_error("unreadable"); });
+  next.Start([] { return 7; });
+  EXPECT_THROW(failing.Take(), std::runtime_error);
+  EXPECT_EQ(next.Take(), 7);
+}
+
+}  // namespace
+}  // namespace engine
