@@ -199,7 +199,7 @@ TEST(UpgradePanel, UpgradeAllSkipsWhatItCannotAffordAndTriesLaterCheaperRows) {
     engine::SaveStore::Save("InitGold", true);
     engine::SaveStore::Save("Gold", gold);
     hub.Start();
-    Panel panel = Open(hub, "PanShow/PanBottom/BtnTips", hub.hud().panProfitUIObj);
+    Open(hub, "PanShow/PanBottom/BtnTips", hub.hud().panProfitUIObj);
     hub.Tap("PanProfit/ImageBg/BtnUpgradeAll");
     hub.world.RunFor(0.1f * static_cast<float>(c.owned.size()) + 0.2f);
     for (size_t i = 0; i < c.owned.size(); ++i) {

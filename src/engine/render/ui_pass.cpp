@@ -211,7 +211,11 @@ void UiPass::RadialGeometry(const glm::mat4& m, const Vector4& r, const Sprite& 
     while (rel > 2.f * kPi) rel -= 2.f * kPi;
     if (rel < std::abs(sweep)) steps[n++] = rel;
   }
-  std::sort(steps + 1, steps + n);
+  // At most four corners to order: an insertion sort (std::sort's unrolled loops make GCC
+  // warn of reads past the array it cannot see are never made).
+  for (int i = 2; i < n; ++i) {
+    for (int j = i; j > 1 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
+  }
   steps[n++] = std::abs(sweep);
   const Vector2 uc = uvAt(c);
   for (int i = 0; i + 1 < n; ++i) {

@@ -13,7 +13,7 @@ std::string DateTime::ToLocalString() const {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm local{};
   localtime_r(&t, &local);
-  char buf[32];
+  char buf[64];  // room for any int in every field, so nothing is ever cut
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return buf;

@@ -7,13 +7,12 @@
 namespace engine {
 
 Prefab UiPrefab::Make(std::string name, std::function<void(GameObject& root)> build) {
-  Prefab prefab{std::move(name), std::move(build)};
-  prefab.makeRoot = [](const std::string& rootName) {
+  auto makeRoot = [](const std::string& rootName) {
     GameObject* root = GameObject::Create<RectTransform>(rootName);
     root->SetLayer(LayerMask::kUI);
     return root;
   };
-  return prefab;
+  return Prefab{std::move(name), std::move(build), makeRoot};
 }
 
 }  // namespace engine

@@ -183,7 +183,8 @@ TEST(Lifecycle, PrefabCopiesAwakeWhenCompleteAndKeepTheirActiveFlag) {
                           r->label = "Panel";
                           root.SetTag("Gift");
                           GameObject::Create("Hidden", root.transform())->SetActive(false);
-                        }};
+                        },
+                        {}};
   GameObject* parent = world.Create("Canvas");
   GameObject* copy = engine::Instantiate(prefab, parent->transform());
   EXPECT_THAT(log, ElementsAre("Panel:Awake", "Panel:OnEnable"));

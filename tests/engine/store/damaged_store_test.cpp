@@ -141,7 +141,9 @@ TEST_P(DamagedSaveStore, IsMovedAsideUntouchedAndTheGameStartsWithDefaults) {
   ASSERT_TRUE(before.count(""));
   EXPECT_EQ(ReadBytes(aside), before[""]);
   for (const char* suffix : {"-wal", "-shm"}) {
-    if (before.count(suffix)) EXPECT_EQ(ReadBytes(aside.string() + suffix), before[suffix]);
+    if (before.count(suffix)) {
+      EXPECT_EQ(ReadBytes(aside.string() + suffix), before[suffix]);
+    }
   }
 
   // A fresh store with defaults, which takes writes and keeps them.
