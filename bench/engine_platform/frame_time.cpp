@@ -1,42 +1,97 @@
-// Frame time of the windowed game at 540 x 960 offscreen, unpaced: the render sandbox with
-// twenty cars and the HUD next to an empty frame of the same window (scene 1, which draws
-// nothing yet). Each run plays 600 frames and reports its median frame; five runs each.
-//   bench_frame_time --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Frame time of the windowed game at 540 x 960 offscreen, unpaced, each frame timed to the end
+// of its GPU work: the hub with twenty cars on the track next to an empty frame of the same
+// window (scene 1, which draws nothing yet). The hub's data folder is seeded first by a
+// headless scenario (all twenty cars owned, the tutorial done); its figures count the frames
+// after every car is placed. The two are run in turn, five times each; the benchmark's time is
+// the hub's median frame and the counters give the empty frame's and the ratio.
+//   bench_frame_time --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "process_runner.h"
 
 namespace {
 
-void BM_FrameTime(benchmark::State& state) {
-  const std::string data = benchsupport::TempDataDir();
+constexpr int kRounds = 5;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct FrameFigures {
   double median = 0.0, p95 = 0.0;
   int drawCalls = 0;
-  for (auto _ : state) {
-    benchsupport::ProcessResult r = benchsupport::Run({benchsupport::BuildPath("src/app/rovanta"), "--scene",
-                                                       std::to_string(state.range(0)), "--frames", "600",
-                                                       "--frame-stats", "--data-dir", data});
-    size_t frames = 0;
-    int triangles = 0;
-    const size_t at = r.output.find("frame_ms");
-    if (r.status != 0 || at == std::string::npos ||
-        std::sscanf(r.output.c_str() + at, "frame_ms median %lf p95 %lf frames %zu draw_calls %d triangles %d",
-                    &median, &p95, &frames, &drawCalls, &triangles) != 5) {
-      state.SkipWithError("no frame figures from rovanta");
-      return;
-    }
-    state.SetIterationTime(median / 1000.0);
+};
+
+bool RunFrames(benchmark::State& state, const std::vector<std::string>& argv, FrameFigures& out) {
+  benchsupport::ProcessResult r = benchsupport::Run(argv);
+  size_t frames = 0;
+  int triangles = 0;
+  const size_t at = r.output.find("frame_ms");
+  if (r.status != 0 || at == std::string::npos ||
+      std::sscanf(r.output.c_str() + at,
+                  "frame_ms median %lf p95 %lf frames %zu draw_calls %d triangles %d", &out.median,
+                  &out.p95, &frames, &out.drawCalls, &triangles) != 5) {
+    state.SkipWithError("no frame figures from rovanta");
+    return false;
   }
-  state.counters["p95_ms"] = p95;
-  state.counters["draw_calls"] = drawCalls;
+  return true;
+}
+
+// A data folder whose player owns all twenty cars and has finished the tutorial.
+std::string SeededHub(benchmark::State& state) {
+  const std::string data = benchsupport::TempDataDir();
+  const std::string script = data + "/seed.scn";
+  std::ofstream(script) << "set save OwnCarList [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+                           "15, 16, 17, 18, 19]\n"
+                           "set save InitGold true\n"
+                           "set save Gold \"1000000\"\n"
+                           "set pref GuideFinish 3\n"
+                           "frames 1\n";
+  benchsupport::ProcessResult r =
+      benchsupport::Run({benchsupport::BuildPath("src/app/rovanta"), "--headless", "--script",
+                         script, "--data-dir", data});
+  if (r.status != 0) state.SkipWithError("seeding the hub's data folder failed");
+  return data;
+}
+
+void BM_HubFrameNextToEmptyFrame(benchmark::State& state) {
+  const std::string rovanta = benchsupport::BuildPath("src/app/rovanta");
+  const std::string hubData = SeededHub(state);
+  // The cars are placed half a second apart: all twenty are on the track after ten seconds.
+  const std::vector<std::string> hub = {
+      rovanta,         "--scene",       "0",  "--seconds",  "14",
+      "--frame-stats", "--stats-after", "11", "--data-dir", hubData};
+  const std::vector<std::string> empty = {
+      rovanta,         "--scene",       "1", "--seconds",  "3",
+      "--frame-stats", "--stats-after", "1", "--data-dir", benchsupport::TempDataDir()};
+  std::vector<double> hubMs, hubP95, emptyMs;
+  FrameFigures h, e;
+  for (auto _ : state) {
+    for (int i = 0; i < kRounds; ++i) {
+      if (!RunFrames(state, hub, h) || !RunFrames(state, empty, e)) return;
+      hubMs.push_back(h.median);
+      hubP95.push_back(h.p95);
+      emptyMs.push_back(e.median);
+    }
+    state.SetIterationTime(Median(hubMs) / 1000.0);
+  }
+  state.counters["p95_ms"] = Median(hubP95);
+  state.counters["draw_calls"] = h.drawCalls;
+  state.counters["empty_ms"] = Median(emptyMs);
+  state.counters["ratio"] = Median(hubMs) / Median(emptyMs);
 }
 
 }  // namespace
 
-// 8: the sandbox (20 cars, HUD); 1: an empty scene in the same window.
-BENCHMARK(BM_FrameTime)->Arg(8)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFrameNextToEmptyFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
   auto* shot = cli.add_option("--screenshot", screenshot, "render one frame of the real GL path to this PNG and exit");
   cli.add_option("--at", window.at, "with --screenshot: the game time of the frame (seconds)")
       ->check(CLI::NonNegativeNumber)->needs(shot);
-  cli.add_flag("--frame-stats", window.frameStats, "print frame-time figures at exit, unpaced (benchmarks)");
+  auto* stats = cli.add_flag("--frame-stats", window.frameStats, "print frame-time figures at exit, unpaced, each frame timed to the end of its GPU work (benchmarks)");
+  cli.add_option("--stats-after", window.statsAfter, "with --frame-stats: count only the frames after this much game time")
+      ->check(CLI::NonNegativeNumber)->needs(stats);
   shot->excludes("--headless");
   CLI11_PARSE(cli, argc, argv);
   window.screenshot = screenshot;

@@ -117,6 +117,9 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     const auto begin = std::chrono::steady_clock::now();
     engine.RunFrame(dt > 0.f ? dt : 1.f / 60.f);
     if (!platform.suspended()) platform.window().Swap();
+    // Benchmarks time each frame to the end of its GPU work, as the bare window they are
+    // measured against does.
+    if (w.frameStats && !platform.suspended()) platform.window().Finish();
     if (w.frameStats && frame == 0) {
       // The moment the first frame is shown, on the clock a launching benchmark reads too.
       std::printf("first_frame_clock_ms %.3f\n", MonotonicMs());
@@ -125,7 +128,7 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     // Sound comes once the game shows: the device (and the mixer library) open on a worker
     // thread beside the next frames, and the music joins in when it is ready.
     if (frame == 0) engine::AudioSystem::Get().OpenDeviceInBackground();
-    if (w.frameStats) {
+    if (w.frameStats && engine::Time::unscaledTime() >= w.statsAfter) {
       work.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     ++frame;

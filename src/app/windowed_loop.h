@@ -20,6 +20,7 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   bool frameStats = false;  // print frame-time figures at exit (benchmarks)
+  double statsAfter = 0.0;  // with frameStats: count only the frames after this much game time
 };
 
 class WindowedLoop {

@@ -83,6 +83,10 @@ void GlWindow::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void GlWindow::Finish() {
+  if (window_) glFinish();
+}
+
 void GlWindow::DrawableSize(int& width, int& height) const {
   width = height = 1;
   if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);

@@ -31,6 +31,8 @@ class GlWindow {
   bool isOpen() const { return window_ != nullptr; }
 
   void Swap();
+  // Waits until the GPU has finished every command so far (frame timing in benchmarks).
+  void Finish();
   // Drawable size in pixels and window size in points (they differ on high-DPI screens).
   void DrawableSize(int& width, int& height) const;
   void WindowSize(int& width, int& height) const;

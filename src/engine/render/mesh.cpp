@@ -32,18 +32,27 @@ uint32_t Mesh::AddVertex(const MeshVertex& v) {
   return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
+namespace {
+// Room for `extra` more elements, growing at least twofold: a mesh built from hundreds of small
+// parts then copies its vertices a few times in all, not once per part.
+template <class T>
+void MakeRoom(std::vector<T>& v, size_t extra) {
+  if (v.size() + extra > v.capacity()) v.reserve(std::max(v.size() + extra, v.capacity() * 2));
+}
+}  // namespace
+
 void Mesh::Append(const Mesh& other, const glm::mat4& m) {
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
   // A mirroring transform flips the winding; keep front faces clockwise.
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.f;
-  vertices_.reserve(vertices_.size() + other.vertices_.size());
+  MakeRoom(vertices_, other.vertices_.size());
   for (MeshVertex v : other.vertices_) {
     v.position = Vector3(m * glm::vec4(v.position, 1.f));
     v.normal = Normalized(n * v.normal);
     vertices_.push_back(v);
   }
-  indices_.reserve(indices_.size() + other.indices_.size());
+  MakeRoom(indices_, other.indices_.size());
   for (size_t i = 0; i + 2 < other.indices_.size(); i += 3) {
     uint32_t a = other.indices_[i] + base, b = other.indices_[i + 1] + base,
              c = other.indices_[i + 2] + base;
