@@ -84,8 +84,14 @@ void SpritePainter::FadeRadial(Vector2 center, float r0, float r1) {
 
 TexturePtr SpritePainter::ToTexture(bool mipmaps) const {
   auto t = std::make_shared<Texture>(width_, height_);
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) t->SetPixel(x, y, pixels_[static_cast<size_t>(y) * width_ + x]);
+  // Each channel rounded to a byte the way Texture::SetPixel does, without its per-pixel checks.
+  auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  uint8_t* out = t->pixels().data();
+  for (const Vector4& p : pixels_) {
+    *out++ = q(p.x);
+    *out++ = q(p.y);
+    *out++ = q(p.z);
+    *out++ = q(p.w);
   }
   t->mipmaps = mipmaps;
   return t;
