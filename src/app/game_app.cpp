@@ -6,6 +6,7 @@
 #include "app/windowed_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
@@ -42,6 +43,10 @@ int RunGame(const Options& options) {
   // them waits for the open.
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
+  // However the run ends, no preload is left running into the exit (its statics die there).
+  struct FinishPreloads {
+    ~FinishPreloads() { engine::WaitForPreloads(); }
+  } finishPreloads;
   engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
     if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
   });

@@ -20,6 +20,11 @@ class Worker {
     if (thread_.joinable()) thread_.join();
   }
 
+  void WaitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !running_; });
+  }
+
   void Post(std::function<void()> job) {
     {
       std::lock_guard lock(mutex_);
@@ -37,24 +42,37 @@ class Worker {
       if (jobs_.empty()) return;  // stopping with nothing left
       std::function<void()> job = std::move(jobs_.front());
       jobs_.pop_front();
+      running_ = true;
       lock.unlock();
       job();
+      job = nullptr;  // what the job held goes before anyone hears it is done
       lock.lock();
+      running_ = false;
+      if (jobs_.empty()) idle_.notify_all();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> jobs_;
+  bool running_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };
 
-}  // namespace
-
-void Post(std::function<void()> job) {
+Worker& TheWorker() {
   static Worker worker;
-  worker.Post(std::move(job));
+  return worker;
 }
 
+}  // namespace
+
+void Post(std::function<void()> job) { TheWorker().Post(std::move(job)); }
+
 }  // namespace engine::preload_detail
+
+namespace engine {
+
+void WaitForPreloads() { preload_detail::TheWorker().WaitUntilIdle(); }
+
+}  // namespace engine

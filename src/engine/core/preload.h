@@ -20,6 +20,10 @@ namespace preload_detail {
 void Post(std::function<void()> job);
 }  // namespace preload_detail
 
+// Waits until every preload started so far has run, taken or not. Call it before leaving main:
+// a job still running at exit would use statics that the exit is destroying.
+void WaitForPreloads();
+
 template <class T>
 class Preload {
  public:

@@ -42,5 +42,18 @@ TEST(Preload, AFailingJobReachesItsTakerAndTheWorkerGoesOn) {
   EXPECT_EQ(next.Take(), 7);
 }
 
+TEST(Preload, WaitingForPreloadsLetsEveryJobFinishTakenOrNot) {
+  std::atomic<bool> ran{false};
+  Preload<int> untaken;
+  untaken.Start([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ran = true;
+    return 1;
+  });
+  WaitForPreloads();
+  EXPECT_TRUE(ran) << "a run may end without taking it, but not while it still runs";
+  WaitForPreloads();  // nothing pending: returns at once
+}
+
 }  // namespace
 }  // namespace engine
