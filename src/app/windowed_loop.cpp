@@ -86,8 +86,10 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
   struct Teardown {
     engine::Platform& platform;
     ~Teardown() {
-      if (auto* audio = engine::Engine::Get().FindSystem<engine::AudioSystem>()) audio->CloseDevice();
+      // The window goes first: closing the sound device waits out the device's buffer (some
+      // 50 ms), which the player should not see as a window that lingers.
       platform.Close();
+      if (auto* audio = engine::Engine::Get().FindSystem<engine::AudioSystem>()) audio->CloseDevice();
     }
   } teardown{platform};
 
