@@ -1,12 +1,12 @@
-// Lambert plus ambient from one directional light; vertex colour times material colour and
-// an optional texture.
+// Lambert plus ambient from one directional light; vertex colour times material colour times
+// the material's texture (a white texel for materials without one: sampling every time costs a
+// software rasterizer far less than a branch around it, and a GPU nothing).
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform float uUseTexture;
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -15,7 +15,7 @@ out vec4 fragColor;
 
 void main() {
   vec4 base = uColor * vColor;
-  if (uUseTexture > 0.5) base *= texture(uTexture, vUv);
+  base *= texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uLightDir), 0.0);
   // A touch more ambient from the sky than from the ground.

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 const char* const kUniformNames[GlProgram::kUniformCount] = {
-    "uModel", "uViewProj", "uNormalMatrix", "uBend", "uColor", "uTexture", "uUseTexture", "uTexST",
+    "uModel", "uViewProj", "uNormalMatrix", "uBend", "uColor", "uTexture", "uTexST",
     "uLightDir", "uLightColor", "uAmbient", "uProjection", "uMode", "uCenter", "uHalfSize",
     "uCornerRadius", "uCanvasMap"};
 

@@ -15,7 +15,7 @@ class GlProgram {
  public:
   // Every uniform any of the engine's programs uses; absent ones have location -1.
   enum Uniform {
-    kModel, kViewProj, kNormalMatrix, kBend, kColor, kTexture, kUseTexture, kTexST, kLightDir,
+    kModel, kViewProj, kNormalMatrix, kBend, kColor, kTexture, kTexST, kLightDir,
     kLightColor, kAmbient, kProjection, kMode, kCenter, kHalfSize, kCornerRadius, kCanvasMap,
     kUniformCount
   };

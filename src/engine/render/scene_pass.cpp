@@ -67,6 +67,10 @@ void ScenePass::Initialize(ShaderLibrary& shaders) {
   dynamicVertices_.reserve(kMaxDynamicQuads * 4);
   dynamicBatches_.reserve(256);
   items_.reserve(1024);
+  // What materials without a texture sample: the programs multiply by the texture always.
+  whiteTexture_ = std::make_shared<Texture>(1, 1);
+  whiteTexture_->pixels() = {255, 255, 255, 255};
+  whiteTexture_->filter = Texture::Filter::Nearest;
   blobTexture_ = MakeRadialTexture(64, 0.15f, 1.6f);
   dotTexture_ = MakeRadialTexture(32, 0.35f, 1.2f);
   shadowMaterial_ = std::make_shared<Material>(Shader::Find("Engine/BlobShadow"));
@@ -163,13 +167,8 @@ void ScenePass::UseMaterial(Material& m) {
   glUniform4f(p.location(GlProgram::kColor), c.x, c.y, c.z, c.w);
   glUniform4f(p.location(GlProgram::kTexST), m.mainTextureScale.x, m.mainTextureScale.y,
               m.mainTextureOffset.x, m.mainTextureOffset.y);
-  if (m.mainTexture) {
-    glActiveTexture(GL_TEXTURE0);
-    GpuCache::TextureName(*m.mainTexture);
-    glUniform1f(p.location(GlProgram::kUseTexture), 1.f);
-  } else {
-    glUniform1f(p.location(GlProgram::kUseTexture), 0.f);
-  }
+  glActiveTexture(GL_TEXTURE0);
+  GpuCache::TextureName(m.mainTexture ? *m.mainTexture : *whiteTexture_);
 }
 
 void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProj,

@@ -71,6 +71,7 @@ class ScenePass {
   std::vector<DynamicBatch> dynamicBatches_;
   size_t shadowBatchEnd_ = 0;
   TexturePtr blobTexture_, dotTexture_;
+  TexturePtr whiteTexture_;  // bound for materials without a texture
   MaterialPtr shadowMaterial_, particleMaterial_, trailMaterial_;
 
   // Per-view state.
