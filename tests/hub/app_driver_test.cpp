@@ -183,9 +183,11 @@ TEST(OfflineIncome, PaysWholeMinutesAwayUpToNinetyOnceTheTutorialIsOver) {
     int64_t away;
     int paidSeconds;  // 0: no settlement
   };
+  // The clock is read in whole seconds: a second may tick between the pause and the resume, so
+  // the absences keep ten seconds clear of a minute's edge.
   const Case cases[] = {
-      {"59 s", 3, 59, 0},
-      {"1 min 59 s", 3, 119, 60},
+      {"50 s", 3, 50, 0},
+      {"1 min 50 s", 3, 110, 60},
       {"2 h 7 min", 3, 127 * 60, 5400},
       {"3 h", 3, 3 * 3600, 5400},
       {"a year: the clock set far forward", 3, 365 * 86400, 5400},
