@@ -4,8 +4,8 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "engine/core/preload.h"
 #include "engine/core/prefab.h"
+#include "engine/core/preload.h"
 #include "engine/render/sprite_painter.h"
 
 namespace engine {

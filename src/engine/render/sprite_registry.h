@@ -1,5 +1,5 @@
 #pragma once
-// Sprites by id. Procedural ones are painted on first use:
+// Sprites by id. Procedural ones are painted on first use (or all at once on the preload worker):
 //   UI/White, UI/RoundRect, UI/RoundRectSmall, UI/Pill, UI/Circle, UI/Ring, UI/Button,
 //   UI/Panel, UI/PanelOutline, UI/Shadow, UI/GradientV, UI/Glow, UI/Rays, UI/Checker
 //   (white shapes: the image colour tints them), and coloured icons
