@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -17,11 +16,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 struct FrameFigures {
   double median = 0.0, p95 = 0.0;
@@ -79,12 +73,12 @@ void BM_HubFrameNextToEmptyFrame(benchmark::State& state) {
       hubP95.push_back(h.p95);
       emptyMs.push_back(e.median);
     }
-    state.SetIterationTime(Median(hubMs) / 1000.0);
+    state.SetIterationTime(benchsupport::Median(hubMs) / 1000.0);
   }
-  state.counters["p95_ms"] = Median(hubP95);
+  state.counters["p95_ms"] = benchsupport::Median(hubP95);
   state.counters["draw_calls"] = h.drawCalls;
-  state.counters["empty_ms"] = Median(emptyMs);
-  state.counters["ratio"] = Median(hubMs) / Median(emptyMs);
+  state.counters["empty_ms"] = benchsupport::Median(emptyMs);
+  state.counters["ratio"] = benchsupport::Median(hubMs) / benchsupport::Median(emptyMs);
 }
 
 }  // namespace

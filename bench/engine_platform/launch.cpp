@@ -7,18 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 
 #include "process_runner.h"
 
 namespace {
 
 constexpr int kRounds = 5;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // One launch: its first-frame time and peak RSS (MB); false with the reason set on failure.
 bool Launch(benchmark::State& state, const std::vector<std::string>& argv,
@@ -54,14 +48,14 @@ void BM_FirstFrameNextToBareWindow(benchmark::State& state) {
           !Launch(state, game, gameMs, gameRss, gameExit))
         return;
     }
-    state.SetIterationTime(Median(gameMs) / 1000.0);
+    state.SetIterationTime(benchsupport::Median(gameMs) / 1000.0);
   }
-  state.counters["bare_ms"] = Median(bareMs);
-  state.counters["ratio"] = Median(gameMs) / Median(bareMs);
-  state.counters["rss_MB"] = Median(gameRss);
-  state.counters["bare_rss_MB"] = Median(bareRss);
-  state.counters["rss_ratio"] = Median(gameRss) / Median(bareRss);
-  state.counters["exit_ms"] = Median(gameExit);
+  state.counters["bare_ms"] = benchsupport::Median(bareMs);
+  state.counters["ratio"] = benchsupport::Median(gameMs) / benchsupport::Median(bareMs);
+  state.counters["rss_MB"] = benchsupport::Median(gameRss);
+  state.counters["bare_rss_MB"] = benchsupport::Median(bareRss);
+  state.counters["rss_ratio"] = benchsupport::Median(gameRss) / benchsupport::Median(bareRss);
+  state.counters["exit_ms"] = benchsupport::Median(gameExit);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -73,6 +74,12 @@ inline double FirstFrameMs(const ProcessResult& r) {
   const size_t at = r.output.find("first_frame_clock_ms ");
   if (at == std::string::npos) return -1.0;
   return std::atof(r.output.c_str() + at + 21) - r.startClockMs;
+}
+
+// The middle value (the upper middle of an even count).
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 inline std::string TempDataDir() {

@@ -58,7 +58,7 @@ void AudioSystem::Adopt(Opened opened) {
   for (Voice& v : voices_) {
     v.channel = -1;
     // A loop (the music) joins in; a one-shot that started silently stays silent.
-    if (v.loop) StartChannel(v, v.volume);
+    if (v.loop) StartChannel(v);
   }
 }
 
@@ -96,14 +96,14 @@ void AudioSystem::CloseDevice() {
 
 int AudioSystem::channelsPlaying() const { return open_ ? mixer::Loaded()->Playing(-1) : 0; }
 
-void AudioSystem::StartChannel(Voice& v, float volume) {
+void AudioSystem::StartChannel(Voice& v) {
   Mix_Chunk* chunk = v.clip->chunk();
   if (!chunk) return;
   const mixer::Api* mix = mixer::Loaded();
   v.chunk = chunk;
   v.channel = mix->PlayChannelTimed(-1, chunk, v.loop ? -1 : 0, -1);
   if (v.channel < 0) return;
-  mix->Volume(v.channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  mix->Volume(v.channel, static_cast<int>(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
   if (paused_) mix->Pause(v.channel);
 }
 
@@ -131,7 +131,7 @@ uint64_t AudioSystem::Play(AudioClip& clip, float volume, bool loop, bool oneSho
   v.volume = volume;
   v.start = Now();
   if (paused_) v.pausedAt = v.start;
-  if (open_) StartChannel(v, volume);
+  if (open_) StartChannel(v);
   voices_.push_back(v);
   history_.push_back({clip.name(), source, volume, loop, oneShot, v.start});
   while (history_.size() > kHistory) history_.pop_front();

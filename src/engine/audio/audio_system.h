@@ -81,7 +81,8 @@ class AudioSystem : public EngineSystem {
   // The part of opening that may run on any thread.
   static Opened Open();
   void Adopt(Opened opened);
-  void StartChannel(Voice& v, float volume);
+  // Puts the voice on a mixer channel at its volume.
+  void StartChannel(Voice& v);
   Voice* FindVoice(uint64_t id);
   const Voice* FindVoice(uint64_t id) const;
   double Now() const;
