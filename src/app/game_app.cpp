@@ -24,7 +24,7 @@ namespace app {
 int RunGame(const Options& options) {
   engine::Engine engine;
   RegisterBuildList();
-  RenderSandboxScene::Register();
+  RenderSandboxScene::RegisterCarModels();
   Rovanta::HubScene::isClearTestData = options.clearTestData;
   // Only development runs show the HUD's test button and spin the roulette without a video.
   Rovanta::UIMgr::isDevRun = options.dev;

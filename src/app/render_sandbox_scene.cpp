@@ -11,10 +11,10 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/outline.h"
+#include "engine/ui/outline.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/road_mesh_builder.h"
-#include "engine/render/shadow.h"
+#include "engine/ui/shadow.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
@@ -349,7 +349,7 @@ void BuildCanvas() {
 
 }  // namespace
 
-void RenderSandboxScene::Register() {
+void RenderSandboxScene::RegisterCarModels() {
   // The car models by number: body types in turn, one paint each. The game's own table may
   // register them first; those stay.
   for (int n = 1; n <= 20; ++n) {
@@ -363,7 +363,6 @@ void RenderSandboxScene::Register() {
     prefab.build = [type, paint](GameObject& root) { engine::CarModelBuilder::Build(root, type, paint); };
     engine::PrefabRegistry::Register(path, std::move(prefab));
   }
-  engine::SceneManager::Register(kBuildIndex, kName, Build);
 }
 
 void RenderSandboxScene::Build(engine::SceneBuild&) {

@@ -20,7 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "hub/hub_world.h"
-#include "hub/pop_up_type.h"
+#include "minigames/common/pop_up_type.h"
 #include "hub_ui/popup_layout.h"
 #include "hub_ui/ui_result_ctrl.h"
 #include "services/sdk_mgr.h"

@@ -1,4 +1,4 @@
-#include "hub/start_countdown.h"
+#include "minigames/common/start_countdown.h"
 
 #include "engine/core/transform.h"
 #include "engine/tween/do_tween.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "hub/start_countdown.h"
+#include "minigames/common/start_countdown.h"
 
 TEST(StartCountdown, ShowsThreeTwoOneGoAndStartsTheGameAtFourSecondsOncePerScene) {
   engine::TestWorld world;
