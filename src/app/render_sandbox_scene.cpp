@@ -1,5 +1,7 @@
 #include "app/render_sandbox_scene.h"
 
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,17 +13,16 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/outline.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/road_mesh_builder.h"
 #include "engine/render/track_props.h"
-#include "engine/ui/shadow.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 
 namespace app {
 namespace {
@@ -150,110 +151,13 @@ void BuildWorld() {
   }
 }
 
-// ---- The canvas
-
-GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size) {
-  GameObject* o = GameObject::Create<RectTransform>(name, parent);
-  auto* rt = static_cast<RectTransform*>(o->transform());
-  rt->SetAnchors(Vector2(0.f), Vector2(0.f));
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(center);
-  return o;
-}
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size,
-                       const std::string& sprite, Vector4 color = Vector4(1.f)) {
-  auto* image = Element(name, parent, center, size)->AddComponent<engine::Image>();
-  image->SetSprite(sprite);
-  image->SetColor(color);
-  return image;
-}
-
-engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size,
-                    const std::string& text, int fontSize, Vector4 color = Vector4(1.f),
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-  GameObject* o = Element(name, parent, center, size);
-  auto* label = o->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetAlignment(align);
-  auto* outline = o->AddComponent<engine::Outline>();
-  outline->effectColor = Vector4(0.18f, 0.1f, 0.22f, 1.f);
-  outline->effectDistance = Vector2(4.f, -4.f);
-  return label;
-}
-
-// A glossy button: drop shadow, tinted body, icon and caption.
-GameObject* Button(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size, Vector4 color,
-                   const std::string& icon, const std::string& caption) {
-  engine::Image* body = Picture(name, parent, center, size, "UI/Button", color);
-  auto* shadow = body->gameObject()->AddComponent<engine::Shadow>();
-  shadow->effectColor = Vector4(0.f, 0.f, 0.f, 0.25f);
-  shadow->effectDistance = Vector2(0.f, -10.f);
-  engine::Transform* t = body->transform();
-  const float iconSize = std::min(size.x, size.y) * (caption.empty() ? 0.7f : 0.55f);
-  const float iconY = caption.empty() ? size.y * 0.53f : size.y * 0.6f;
-  Picture("Icon", t, {size.x * 0.5f, iconY}, Vector2(iconSize), icon);
-  if (!caption.empty()) Label("Text", t, {size.x * 0.5f, size.y * 0.2f}, {size.x, 60.f}, caption, 44);
-  return body->gameObject();
-}
+// ---- The canvas: a HUD look-alike with every kind of element the UI pass draws.
 
 void BuildCanvas() {
   engine::Canvas* canvas = engine::Canvas::CreateRoot("UICanvas");
-  engine::Transform* root = canvas->transform();
-  const Vector4 panel(0.1f, 0.12f, 0.2f, 0.55f);
-
-  // Top left: gold and income.
-  Picture("GoldBg", root, {250.f, 1798.f}, {440.f, 110.f}, "UI/Pill", panel);
-  Picture("CoinIcon", root, {86.f, 1798.f}, {120.f, 120.f}, "Icons/Coin");
-  Label("TxtGold", root, RenderSandboxScene::GoldLabelCenter(), RenderSandboxScene::GoldLabelSize(), "12.5K", 76,
-        RenderSandboxScene::GoldColor(), engine::TextAnchor::MiddleLeft);
-  Picture("IncomeBg", root, {230.f, 1684.f}, {360.f, 80.f}, "UI/Pill", panel);
-  Label("TxtIncome", root, {250.f, 1684.f}, {300.f, 70.f}, "+350/S", 50, Vector4(0.55f, 1.f, 0.45f, 1.f));
-
-  // Top right: cars owned and best level.
-  Picture("CarsBg", root, {900.f, 1798.f}, {300.f, 110.f}, "UI/Pill", panel);
-  Picture("CarsIcon", root, {800.f, 1800.f}, {110.f, 110.f}, "Icons/Shop");
-  Label("TxtCarNum", root, {930.f, 1798.f}, {160.f, 90.f}, "20", 68);
-  Picture("BestBg", root, {900.f, 1684.f}, {300.f, 80.f}, "UI/Pill", panel);
-  Picture("TrophyIcon", root, {780.f, 1688.f}, {84.f, 84.f}, "Icons/Trophy");
-  Label("TxtBest", root, {925.f, 1684.f}, {220.f, 70.f}, "Best Lv 3", 44);
-
-  // Right column: roulette and the double-income boost with its cooldown.
-  Button("BtnRoulette", root, {968.f, 1450.f}, {170.f, 170.f}, {0.62f, 0.4f, 0.95f, 1.f}, "Icons/Roulette", "");
-  GameObject* boost = Button("BtnCoinBuff", root, {968.f, 1250.f}, {170.f, 170.f}, {1.f, 0.6f, 0.14f, 1.f},
-                             "Icons/DoubleCoin", "");
-  auto* cooldown = Picture("Cooldown", boost->transform(), {85.f, 95.f}, {150.f, 150.f}, "UI/Circle",
-                           Vector4(0.f, 0.f, 0.f, 0.35f));
-  cooldown->SetType(engine::Image::Type::Filled);
-  cooldown->SetFillMethod(engine::Image::FillMethod::Radial360);
-  cooldown->SetFillOrigin(2);
-  cooldown->SetFillAmount(0.35f);
-  Label("TxtCoinBuff", boost->transform(), {85.f, -20.f}, {200.f, 60.f}, ":59", 46);
-  Picture("Video", boost->transform(), {150.f, 150.f}, {70.f, 70.f}, "Icons/Video");
-
-  // Oil station badge over the station: queue count and refuel progress.
-  Picture("OilBadge", root, {170.f, 1010.f}, {250.f, 96.f}, "UI/Pill", Vector4(1.f, 1.f, 1.f, 0.92f));
-  Picture("OilIcon", root, {88.f, 1014.f}, {80.f, 80.f}, "Icons/Oil");
-  Picture("OilBarBg", root, {200.f, 1010.f}, {150.f, 34.f}, "UI/Pill", Vector4(0.2f, 0.22f, 0.3f, 0.35f));
-  auto* oil = Picture("ImgOilRate", root, {200.f, 1010.f}, {150.f, 34.f}, "UI/Pill", Vector4(1.f, 0.65f, 0.1f, 1.f));
-  oil->SetType(engine::Image::Type::Filled);
-  oil->SetFillAmount(0.6f);
-  Label("TxtOilNum", root, {200.f, 1046.f}, {100.f, 50.f}, "2", 36);
-
-  // Bottom: the challenge button and the panel with the shop and the three upgrades.
-  GameObject* challenge = Button("BtnChallengeTips", root, {540.f, 392.f}, {560.f, 150.f}, {1.f, 0.5f, 0.12f, 1.f},
-                                 "Icons/Challenge", "");
-  static_cast<RectTransform*>(challenge->transform()->Find("Icon"))->SetAnchoredPosition({88.f, 82.f});
-  Label("TxtChallenge", challenge->transform(), {320.f, 82.f}, {420.f, 100.f}, "CHALLENGE", 60);
-  Picture("PanBottomShadow", root, {540.f, 150.f}, {1100.f, 330.f}, "UI/Shadow", Vector4(0.f, 0.f, 0.f, 0.35f));
-  Picture("PanBottom", root, {540.f, 150.f}, {1060.f, 280.f}, "UI/Panel", Vector4(1.f, 0.98f, 0.94f, 1.f));
-  Button("BtnCarShop", root, RenderSandboxScene::ShopButtonCenter(), RenderSandboxScene::ShopButtonSize(),
-         RenderSandboxScene::ShopButtonColor(), "Icons/Shop", "Shop");
-  Button("BtnProfit", root, {395.f, 160.f}, {230.f, 210.f}, {0.2f, 0.62f, 1.f, 1.f}, "Icons/Profit", "Lv.3");
-  Button("BtnOil", root, {640.f, 160.f}, {230.f, 210.f}, {0.15f, 0.78f, 0.78f, 1.f}, "Icons/Oil", "Lv.2");
-  Button("BtnSpeed", root, {885.f, 160.f}, {230.f, 210.f}, {0.95f, 0.35f, 0.5f, 1.f}, "Icons/Speed", "Max");
+  if (std::optional<nlohmann::json> layout = engine::UiLayout::Load(RenderSandboxScene::kLayoutFile)) {
+    engine::UiLayout::BuildChildren(*layout, canvas->transform(), {});
+  }
 }
 
 }  // namespace
