@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/box_collider.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "engine/time/time.h"
@@ -22,6 +23,7 @@
 #include "minigames/common/scene_list.h"
 #include "minigames/wheelscale/ai_ctrl.h"
 #include "minigames/wheelscale/car_ctrl.h"
+#include "minigames/wheelscale/item_collider.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_scene.h"
 #include "minigames/wheelscale/wheel_scale_ui_mgr.h"
@@ -101,6 +103,21 @@ class WheelScaleWorld {
 
   static float PlayerX() { return game().playerCar()->transform()->position().x; }
   static float AIX() { return game().aiCar()->transform()->position().x; }
+
+  // A stop zone across a car's lane, `ahead` in front of it (a real trigger the car drives into).
+  static engine::GameObject* StopZoneAhead(const engine::Transform* car, float ahead) {
+    engine::GameObject* zone = engine::GameObject::Create("TestStopZone");
+    zone->SetTag(WheelScale::ItemCollider::kStopZoneTag);
+    zone->transform()->SetPosition(car->position() + Vector3(ahead, 5.f, 0.f));
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->SetSize(Vector3(20.f, 20.f, 30.f));
+    box->SetIsTrigger(true);
+    return zone;
+  }
+  // Moves a car along its lane to world x, on its feet, keeping its speed.
+  static void PutAt(engine::Transform* car, float x, float y = 1.f) {
+    car->SetPosition(Vector3(x, y, car->position().z));
+  }
 
   // ---- The finger
 
