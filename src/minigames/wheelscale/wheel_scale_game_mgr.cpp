@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/physics/wheel_vehicle.h"
@@ -61,7 +62,8 @@ WheelScaleGameMgr::WheelScaleGameMgr(WheelScaleGameMgrDef def)
       floorParnetTrm(std::move(def.floorParnetTrm)),
       playerBornTrm(def.playerBornTrm),
       aiBornTrm(def.aiBornTrm),
-      winFbxPrefab(def.winFbxPrefab) {}
+      winFbxPrefab(def.winFbxPrefab),
+      gravity_(def.gravity) {}
 
 std::string WheelScaleGameMgr::CarPath(int model) {
   return kCarPathPrefix + WheelScaleRules::ModelText(model) + kCarPathSuffix;
@@ -99,6 +101,8 @@ void WheelScaleGameMgr::Awake() {
   CreatePlayerAndAI();
   if (Transform* crown = crownTrm) crown->SetLocalScale(Vector3(kCrownScale));
 }
+
+void WheelScaleGameMgr::Start() { engine::Physics::SetGravity(gravity_); }
 
 void WheelScaleGameMgr::OnDestroy() {
   DoFinishEvent.RemoveAllListeners();

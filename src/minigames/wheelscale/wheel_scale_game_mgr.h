@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
+#include "engine/math/math.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/ui_event.h"
 #include "minigames/wheelscale/wheel_scale_rules.h"
@@ -34,6 +35,9 @@ struct WheelScaleGameMgrDef {
   engine::Ref<engine::Transform> playerBornTrm;
   engine::Ref<engine::Transform> aiBornTrm;
   engine::Ref<engine::GameObject> winFbxPrefab;
+  // World gravity of the race, set when the scene has become active (a scene starts with the
+  // engine's default).
+  engine::Vector3 gravity{0.f, -9.81f, 0.f};
 };
 
 class WheelScaleGameMgr : public engine::Component {
@@ -118,6 +122,7 @@ class WheelScaleGameMgr : public engine::Component {
   static std::string CarPath(int model);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -127,6 +132,7 @@ class WheelScaleGameMgr : public engine::Component {
   void UpdateMoveRate(float dt);
 
   float wheelScaleParam = 0.f;
+  engine::Vector3 gravity_;
   bool isGameOver_ = false;
   bool isFail_ = false;
   bool isStartMove_ = false;

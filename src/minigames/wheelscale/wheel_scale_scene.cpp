@@ -48,7 +48,6 @@ Vector3 BornPoint(int lane) {
 }
 
 void BuildView() {
-  engine::Physics::SetGravity(Vector3(0.f, WheelScaleScene::kGravity, 0.f));
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -201,6 +200,7 @@ void BuildGame(const FloorPieces& floors) {
   def.playerBornTrm = playerBorn->transform();
   def.aiBornTrm = aiBorn->transform();
   def.winFbxPrefab = BuildWinEffect();
+  def.gravity = Vector3(0.f, WheelScaleScene::kGravity, 0.f);
   GameObject::Create("WheelScaleGameMgr")->AddComponent<WheelScaleGameMgr>(std::move(def));
 }
 

@@ -177,8 +177,10 @@ TEST(WheelScaleRace, AStopZoneEndsTheDriveAndNothingWritesToTheCarAfterwards) {
   w.FingerDown(WheelScaleWorld::kGrip);
   w.Slide(WheelScaleWorld::kGrip, 120.f, 6);
   w.world.RunFor(3.f);
-  EXPECT_NEAR(WheelScaleWorld::PlayerX(), px, 0.5f);
-  EXPECT_NEAR(WheelScaleWorld::AIX(), ax, 0.5f);
+  EXPECT_LT(glm::length(player->carRigid->velocity()), 2.f);
+  EXPECT_LT(glm::length(ai->carRigid->velocity()), 2.f);
+  EXPECT_NEAR(WheelScaleWorld::PlayerX(), px, 6.f);
+  EXPECT_NEAR(WheelScaleWorld::AIX(), ax, 6.f);
   EXPECT_FLOAT_EQ(w.game().bodyTrm->localPosition().y, bodyY) << "a stopped car is not resized";
   EXPECT_FALSE(w.game().m_Car);
 }

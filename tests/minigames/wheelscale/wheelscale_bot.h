@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "minigames/wheelscale/floor_pieces.h"
 #include "minigames/wheelscale/wheelscale_world.h"
 
@@ -17,7 +18,9 @@ namespace wheelscaletest {
 
 class WheelScaleBot {
  public:
-  static constexpr float kLookAhead = 45.f;     // world units in front of the car
+  // How far ahead the bot reads the floor: a few car lengths, and farther the faster it goes.
+  static constexpr float kLookAhead = 40.f;
+  static constexpr float kLookAheadSeconds = 0.5f;
   static constexpr int kReactionFrames = 15;    // a quarter of a second at 60 frames
   static constexpr float kMaxPixelsPerFrame = 30.f;
   static constexpr float kStuckDistance = 2.f;
@@ -58,7 +61,8 @@ class WheelScaleBot {
       return;
     }
     const float x = WheelScaleWorld::PlayerX();
-    seen_.push_back(WantedAt(x + kLookAhead));
+    const float speed = std::max(WheelScaleWorld::game().playerCar()->carRigid->velocity().x, 0.f);
+    seen_.push_back(WantedAt(x + kLookAhead + speed * kLookAheadSeconds));
     if (static_cast<int>(seen_.size()) > kReactionFrames) seen_.pop_front();
     float target = seen_.front();
     // Jammed (no headway for half a second): pump the wheels up and down until the car is free,
