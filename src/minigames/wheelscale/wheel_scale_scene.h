@@ -23,7 +23,7 @@ class WheelScaleScene {
   static constexpr float kBornY = 1.f;
   // The camera's place behind the player's car (the follow camera keeps it).
   static inline const engine::Vector3 kCameraOffset{-100.f, 78.f, 22.5f};
-  static constexpr float kCameraPitch = 28.f;
+  static constexpr float kCameraPitch = 25.f;
   static constexpr float kFieldOfView = 60.f;
   // World gravity of the race: the cars are drawn six times the hub's size.
   static constexpr float kGravity = -50.f;

@@ -101,8 +101,14 @@ TEST(WheelScaleFromHub, ALossOpensTheResultPopupOnceAndAWinContinuesTheRotationO
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     engine::GameObject* next = Popup("WinPage/BtnContinue");
     ASSERT_NE(next, nullptr);
-    w.TapUi(next);
-    w.TapUi(next);
+    // Two fingers on Continue at once: two clicks in one frame.
+    const Vector2 at = WheelScaleWorld::CentreOf(next);
+    WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kFinger, at);
+    WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kSecondFinger, at + Vector2(20.f, 0.f));
+    w.world.Frame();
+    WheelScaleWorld::input().PushFingerUp(WheelScaleWorld::kFinger, at);
+    WheelScaleWorld::input().PushFingerUp(WheelScaleWorld::kSecondFinger, at + Vector2(20.f, 0.f));
+    w.world.Frame();
     EXPECT_EQ(w.driver().MiniGameIndex, 10) << "one step for two taps";
     ASSERT_TRUE(w.RunUntil([] { return WheelScaleWorld::ActiveScene() == 5; }, 15.f)) << "the 3D match is next";
     EXPECT_EQ(w.driver().MiniGameIndex, 10);

@@ -98,7 +98,7 @@ TEST(WheelScaleRace, OneFingerSlidingUpOrDownSizesTheWheelsWithinTheirBounds) {
   engine::WheelVehicle* car = game.m_Car;
   const float radius = game.wheelRadius, top = game.maxSpeed, torque = game.fullTorqueOverAllWheels;
   const float meshScale = game.wheelMeshesScale, bodyY = game.bodyPosY;
-  const Vector2 grip = WheelScaleWorld::kGrip;
+  const Vector2 grip = WheelScaleWorld::Grip();
 
   w.FingerDown(grip);
   w.Slide(grip, 50.f, 5);  // 50 pixels up
@@ -174,8 +174,8 @@ TEST(WheelScaleRace, AStopZoneEndsTheDriveAndNothingWritesToTheCarAfterwards) {
   w.world.RunFor(1.f);
   const float px = WheelScaleWorld::PlayerX(), ax = WheelScaleWorld::AIX();
   const float bodyY = w.game().bodyTrm->localPosition().y;
-  w.FingerDown(WheelScaleWorld::kGrip);
-  w.Slide(WheelScaleWorld::kGrip, 120.f, 6);
+  w.FingerDown(WheelScaleWorld::Grip());
+  w.Slide(WheelScaleWorld::Grip(), 120.f, 6);
   w.world.RunFor(3.f);
   EXPECT_LT(glm::length(player->carRigid->velocity()), 2.f);
   EXPECT_LT(glm::length(ai->carRigid->velocity()), 2.f);
@@ -221,8 +221,8 @@ TEST(WheelScaleRace, TheFirstCarAtTheEndWallDecidesTheRaceOnce) {
     // The engines are cut at the end of the road.
     EXPECT_FLOAT_EQ(game.m_Car->maxSpeed, 0.f);
     // Sizing after the end changes nothing.
-    w.FingerDown(WheelScaleWorld::kGrip);
-    w.Slide(WheelScaleWorld::kGrip, 80.f, 4);
+    w.FingerDown(WheelScaleWorld::Grip());
+    w.Slide(WheelScaleWorld::Grip(), 80.f, 4);
     EXPECT_FLOAT_EQ(game.m_Car->maxSpeed, 0.f);
   }
 }

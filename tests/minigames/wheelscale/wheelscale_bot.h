@@ -55,8 +55,8 @@ class WheelScaleBot {
   void Step() {
     const WheelScaleGameMgr& game = WheelScaleWorld::game();
     if (!down_) {
-      y_ = WheelScaleWorld::kGrip.y;
-      w_.FingerDown(Vector2(WheelScaleWorld::kGrip.x, y_));
+      y_ = WheelScaleWorld::Grip().y;
+      w_.FingerDown(Vector2(WheelScaleWorld::Grip().x, y_));
       down_ = true;
       return;
     }
@@ -80,7 +80,7 @@ class WheelScaleBot {
       return;
     }
     y_ += dy;
-    w_.FingerTo(Vector2(WheelScaleWorld::kGrip.x, y_));
+    w_.FingerTo(Vector2(WheelScaleWorld::Grip().x, y_));
   }
 
   // Races until the player's car has reached the end wall or `maxSeconds` passed. True when the
@@ -96,7 +96,7 @@ class WheelScaleBot {
   }
 
   void Release() {
-    if (down_) w_.FingerUp(Vector2(WheelScaleWorld::kGrip.x, y_));
+    if (down_) w_.FingerUp(Vector2(WheelScaleWorld::Grip().x, y_));
     down_ = false;
   }
 

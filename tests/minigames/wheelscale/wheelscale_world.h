@@ -39,8 +39,10 @@ using WheelScale::WheelScaleUIMgr;
 class WheelScaleWorld {
  public:
   static constexpr float kFrame = engine::TestWorld::kFrame;
-  // Where the finger goes down: the middle of the screen, clear of every button.
-  static inline const Vector2 kGrip{540.f, 640.f};
+  // Where the finger goes down: a third up the middle of the screen, clear of every button.
+  static Vector2 Grip() {
+    return Vector2(0.5f * static_cast<float>(input().screenWidth()), static_cast<float>(input().screenHeight()) / 3.f);
+  }
 
   explicit WheelScaleWorld(uint32_t seed = 12345) : world(seed) {
     ISOnclickUI::IsOverUI = false;
