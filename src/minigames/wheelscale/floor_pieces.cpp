@@ -55,14 +55,14 @@ int HexDigit(char c) {
 Vector4 ReadColor(const LevelNode& node, std::string_view field) {
   const std::string text = node.StringOr(field, "#FFFFFF", 16);
   if (text.size() != 7 || text[0] != '#') {
-    node.Object(field).Fail("a colour \"#RRGGBB\"");
+    node.Fail(std::string("\"") + std::string(field) + "\" as a colour \"#RRGGBB\"");
     return Vector4(1.f);
   }
   Vector4 color(1.f);
   for (int i = 0; i < 3; ++i) {
     const int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
     if (hi < 0 || lo < 0) {
-      node.Object(field).Fail("a colour \"#RRGGBB\"");
+      node.Fail(std::string("\"") + std::string(field) + "\" as a colour \"#RRGGBB\"");
       return Vector4(1.f);
     }
     color[i] = static_cast<float>(hi * 16 + lo) / 255.f;
@@ -75,7 +75,7 @@ void ReadPiece(const LevelNode& node, FloorPiece& piece, bool isEnd) {
   piece.favours = isEnd ? "end" : node.String("favours", 16);
   if (!isEnd && piece.favours != "small" && piece.favours != "medium" && piece.favours != "big" &&
       piece.favours != "switch") {
-    node.Object("favours").Fail("one of \"small\", \"medium\", \"big\", \"switch\"");
+    node.Fail("\"favours\" as one of \"small\", \"medium\", \"big\", \"switch\"");
   }
   piece.bestScale = isEnd ? 0.f : node.Float("best", 0.f, 1.5f);
   piece.length = node.Float("length", 10.f, FloorPieces::kLimit);
@@ -100,10 +100,10 @@ void ReadPiece(const LevelNode& node, FloorPiece& piece, bool isEnd) {
         known = true;
       }
     }
-    if (!known) p.Object("kind").Fail("a part kind (box, ball, stop, speedup, windmill, prop, wall, endwall, endroad)");
+    if (!known) p.Fail("\"kind\" as one of box, ball, stop, speedup, windmill, prop, wall, endwall, endroad");
     part.position = p.Vec3("p", FloorPieces::kLimit);
     part.size = p.Vec3("s", FloorPieces::kLimit);
-    if (part.size.x <= 0.f || part.size.y <= 0.f || part.size.z <= 0.f) p.Object("s").Fail("a size above 0 on every axis");
+    if (part.size.x <= 0.f || part.size.y <= 0.f || part.size.z <= 0.f) p.Fail("\"s\" above 0 on every axis");
     if (p.Has("r")) part.rotation = p.Vec3("r", 360.f);
     part.color = ReadColor(p, "color");
     piece.parts.push_back(part);
@@ -350,7 +350,7 @@ std::optional<FloorPieces> FloorPieces::Read(const minigames::LevelFile& file, s
   ReadPiece(root.Object("end"), set.end, true);
   bool hasEndWall = false;
   for (const FloorPart& part : set.end.parts) hasEndWall |= part.kind == FloorPartKind::EndWall;
-  if (file.ok() && !hasEndWall) root.Object("end").Object("parts").Fail("an \"endwall\" part");
+  if (file.ok() && !hasEndWall) root.Object("end").Fail("an \"endwall\" among its parts");
   if (!file.ok()) {
     if (error) *error = file.error();
     return std::nullopt;

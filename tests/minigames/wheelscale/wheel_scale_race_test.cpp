@@ -338,5 +338,90 @@ TEST(WheelScaleRace, AloneTheLossPanelRevivesByReloadingTheRace) {
   EXPECT_FALSE(WheelScaleGameMgr::instance->IsStartMove());
 }
 
+// A trigger of the track `ahead` in front of a car, as the floors place them.
+GameObject* TrackItemAhead(const Transform* car, const char* tag, float ahead) {
+  GameObject* item = GameObject::Create(tag);
+  item->SetTag(tag);
+  item->transform()->SetPosition(car->position() + Vector3(ahead, 5.f, 0.f));
+  auto* box = item->AddComponent<engine::BoxCollider>();
+  box->SetSize(Vector3(10.f, 20.f, 30.f));
+  box->SetIsTrigger(true);
+  return item;
+}
+
+TEST(WheelScaleRace, ASpeedPadBoostsTheCarUntilItsWheelsAreNextResized) {
+  WheelScaleWorld w;
+  w.LoadStandalone();
+  ASSERT_TRUE(w.StartRace());
+  WheelScaleGameMgr& game = w.game();
+  engine::Ref<GameObject> pad = TrackItemAhead(game.playerCar()->transform(), WheelScale::ItemCollider::kSpeedupTag, 60.f);
+  ASSERT_TRUE(w.RunUntil([&] { return game.m_Car->maxSpeed == WheelScale::BaseCar::kBoostTopSpeed; }, 3.f));
+  EXPECT_FLOAT_EQ(game.m_Car->fullTorqueOverAllWheels, WheelScale::BaseCar::kBoostTorque);
+  EXPECT_FLOAT_EQ(game.m_Car->tractionControl, 0.f);
+  w.world.Frame();
+  EXPECT_FALSE(pad) << "the pad is taken";
+  EXPECT_TRUE(w.RunUntil([&] { return game.playerCar()->carRigid->velocity().x > game.maxSpeed + 20.f; }, 5.f))
+      << "faster than the unboosted top speed";
+  // The smallest slide resizes the wheels, and the boost is gone with it.
+  w.FingerDown(WheelScaleWorld::Grip());
+  w.Slide(WheelScaleWorld::Grip(), 10.f, 1);
+  EXPECT_NEAR(game.m_Car->maxSpeed, game.maxSpeed * (1.f - 0.3f * 0.1f), 0.01f);
+  EXPECT_NEAR(game.m_Car->fullTorqueOverAllWheels, game.fullTorqueOverAllWheels * 1.03f, 1.f);
+}
+
+TEST(WheelScaleRace, AWindmillTurnsWithTheCarsSpeedAndSlowsAFastCar) {
+  WheelScaleWorld w;
+  w.LoadStandalone();
+  ASSERT_TRUE(w.StartRace());
+  WheelScale::CarCtrl* car = w.game().playerCar();
+  w.world.RunFor(1.5f);
+  GameObject* mill = TrackItemAhead(car->transform(), WheelScale::ItemCollider::kWindmillTag, 40.f);
+  // Speeds frame by frame until the windmill turns: the car speeds up all along but for the
+  // one frame it meets the windmill.
+  std::vector<float> speeds{car->carRigid->velocity().x};
+  ASSERT_TRUE(w.RunUntil([&] {
+    speeds.push_back(car->carRigid->velocity().x);
+    return glm::abs(mill->transform()->localRotation().w) < 0.9999f;
+  }, 2.f)) << "the windmill starts turning when the car meets it";
+  float drop = 1.f;
+  for (size_t i = 1; i < speeds.size(); ++i) drop = std::min(drop, speeds[i] / speeds[i - 1]);
+  EXPECT_NEAR(drop, 0.88f, 0.03f) << "the car keeps 0.88 of its speed";
+  w.world.RunFor(0.6f);
+  const engine::Quaternion settled = mill->transform()->localRotation();
+  EXPECT_GT(glm::abs(settled.x), 0.01f) << "turned about its own x axis";
+  EXPECT_NEAR(settled.y, 0.f, 1e-4f);
+  w.world.RunFor(0.5f);
+  EXPECT_NEAR(glm::abs(glm::dot(settled, mill->transform()->localRotation())), 1.f, 1e-5f) << "the tween is over in 0.5 s";
+}
+
+TEST(WheelScaleRace, TheAIWaitsTwoSecondsAndPumpsItsWheelsWhenItIsBlocked) {
+  WheelScaleWorld w;
+  w.LoadStandalone();
+  ASSERT_TRUE(w.StartRace());
+  WheelScale::AICtrl* ai = w.game().aiCar();
+  // A wall right in front of the AI's car holds it at the start.
+  GameObject* wall = GameObject::Create("Block");
+  wall->transform()->SetPosition(ai->transform()->position() + Vector3(22.f, 10.f, 0.f));
+  wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4.f, 40.f, 30.f));
+  w.world.RunFor(1.9f);
+  EXPECT_FLOAT_EQ(ai->wheelScaleParam, 0.f) << "nothing in the first two seconds";
+  EXPECT_FALSE(ai->isPosScale);
+  ASSERT_TRUE(w.RunUntil([&] { return ai->isPosScale; }, 1.5f)) << "two equal position samples";
+  float lowest = 10.f, highest = 0.f;
+  for (int i = 0; i < 120; ++i) {
+    w.world.Frame();
+    lowest = std::min(lowest, ai->wheelScaleParam);
+    highest = std::max(highest, ai->wheelScaleParam);
+  }
+  EXPECT_NEAR(lowest, 0.f, 5.f * WheelScaleWorld::kFrame);
+  EXPECT_GT(highest, 1.f);
+  EXPECT_LT(highest, 1.f + 5.f * 2.f * WheelScaleWorld::kFrame) << "it turns just above 1";
+  EXPECT_NEAR(ai->m_AICar->wheelColliders[0]->radius, ai->wheelRadius * (1.f + ai->wheelScaleParam), 1e-3f);
+  // Free again: the next sample that differs ends the pumping.
+  engine::Destroy(wall);
+  ASSERT_TRUE(w.RunUntil([&] { return !ai->isPosScale; }, 2.f));
+  EXPECT_FLOAT_EQ(ai->posScaleParam, 1.f);
+}
+
 }  // namespace
 }  // namespace wheelscaletest
