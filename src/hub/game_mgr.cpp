@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "hub/car_ctrl.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -92,6 +93,7 @@ void GameMgr::PlayGoldFbx() {
   effect->transform()->SetLocalPosition(engine::Vector3(0.f, 0.f, kGoldFbxForward));
   effect->transform()->SetLocalScale(engine::Vector3(1.f));
   effect->SetActive(true);
+  SoundManager::Play(GameSoundType::CatchCoin, kGoldSoundVolume);
 }
 
 }  // namespace Rovanta

@@ -24,6 +24,8 @@ class GameMgr : public engine::Component {
   static constexpr float kPlaceInterval = 0.5f;
   // Where the gold effect appears, on the start line.
   static constexpr float kGoldFbxForward = 2.5f;
+  // The coin sound of a paid lap, kept low: with many cars laps come often.
+  static constexpr float kGoldSoundVolume = 0.45f;
 
   static inline engine::Ref<GameMgr> instance;
 

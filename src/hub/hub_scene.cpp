@@ -25,6 +25,8 @@
 #include "hub/spline_path.h"
 #include "hub_ui/hud_layout.h"
 #include "hub_ui/popup_layout.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace Rovanta {
 
@@ -215,6 +217,7 @@ void HubScene::Build(engine::SceneBuild& build) {
     garage->m_goArrow = GuideArrowPrefab();
     garage->endTrm = parts->startLine;
   });
+  build.Step([] { AudioMgr::CreateForScene(AudioClipCatalog::kHubMusic); });
   // The HUD last: it places its badges over the track's start line and oil station.
   build.Step([] { BuildHud(nullptr); });
 }

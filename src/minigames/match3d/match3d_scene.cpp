@@ -14,6 +14,8 @@
 #include "minigames/match3d/prefab_manager.h"
 #include "minigames/match3d/table_builder.h"
 #include "minigames/match3d/ui_match3d.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace Match3D {
 
@@ -62,6 +64,7 @@ void BuildGame(const TableBuilder::Parts& table) {
 
 void Match3DScene::Build(engine::SceneBuild& build) {
   BuildView();
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kMatch3DMusic);
   auto table = std::make_shared<TableBuilder::Parts>(TableBuilder::Build());
   build.Step([table] { BuildGame(*table); });
 }
