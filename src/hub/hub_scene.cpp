@@ -147,12 +147,16 @@ engine::Prefab TrackCarPrefab() {
 }
 
 engine::Prefab GoldFbxPrefab() {
-  return MakePrefab("GoldFbx", [](engine::GameObject& root) { root.AddComponent<AutoDestroyCtrl>(); });
+  return MakePrefab("GoldFbx", [](engine::GameObject& root) {
+            root.AddComponent<AutoDestroyCtrl>();
+            HubLook::DecorateGoldFbx(root);
+          });
 }
 
 engine::Prefab GuideArrowPrefab() {
   return MakePrefab("GuideArrow", [](engine::GameObject& root) {
             root.transform()->SetLocalPosition(engine::Vector3(0.f, kArrowHeight, 0.f));
+            HubLook::DecorateGuideArrow(root);
           });
 }
 
