@@ -15,7 +15,7 @@ namespace Rovanta {
 class GoldBurst : public engine::Component {
  public:
   static constexpr int kCoins = 12;
-  float life = 1.4f;       // seconds until the last coin is gone
+  float life = 1.8f;       // seconds until the last coin is gone
   float gravity = 30.f;    // world units per second squared
   engine::MeshPtr coinMesh;
   engine::MaterialPtr coinMaterial;
