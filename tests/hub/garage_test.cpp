@@ -137,9 +137,11 @@ TEST(Garage, GoldEffectAppearsOnTheStartLineAfterAPaidLapAndGoesAway) {
   for (engine::MeshRenderer* coin : coins) {
     EXPECT_GT(coin->transform()->position().y, effect->position().y + 2.f) << "thrown up";
   }
-  hub.world.RunFor(1.f);
+  const float life = effect->gameObject()->GetComponent<Rovanta::GoldBurst>()->life;
+  ASSERT_LT(life, 3.f) << "the coins are gone before the effect is put away";
+  hub.world.RunFor(life - 0.3f + 0.05f);
   for (engine::MeshRenderer* coin : coins) EXPECT_FALSE(coin->gameObject()->activeInHierarchy());
-  hub.world.RunFor(1.8f);
+  hub.world.RunFor(3.1f - life);
   EXPECT_TRUE(shown().empty());
 }
 

@@ -1,14 +1,17 @@
-// The shared 3-2-1-"GO!" countdown of the mini-game panels.
+// The shared 3-2-1-"GO!" countdown of the mini-game panels, seen and heard.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "hub/start_countdown.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 TEST(StartCountdown, ShowsThreeTwoOneGoAndStartsTheGameAtFourSecondsOncePerScene) {
   engine::TestWorld world;
@@ -54,4 +57,21 @@ TEST(StartCountdown, EndsQuietlyWithItsPanel) {
   engine::Destroy(panel);
   world.RunFor(5.f);
   EXPECT_EQ(started, 0);
+}
+
+TEST(StartCountdown, EachNumberTicksAndGoLandsWithItsOwnSound) {
+  engine::TestWorld world;
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kMatch3DMusic);
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = panel->AddComponent<engine::Text>();
+  world.Frame();
+  engine::AudioSystem::Get().ClearHistory();
+  countdown->Play(nullptr);
+  world.RunFor(4.5f);
+  std::vector<std::string> played;
+  for (const auto& r : engine::AudioSystem::Get().history()) played.push_back(r.clip);
+  EXPECT_THAT(played, ::testing::ElementsAre("Sounds/CountdownTick", "Sounds/CountdownTick",
+                                             "Sounds/CountdownTick", "Sounds/CountdownGo"));
 }

@@ -151,3 +151,13 @@ TEST(HubSound, SoundOffIsKeptAcrossALaunch) {
   EXPECT_TRUE(Audio().muted());
   EXPECT_EQ(second.hud().imgSound->sprite(), "Icons/SoundOff");
 }
+
+TEST(HubSound, TheLoadingSceneReplacesTheHubsMusicWithItsOwn) {
+  HudWorld hub;
+  hub.Start();
+  const size_t before = Audio().history().size();
+  engine::SceneManager::LoadSceneImmediate(6);
+  hub.world.Frame();
+  EXPECT_EQ(PlayedSince(before), std::vector<std::string>{"Music:Music/Loading loop"});
+  EXPECT_EQ(Audio().activeVoices(), 1) << "the hub's music ended with its scene";
+}
