@@ -24,6 +24,8 @@ void AudioMgr::SetIsAudio(bool isAudio) {
   } else {
     engine::SaveStore::Save<bool>(DataMgr::ISAUDIO, isAudio);
   }
+  // The whole output follows at once, even in a scene without a player of its own.
+  engine::AudioSystem::Get().SetMuted(!isAudio);
   if (instance) instance->ControlAllSound(isAudio);
 }
 

@@ -30,8 +30,8 @@ class AudioMgr : public engine::Component {
   // The stored sound setting (true when absent). Read through DataMgr when the hub's driver
   // made one, else straight from the save store.
   static bool GetIsAudio();
-  // Stores the setting and applies it at once to the live AudioMgr: off stops both players,
-  // on starts them again. The hub's sound toggle calls it.
+  // Stores the setting and applies it at once: the engine's output is muted or not, and the
+  // live AudioMgr's players stop or start again. The hub's sound toggle calls it.
   static void SetIsAudio(bool isAudio);
 
   // The scene's audio object (above); `musicClip` is a clip name of AudioClipCatalog.

@@ -107,6 +107,9 @@ TEST(AudioMgrSetting, IsStoredEvenWithoutAPlayerOrTheHubsDriver) {
   AudioMgr::SetIsAudio(false);
   EXPECT_FALSE(AudioMgr::GetIsAudio());
   EXPECT_FALSE(engine::SaveStore::Load<bool>("IsAudio", true));
+  EXPECT_TRUE(Audio().muted()) << "a scene without players is silenced all the same";
+  AudioMgr::SetIsAudio(true);
+  EXPECT_FALSE(Audio().muted());
 }
 
 TEST(AudioMgrClips, PlayMusicReplacesTheMusicAndPlaySoundOverlaps) {
