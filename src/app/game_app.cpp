@@ -19,6 +19,7 @@
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
+#include "services/audio_clip_catalog.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_manager.h"
 
@@ -67,6 +68,8 @@ int RunGame(const Options& options) {
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
+  // After what the first frame draws: the music is first heard when the hub's audio is built.
+  Rovanta::AudioClipCatalog::PrepareMusicInBackground();
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;

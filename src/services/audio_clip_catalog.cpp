@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/tone_synth.h"
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 #include "services/music_loops.h"
 
 namespace Rovanta {
@@ -113,6 +115,11 @@ std::vector<int16_t> MakeEffect(std::string_view name) {
   return {};
 }
 
+std::map<std::string, engine::Preload<std::vector<int16_t>>, std::less<>>& MusicPreloads() {
+  static std::map<std::string, engine::Preload<std::vector<int16_t>>, std::less<>> preloads;
+  return preloads;
+}
+
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& r : kHubClips) {
     if (r.name == name) return &r;
@@ -146,6 +153,9 @@ engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
   static std::map<std::string, engine::AudioClip*, std::less<>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   std::vector<int16_t> ownClip = MakeEffect(name);
+  if (auto it = MusicPreloads().find(name); ownClip.empty() && it != MusicPreloads().end()) {
+    if (std::optional<std::vector<int16_t>> composed = it->second.Take()) ownClip = std::move(*composed);
+  }
   if (ownClip.empty()) ownClip = MusicLoops::Make(name);
   if (!ownClip.empty()) {
     engine::AudioClip* clip = engine::AudioClipLibrary::Register(std::string(name), std::move(ownClip));
@@ -160,6 +170,15 @@ engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
       std::string(name), Retune(source->samples(), recipe->pitch));
   made.emplace(std::string(name), clip);
   return clip;
+}
+
+void AudioClipCatalog::PrepareMusicInBackground() {
+  // The mini-games' loops are composed when their scene is built, behind the loading bar.
+  for (const char* name : {"Music/Hub", kLoadingMusic}) {
+    engine::Preload<std::vector<int16_t>>& preload = MusicPreloads()[name];
+    if (preload.pending()) continue;
+    preload.Start([loop = std::string(name)] { return MusicLoops::Make(loop); });
+  }
 }
 
 std::vector<std::string> AudioClipCatalog::Names() {

@@ -45,6 +45,10 @@ class AudioClipCatalog {
   // "Sounds/ButtonClick" for ButtonClick; empty for a value outside the enumeration.
   static std::string_view SoundClipName(GameSoundType type);
 
+  // Composes the hub's and the loading scene's music on the preload worker (tens of
+  // milliseconds a loop); Find takes a loop from there when it is first asked for.
+  static void PrepareMusicInBackground();
+
   // Every name the catalogue makes (the tests play them all).
   static std::vector<std::string> Names();
 };
