@@ -20,6 +20,7 @@
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
 #include "minigames/match3d/game_manager.h"
+#include "minigames/common/scene_list.h"
 #include "minigames/match3d/match3d_scene.h"
 
 namespace {
@@ -61,8 +62,7 @@ class Level4Table {
  public:
   Level4Table() {
     engine::Stores::Open(data_.path());
-    engine::SceneManager::Register(Match3D::Match3DScene::kBuildIndex, Match3D::Match3DScene::kName,
-                                   Match3D::Match3DScene::Build);
+    minigames::RegisterScenes({{Match3D::Match3DScene::kBuildIndex, Match3D::Match3DScene::Build}});
     Match3D::GameManager::SetPlayerLevel(kLevel);
     engine::SceneManager::LoadSceneImmediate(Match3D::Match3DScene::kBuildIndex);
     engine_.RunFrame(kFrame);

@@ -1,27 +1,27 @@
 #include "app/build_list.h"
 
+#include "app/render_sandbox_scene.h"
 #include "app/ui_sandbox_scene.h"
-#include "engine/scene/scene_manager.h"
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
+#include "minigames/common/mini_game.h"
+#include "minigames/common/scene_list.h"
 #include "minigames/match3d/match3d_scene.h"
 
 namespace app {
 
 void RegisterBuildList() {
-  using engine::SceneBuild;
-  using engine::SceneManager;
-  // Scenes whose content has not been built yet start empty.
-  auto empty = [](SceneBuild&) {};
-  SceneManager::Register(0, "Main", Rovanta::HubScene::Build);
-  SceneManager::Register(1, "GameDirftRace", empty);
-  SceneManager::Register(2, "GamePickMeUp", empty);
-  SceneManager::Register(3, "GameBallRace", empty);
-  SceneManager::Register(4, "GameWheelScale", empty);
-  SceneManager::Register(5, "GameMatch3D", Match3D::Match3DScene::Build);
-  SceneManager::Register(6, "Loading", Rovanta::LoadingScene::Build);
-  // A developer scene for the UI and the scenario runner, outside the game's rotation.
-  SceneManager::Register(UiSandboxScene::kBuildIndex, UiSandboxScene::kName, UiSandboxScene::Build);
+  using minigames::DevScene;
+  using minigames::SceneIndex;
+  using Rovanta::MiniGame;
+  // Mini-games whose content has not been built yet load as empty scenes.
+  minigames::RegisterScenes({
+      {SceneIndex(MiniGame::Main), Rovanta::HubScene::Build},
+      {SceneIndex(MiniGame::Match3D), Match3D::Match3DScene::Build},
+      {SceneIndex(MiniGame::Loading), Rovanta::LoadingScene::Build},
+      {SceneIndex(DevScene::UiSandbox), UiSandboxScene::Build},
+      {SceneIndex(DevScene::RenderSandbox), RenderSandboxScene::Build},
+  });
 }
 
 }  // namespace app

@@ -26,6 +26,7 @@
 namespace app {
 
 bool StartFirstScene(int buildIndex) {
+  Rovanta::AudioClipCatalog::InstallProvider();
   engine::AudioSystem::Get().SetMuted(!Rovanta::AudioMgr::GetIsAudio());
   if (!engine::SceneManager::LoadSceneImmediate(buildIndex)) return false;
   Rovanta::SDKManager::Instance();
@@ -35,7 +36,7 @@ bool StartFirstScene(int buildIndex) {
 int RunGame(const Options& options) {
   engine::Engine engine;
   RegisterBuildList();
-  RenderSandboxScene::Register();
+  RenderSandboxScene::RegisterCarModels();
   Rovanta::HubScene::isClearTestData = options.clearTestData;
   // Only development runs show the HUD's test button and spin the roulette without a video.
   Rovanta::UIMgr::isDevRun = options.dev;

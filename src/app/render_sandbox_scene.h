@@ -9,14 +9,17 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/scene_manager.h"
+#include "minigames/common/mini_game.h"
 
 namespace app {
 
 class RenderSandboxScene {
  public:
-  static constexpr int kBuildIndex = 8;
-  static constexpr const char* kName = "RenderSandbox";
-  static void Register();
+  static constexpr int kBuildIndex = minigames::SceneIndex(minigames::DevScene::RenderSandbox);
+  // The canvas; the gold label and shop button below are where that layout puts them.
+  static constexpr const char* kLayoutFile = "layouts/render_sandbox.json";
+  // The car models the sandbox shows, unless the game's table registered them already.
+  static void RegisterCarModels();
   static void Build(engine::SceneBuild& build);
 
   // Track: a stadium loop, straights along z at x = +-kTrackRadius joined by half circles.

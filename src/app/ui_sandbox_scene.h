@@ -3,13 +3,14 @@
 // label and a cover, for trying the UI and the scenario runner. Not part of the game's rotation.
 
 #include "engine/scene/scene_manager.h"
+#include "minigames/common/mini_game.h"
 
 namespace app {
 
 class UiSandboxScene {
  public:
-  static constexpr int kBuildIndex = 7;
-  static constexpr const char* kName = "UiSandbox";
+  static constexpr int kBuildIndex = minigames::SceneIndex(minigames::DevScene::UiSandbox);
+  static constexpr const char* kLayoutFile = "layouts/ui_sandbox.json";
   static void Build(engine::SceneBuild& build);
 };
 

@@ -1,8 +1,8 @@
 #include "hub/hub_loading_look.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/outline.h"
-#include "engine/render/shadow.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

@@ -18,6 +18,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "hub/game_mgr.h"
+#include "hub/hub_mini_game_host.h"
 #include "hub_ui/ui_mgr.h"
 #include "hub_ui/ui_result_ctrl.h"
 #include "services/sdk_manager.h"
@@ -46,6 +47,8 @@ void ProjectMgr::Awake() {
   }
   instance = this;
   engine::DontDestroyOnLoad(gameObject());
+  // The mini-games reach the rotation and the result popup through this host.
+  gameObject()->AddComponent<HubMiniGameHost>();
 
   if (isClearTestData) {
     engine::Log("ProjectMgr: clearing the saved progress (development switch)");

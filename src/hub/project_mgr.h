@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "hub/pop_up_type.h"
+#include "minigames/common/mini_game.h"
+#include "minigames/common/pop_up_type.h"
 
 namespace Rovanta {
 
@@ -22,7 +23,7 @@ class ProjectMgr : public engine::Component {
   static constexpr int kMaxOfflineSeconds = 60 * kMaxOfflineMinutes;
   // Tutorial stage from which offline income is paid.
   static constexpr int kGuideOver = 3;
-  static constexpr int kLoadingScene = 6;
+  static constexpr int kLoadingScene = minigames::SceneIndex(MiniGame::Loading);
 
   static inline engine::Ref<ProjectMgr> instance;
 

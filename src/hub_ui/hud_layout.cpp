@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_prefab.h"
 #include "hub_ui/car_item.h"
 #include "hub_ui/guide_managers.h"
@@ -43,215 +44,25 @@ using engine::Vector2;
 using nlohmann::json;
 
 // Elements of a layout by their "bind" name, in build order.
-using Binds = std::map<std::string, std::vector<GameObject*>, std::less<>>;
-
-bool ReadVector2(const json& node, const char* key, Vector2& out) {
-  auto it = node.find(key);
-  if (it == node.end()) return false;
-  if (it->is_number()) {
-    out = Vector2(it->get<float>());
-    return true;
-  }
-  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-    auto name = node.find("name");
-    engine::LogWarning("layout: '{}' of '{}' is not [x, y]", key,
-                       name != node.end() && name->is_string() ? name->get<std::string>() : "?");
-    return false;
-  }
-  out = Vector2((*it)[0].get<float>(), (*it)[1].get<float>());
-  return true;
-}
+using Binds = engine::UiLayout::Binds;
 
 std::string ReadString(const json& node, const char* key, const std::string& fallback = "") {
-  auto it = node.find(key);
-  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+  return engine::UiLayout::ReadString(node, key, fallback);
 }
-
-// The object at `key`; an empty one when it is missing or of another kind.
-json ReadObject(const json& node, const char* key) {
-  auto it = node.is_object() ? node.find(key) : node.end();
-  if (it == node.end()) return json::object();
-  if (!it->is_object()) {
-    engine::LogWarning("layout: '{}' is not an object; left out", key);
-    return json::object();
-  }
-  return *it;
-}
-
+json ReadObject(const json& node, const char* key) { return engine::UiLayout::ReadObject(node, key); }
 float ReadFloat(const json& node, const char* key, float fallback) {
-  auto it = node.is_object() ? node.find(key) : node.end();
-  return it != node.end() && it->is_number() ? it->get<float>() : fallback;
+  return engine::UiLayout::ReadFloat(node, key, fallback);
 }
-
-bool ReadBool(const json& node, const char* key, bool fallback) {
-  auto it = node.find(key);
-  return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-engine::TextAnchor ReadAlignment(const std::string& align) {
-  if (align == "left") return engine::TextAnchor::MiddleLeft;
-  if (align == "right") return engine::TextAnchor::MiddleRight;
-  if (align == "top") return engine::TextAnchor::UpperCenter;
-  if (align == "bottom") return engine::TextAnchor::LowerCenter;
-  return engine::TextAnchor::MiddleCenter;
-}
-
-void ApplyRect(RectTransform& rect, const json& node) {
-  Vector2 size(100.f);
-  auto stretch = node.find("stretch");
-  const bool stretched =
-      stretch != node.end() && stretch->is_array() && stretch->size() == 4 &&
-      std::all_of(stretch->begin(), stretch->end(), [](const json& v) { return v.is_number(); });
-  if (stretch != node.end() && !stretched) {
-    engine::LogWarning("layout: 'stretch' of '{}' is not [minX, minY, maxX, maxY]",
-                       ReadString(node, "name", "?"));
-  }
-  if (stretched) {
-    rect.SetAnchors(Vector2((*stretch)[0].get<float>(), (*stretch)[1].get<float>()),
-                    Vector2((*stretch)[2].get<float>(), (*stretch)[3].get<float>()));
-    size = Vector2(0.f);
-  } else {
-    Vector2 anchor(0.5f);
-    ReadVector2(node, "anchor", anchor);
-    rect.SetAnchors(anchor, anchor);
-  }
-  Vector2 pivot(0.5f), pos(0.f), scale(1.f);
-  ReadVector2(node, "pivot", pivot);
-  ReadVector2(node, "size", size);
-  ReadVector2(node, "pos", pos);
-  rect.SetPivot(pivot);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(pos);
-  if (ReadVector2(node, "scale", scale)) rect.SetLocalScale(engine::Vector3(scale, 1.f));
-  if (auto rot = node.find("rot"); rot != node.end() && rot->is_number()) {
-    rect.SetLocalEulerAngles(engine::Vector3(0.f, 0.f, rot->get<float>()));
-  }
-}
-
-void ApplyImage(GameObject& object, const json& desc) {
-  auto* image = object.AddComponent<engine::Image>();
-  image->SetSprite(ReadString(desc, "sprite"));
-  image->SetColor(
-      HudLayout::ParseColor(ReadString(desc, "color", "#FFFFFF"), engine::Color::White()));
-  image->SetRaycastTarget(ReadBool(desc, "raycast", true));
-  const std::string fill = ReadString(desc, "fill");
-  if (!fill.empty()) {
-    image->SetType(engine::Image::Type::Filled);
-    image->SetFillMethod(fill == "vertical" ? engine::Image::FillMethod::Vertical
-                         : fill == "radial" ? engine::Image::FillMethod::Radial360
-                                            : engine::Image::FillMethod::Horizontal);
-  }
-}
-
-void ApplyText(GameObject& object, const json& desc) {
-  auto* text = object.AddComponent<engine::Text>();
-  text->SetText(ReadString(desc, "value"));
-  if (auto size = desc.find("size"); size != desc.end() && size->is_number_integer()) {
-    text->SetFontSize(size->get<int>());
-  }
-  text->SetColor(
-      HudLayout::ParseColor(ReadString(desc, "color", "#FFFFFF"), engine::Color::White()));
-  text->SetAlignment(ReadAlignment(ReadString(desc, "align", "center")));
-  text->SetBold(ReadBool(desc, "bold", false));
-}
-
-void ApplyButton(GameObject& object, const json& desc, const HudLayout::Actions& actions) {
-  auto* button = object.AddComponent<engine::Button>();
-  // true: a button its builder wires in code.
-  if (desc.is_boolean()) return;
-  std::string action;
-  int arg = 0;
-  if (desc.is_string()) {
-    action = desc.get<std::string>();
-  } else if (desc.is_object()) {
-    action = ReadString(desc, "action");
-    if (auto a = desc.find("arg"); a != desc.end() && a->is_number_integer()) arg = a->get<int>();
-  }
-  if (action.empty()) return;
-  auto it = actions.find(action);
-  if (it == actions.end()) {
-    engine::LogWarning("layout: button '{}' asks for '{}', which this layout does not offer",
-                       object.name(), action);
-    return;
-  }
-  button->onClick.AddListener([fn = it->second, arg] { fn(arg); });
-}
-
-void FillNode(GameObject& object, const json& node, const HudLayout::Actions& actions,
+void FillNode(GameObject& object, const json& node, const engine::UiLayout::Actions& actions,
               Binds* binds) {
-  if (!node.is_object()) {
-    engine::LogWarning("layout: an element of '{}' is not an object", object.name());
-    return;
-  }
-  object.SetLayer(engine::LayerMask::kUI);
-  if (auto* rect = dynamic_cast<RectTransform*>(object.transform())) ApplyRect(*rect, node);
-  if (auto image = node.find("image"); image != node.end() && image->is_object()) {
-    ApplyImage(object, *image);
-  }
-  if (auto text = node.find("text"); text != node.end() && text->is_object()) {
-    ApplyText(object, *text);
-  }
-  if (auto button = node.find("button"); button != node.end()) {
-    ApplyButton(object, *button, actions);
-  }
-  if (auto children = node.find("children"); children != node.end() && children->is_array()) {
-    for (const json& child : *children) {
-      GameObject* made = GameObject::Create<RectTransform>(ReadString(child, "name", "Element"),
-                                                           object.transform());
-      FillNode(*made, child, actions, binds);
-    }
-  }
-  // After the children: the list and its window are among them.
-  if (ReadBool(node, "clip", false)) object.AddComponent<engine::RectMask2D>();
-  if (auto scroll = node.find("scroll"); scroll != node.end() && scroll->is_string()) {
-    auto* view = object.AddComponent<engine::ScrollRect>();
-    engine::Transform* content = object.transform()->Find(scroll->get<std::string>());
-    if (auto* rect = content ? dynamic_cast<RectTransform*>(content) : nullptr) {
-      view->SetContent(rect);
-    } else {
-      engine::LogWarning("layout: scroll view '{}' has no '{}'", object.name(),
-                         scroll->get<std::string>());
-    }
-  }
-  if (binds) {
-    const std::string bind = ReadString(node, "bind");
-    if (!bind.empty()) (*binds)[bind].push_back(&object);
-  }
-  if (!ReadBool(node, "active", true)) object.SetActive(false);
+  engine::UiLayout::Fill(object, node, actions, binds);
 }
-
-// The first node named `name` in the layout tree, depth first.
-const json* FindNode(const json& node, std::string_view name) {
-  if (!node.is_object()) return nullptr;
-  if (ReadString(node, "name") == name) return &node;
-  if (auto children = node.find("children"); children != node.end() && children->is_array()) {
-    for (const json& child : *children) {
-      if (const json* found = FindNode(child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
 GameObject* First(const Binds& binds, std::string_view name) {
-  auto it = binds.find(name);
-  if (it == binds.end() || it->second.empty()) {
-    engine::LogWarning("HUD layout: nothing is bound as '{}'", name);
-    return nullptr;
-  }
-  return it->second.front();
+  return engine::UiLayout::Bound(binds, name);
 }
-
 template <typename T>
 T* FirstPart(const Binds& binds, std::string_view name) {
-  GameObject* o = First(binds, name);
-  if (!o) return nullptr;
-  if constexpr (std::is_base_of_v<engine::Transform, T>) {
-    return dynamic_cast<T*>(o->transform());
-  } else {
-    T* part = o->GetComponent<T>();
-    if (!part) engine::LogWarning("HUD layout: '{}' has no {}", o->name(), typeid(T).name());
-    return part;
-  }
+  return engine::UiLayout::BoundPart<T>(binds, name);
 }
 
 void Stretch(RectTransform* rect) {
@@ -332,11 +143,11 @@ void WireHud(UIMgr& hud, const Binds& binds, const json& layout) {
   hud.imgOilRate = FirstPart<engine::Image>(binds, "imgOilRate");
   hud.txtRoundProfit = FirstPart<engine::Text>(binds, "txtRoundProfit");
   if (hud.txtRoundProfit) {
-    if (const json* node = FindNode(layout, hud.txtRoundProfit->gameObject()->name())) {
+    if (const json* node = engine::UiLayout::FindNode(layout, hud.txtRoundProfit->gameObject()->name())) {
       json copy = *node;
       copy["active"] = true;
       copy.erase("bind");
-      hud.roundProfitPrefab = HudLayout::MakePrefab(copy, {});
+      hud.roundProfitPrefab = engine::UiLayout::MakePrefab(copy, {});
     }
   }
   hud.superRoadsterBtnObj = First(binds, "superRoadsterBtnObj");
@@ -372,58 +183,6 @@ engine::Tween DOAnchorPosY(RectTransform* rect, float y, float duration) {
         rect->SetAnchoredPosition(p);
       },
       y, duration);
-}
-
-engine::Vector4 HudLayout::ParseColor(std::string_view hex, const engine::Vector4& fallback) {
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') {
-    engine::LogWarning("layout: colour '{}' is not #RRGGBB or #RRGGBBAA", hex);
-    return fallback;
-  }
-  int channels[4] = {0, 0, 0, 255};
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    const int hi = digit(hex[i + 1]), lo = digit(hex[i + 2]);
-    if (hi < 0 || lo < 0) {
-      engine::LogWarning("layout: colour '{}' is not #RRGGBB or #RRGGBBAA", hex);
-      return fallback;
-    }
-    channels[i / 2] = hi * 16 + lo;
-  }
-  return engine::Color::Rgba255(channels[0], channels[1], channels[2], channels[3]);
-}
-
-std::optional<json> HudLayout::Load(std::string_view file) {
-  std::string error;
-  std::optional<json> layout = engine::LoadJson(engine::AssetPath(file), &error);
-  if (!layout || !layout->is_object()) {
-    engine::LogError("HUD layout '{}' cannot be used: {}", file,
-                     error.empty() ? std::string("not an object") : error);
-    return std::nullopt;
-  }
-  return layout;
-}
-
-void HudLayout::Fill(GameObject& object, const json& node, const Actions& actions) {
-  FillNode(object, node, actions, nullptr);
-}
-
-GameObject* HudLayout::Build(const json& node, engine::Transform* parent, const Actions& actions) {
-  GameObject* object =
-      GameObject::Create<RectTransform>(ReadString(node, "name", "Element"), parent);
-  FillNode(*object, node, actions, nullptr);
-  return object;
-}
-
-engine::Prefab HudLayout::MakePrefab(const json& node, Actions actions) {
-  return engine::UiPrefab::Make(ReadString(node, "name", "Element"),
-                                [node, actions = std::move(actions)](GameObject& root) {
-                                  FillNode(root, node, actions, nullptr);
-                                });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -548,7 +307,7 @@ UIMgr* BuildHud(engine::Transform* canvasParent) {
   UIMgr* hud = root->AddComponent<UIMgr>();
   hud->oilCanvasTrm = rootRect;
 
-  if (std::optional<json> layout = HudLayout::Load(HudLayout::kHudFile)) {
+  if (std::optional<json> layout = engine::UiLayout::Load(HudLayout::kHudFile)) {
     Binds binds;
     const HudLayout::Actions actions = HudActions(hud);
     if (auto children = layout->find("children");
@@ -561,13 +320,13 @@ UIMgr* BuildHud(engine::Transform* canvasParent) {
     }
     WireHud(*hud, binds, *layout);
   }
-  if (std::optional<json> upgrade = HudLayout::Load(HudLayout::kUpgradePanelFile)) {
+  if (std::optional<json> upgrade = engine::UiLayout::Load(HudLayout::kUpgradePanelFile)) {
     hud->panProfitUIObj =
         HudLayout::BuildUpgradePanel(*upgrade, ItemType::Profit, root->transform());
     hud->panOilUIObj = HudLayout::BuildUpgradePanel(*upgrade, ItemType::Oil, root->transform());
     hud->panSpeedUIObj = HudLayout::BuildUpgradePanel(*upgrade, ItemType::Speed, root->transform());
   }
-  if (std::optional<json> shop = HudLayout::Load(HudLayout::kShopPanelFile)) {
+  if (std::optional<json> shop = engine::UiLayout::Load(HudLayout::kShopPanelFile)) {
     hud->panShopUIObj = HudLayout::BuildCarShop(*shop, root->transform());
   }
   // Built last, so the offline income shows over any panel the player left open.

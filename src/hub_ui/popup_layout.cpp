@@ -27,7 +27,7 @@ using engine::RectTransform;
 using engine::Vector2;
 using nlohmann::json;
 
-// The layouts are written in the HUD's layout format (HudLayout); each button names the handler
+// The layouts are written in the layout format of engine::UiLayout; each button names the handler
 // of its panel's controller ("button": "OnBtnYesClick").
 
 // The element at `path` under root; nullptr (and a log line naming the layout) when the layout
@@ -50,9 +50,9 @@ T* Need(engine::Transform* root, const char* path, std::string_view layoutFile) 
 // The actions a layout's buttons may name: the controller's handlers, reached through a Ref so
 // a button outliving its panel calls nothing.
 template <typename Ctrl>
-HudLayout::Actions Handlers(Ctrl* ctrl,
+engine::UiLayout::Actions Handlers(Ctrl* ctrl,
                             std::initializer_list<std::pair<const char*, void (Ctrl::*)()>> list) {
-  HudLayout::Actions actions;
+  engine::UiLayout::Actions actions;
   for (const auto& [name, method] : list) {
     actions[name] = [self = engine::Ref<Ctrl>(ctrl), method = method](int) {
       if (Ctrl* c = self) (c->*method)();
@@ -61,7 +61,7 @@ HudLayout::Actions Handlers(Ctrl* ctrl,
   return actions;
 }
 
-HudLayout::Actions ResultActions(UIResultCtrl* ctrl) {
+engine::UiLayout::Actions ResultActions(UIResultCtrl* ctrl) {
   return Handlers<UIResultCtrl>(ctrl, {
                                           {"OnBtnContinueClick", &UIResultCtrl::OnBtnContinueClick},
                                           {"OnBtnReceiveClick", &UIResultCtrl::OnBtnReceiveClick},
@@ -79,7 +79,7 @@ void BuildResultPopup(GameObject& root, const json* layout, std::string_view lay
   auto* canvas = root.AddComponent<engine::Canvas>();
   canvas->SetSortingOrder(PopupLayout::kResultSortingOrder);
   auto* ctrl = root.AddComponent<UIResultCtrl>();
-  if (layout) HudLayout::Fill(root, *layout, ResultActions(ctrl));
+  if (layout) engine::UiLayout::Fill(root, *layout, ResultActions(ctrl));
   // The popup shows as soon as it is made, whatever the layout says of its root.
   root.SetActive(true);
   canvas->FitToScreen();
@@ -105,12 +105,12 @@ void BuildResultPopup(GameObject& root, const json* layout, std::string_view lay
 // panel of that name.
 template <typename Ctrl>
 Ctrl* BuildPanel(engine::Transform* parent, std::string_view layoutFile, const char* name,
-                 HudLayout::Actions (*actions)(Ctrl*)) {
+                 engine::UiLayout::Actions (*actions)(Ctrl*)) {
   GameObject* root = GameObject::Create<RectTransform>(name, parent);
   root->SetLayer(engine::LayerMask::kUI);
   auto* ctrl = root->AddComponent<Ctrl>();
-  if (std::optional<json> layout = HudLayout::Load(layoutFile)) {
-    HudLayout::Fill(*root, *layout, actions(ctrl));
+  if (std::optional<json> layout = engine::UiLayout::Load(layoutFile)) {
+    engine::UiLayout::Fill(*root, *layout, actions(ctrl));
   }
   auto* rect = static_cast<RectTransform*>(root->transform());
   rect->SetAnchors(Vector2(0.f), Vector2(1.f));
@@ -120,13 +120,13 @@ Ctrl* BuildPanel(engine::Transform* parent, std::string_view layoutFile, const c
   return ctrl;
 }
 
-HudLayout::Actions OfflineActions(UIOfflineCtrl* ctrl) {
+engine::UiLayout::Actions OfflineActions(UIOfflineCtrl* ctrl) {
   return Handlers<UIOfflineCtrl>(ctrl,
                                  {{"OnBtnReceiveClick", &UIOfflineCtrl::OnBtnReceiveClick},
                                   {"OnBtnAdDoubleClick", &UIOfflineCtrl::OnBtnAdDoubleClick}});
 }
 
-HudLayout::Actions RouletteActions(RouletteCtrl* ctrl) {
+engine::UiLayout::Actions RouletteActions(RouletteCtrl* ctrl) {
   return Handlers<RouletteCtrl>(
       ctrl, {{"ButtonAds", &RouletteCtrl::ButtonAds}, {"Close", &RouletteCtrl::Close}});
 }
@@ -159,7 +159,7 @@ void PlaceSectors(engine::Transform* dial, std::string_view layoutFile) {
 }  // namespace
 
 engine::Prefab PopupLayout::ResultPrefab(std::string_view layoutFile) {
-  std::optional<json> read = HudLayout::Load(layoutFile);
+  std::optional<json> read = engine::UiLayout::Load(layoutFile);
   std::shared_ptr<const json> layout =
       read ? std::make_shared<const json>(std::move(*read)) : nullptr;
   return engine::UiPrefab::Make("PanResult",

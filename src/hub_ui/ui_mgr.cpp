@@ -19,7 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "hub/car_ctrl.h"
-#include "hub/mini_game.h"
+#include "minigames/common/mini_game.h"
 #include "hub/project_mgr.h"
 #include "hub_ui/gold_text_action.h"
 #include "hub_ui/guide_managers.h"

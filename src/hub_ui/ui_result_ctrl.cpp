@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "hub/mini_game.h"
+#include "minigames/common/mini_game.h"
 #include "hub/project_mgr.h"
 #include "services/sdk_mgr.h"
 #include "services/sound_manager.h"

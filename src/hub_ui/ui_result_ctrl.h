@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "hub/pop_up_type.h"
+#include "minigames/common/pop_up_type.h"
 #include "services/on_get_reward_handler.h"
 
 namespace Rovanta {

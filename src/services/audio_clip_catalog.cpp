@@ -147,29 +147,32 @@ std::vector<int16_t> Retune(const std::vector<int16_t>& in, float pitch) {
 
 }  // namespace
 
-engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
-  // Clips live for the process in the engine's library; each of ours is registered once, so a
-  // source holding one never sees it replaced.
-  static std::map<std::string, engine::AudioClip*, std::less<>> made;
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  std::vector<int16_t> ownClip = MakeEffect(name);
-  if (auto it = MusicPreloads().find(name); ownClip.empty() && it != MusicPreloads().end()) {
-    if (std::optional<std::vector<int16_t>> composed = it->second.Take()) ownClip = std::move(*composed);
+std::vector<int16_t> AudioClipCatalog::Make(std::string_view name) {
+  std::vector<int16_t> samples = MakeEffect(name);
+  if (!samples.empty()) return samples;
+  if (auto it = MusicPreloads().find(name); it != MusicPreloads().end()) {
+    if (std::optional<std::vector<int16_t>> composed = it->second.Take()) return std::move(*composed);
   }
-  if (ownClip.empty()) ownClip = MusicLoops::Make(name);
-  if (!ownClip.empty()) {
-    engine::AudioClip* clip = engine::AudioClipLibrary::Register(std::string(name), std::move(ownClip));
-    made.emplace(std::string(name), clip);
-    return clip;
-  }
+  samples = MusicLoops::Make(name);
+  if (!samples.empty()) return samples;
   const Recipe* recipe = FindRecipe(name);
-  if (!recipe) return engine::AudioClipLibrary::Find(name);
-  engine::AudioClip* source = Find(recipe->source);
-  if (!source) return nullptr;  // the library has logged it
-  engine::AudioClip* clip = engine::AudioClipLibrary::Register(
-      std::string(name), Retune(source->samples(), recipe->pitch));
-  made.emplace(std::string(name), clip);
-  return clip;
+  if (!recipe) return {};
+  engine::AudioClip* source = engine::AudioClipLibrary::Find(recipe->source);
+  return source ? Retune(source->samples(), recipe->pitch) : std::vector<int16_t>{};
+}
+
+void AudioClipCatalog::InstallProvider() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  engine::AudioClipLibrary::SetProvider([](std::string_view name) { return Make(name); });
+}
+
+engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
+  // Every clip lives in the engine's library, made once on first use, so a source holding one
+  // never sees it replaced, and any source can play a game clip by its name.
+  InstallProvider();
+  return engine::AudioClipLibrary::Find(name);
 }
 
 void AudioClipCatalog::PrepareMusicInBackground() {

@@ -7,6 +7,7 @@
 //   tyre squeal that loop, the countdown's tick and "GO!", a horn;
 // - one music loop per scene ("Music/..."), composed by MusicLoops.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,13 @@ class AudioClipCatalog {
   static constexpr const char* kWheelScaleMusic = "Music/WheelScale";
   static constexpr const char* kMatch3DMusic = "Music/Match3D";
 
-  // A game clip by name; names the catalogue does not make go to the engine's clip library.
+  // A game clip by name, through the engine's clip library (which also holds the engine's own);
   // nullptr (with a log line) for an unknown name.
   static engine::AudioClip* Find(std::string_view name);
+  // Makes the engine's clip library ask the catalogue for names it does not know, so a plain
+  // engine::AudioSource plays "Sounds/CountdownTick" by name. Find does it on first use; the app
+  // does it at start-up.
+  static void InstallProvider();
 
   // "Sounds/ButtonClick" for ButtonClick; empty for a value outside the enumeration.
   static std::string_view SoundClipName(GameSoundType type);
@@ -48,6 +53,9 @@ class AudioClipCatalog {
   // Composes the hub's and the loading scene's music on the preload worker (tens of
   // milliseconds a loop); Find takes a loop from there when it is first asked for.
   static void PrepareMusicInBackground();
+
+  // The samples of one of the catalogue's names; empty for any other name.
+  static std::vector<int16_t> Make(std::string_view name);
 
   // Every name the catalogue makes (the tests play them all).
   static std::vector<std::string> Names();

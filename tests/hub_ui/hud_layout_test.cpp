@@ -97,7 +97,7 @@ TEST(HudLayout, BrokenLayoutDataLeavesPartsOutWithALogLine) {
       "button": "NoSuchAction", "scroll": "Missing/Content", "bind": 3,
       "children": [5, "x", null, {"name": "Ok", "image": {"sprite": "UI/White"}}]})");
   engine::GameObject* built =
-      Rovanta::HudLayout::Build(node, hub.hud().transform(), Rovanta::HudLayout::Actions{});
+      engine::UiLayout::Build(node, hub.hud().transform(), engine::UiLayout::Actions{});
   ASSERT_NE(built, nullptr);
   EXPECT_NE(built->transform()->Find("Ok"), nullptr) << "the good child is still built";
   EXPECT_FALSE(log.lines.empty());

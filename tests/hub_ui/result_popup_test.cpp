@@ -265,18 +265,23 @@ TEST(ResultPopup, ContinueMovesTheRotationOnceHoweverOftenItIsTapped) {
   }
 }
 
-TEST(ResultPopup, StayingOnTheReturnPageResumesTheMiniGame) {
-  RunWorld run;
-  run.StartAt(3);
-  run.game()->PressReturn();
-  EXPECT_EQ(ShownPages(run), std::vector<std::string>{"ReturnPage"});
-  ASSERT_TRUE(run.Tap("ReturnPage/BtnNo"));
-  run.hub.world.Frame();
-  EXPECT_TRUE(run.popups().empty()) << "the popup is removed";
-  EXPECT_EQ(engine::Time::timeScale(), 1.f) << "the mini-game saw the flag and resumed";
-  EXPECT_FALSE(run.driver().IsPopUpReturnPage);
-  EXPECT_EQ(run.driver().MiniGameIndex, 3);
-  EXPECT_EQ(run.scene(), 3);
+TEST(ResultPopup, StayingOnTheReturnPageResumesTheMiniGameAtTheSpeedItRan) {
+  // The drift race runs at twice normal speed; staying must not slow it to 1.
+  for (float running : {1.f, 2.f}) {
+    RunWorld run;
+    run.StartAt(3);
+    engine::Time::SetTimeScale(running);
+    run.game()->PressReturn();
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_EQ(ShownPages(run), std::vector<std::string>{"ReturnPage"});
+    ASSERT_TRUE(run.Tap("ReturnPage/BtnNo"));
+    run.hub.world.Frame();
+    EXPECT_TRUE(run.popups().empty()) << "the popup is removed";
+    EXPECT_EQ(engine::Time::timeScale(), running) << "the mini-game saw the flag and resumed";
+    EXPECT_FALSE(run.driver().IsPopUpReturnPage);
+    EXPECT_EQ(run.driver().MiniGameIndex, 3);
+    EXPECT_EQ(run.scene(), 3);
+  }
 }
 
 TEST(ResultPopup, LeavingTheFirstMiniGamePaysNothing) {

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/store/save_store.h"
+#include "minigames/common/start_countdown.h"
 #include "services/audio_clip_catalog.h"
 #include "services/sound_manager.h"
 #include "services_world.h"
@@ -215,4 +217,18 @@ TEST(AudioClips, EveryClipIsAudibleShortOrLoopingAndTheMusicMoves) {
       EXPECT_LT(quiet, loud * 0.9) << "a flat tone";
     }
   }
+}
+
+TEST(AudioClips, APlainEngineSourcePlaysTheCountdownsClipsByName) {
+  ServicesWorld w;
+  Rovanta::AudioClipCatalog::InstallProvider();
+  auto* speaker = w.world.Create("Panel")->AddComponent<engine::AudioSource>();
+  for (const char* clip : {StartCountdown::kTickClip, StartCountdown::kGoClip}) {
+    speaker->PlayOneShot(clip);
+    ASSERT_FALSE(Audio().history().empty()) << clip;
+    EXPECT_EQ(Audio().history().back().clip, clip);
+    EXPECT_EQ(engine::AudioClipLibrary::Find(clip), Rovanta::AudioClipCatalog::Find(clip)) << "one clip, made once";
+  }
+  EXPECT_STREQ(StartCountdown::kTickClip, Rovanta::AudioClipCatalog::kCountdownTick);
+  EXPECT_STREQ(StartCountdown::kGoClip, Rovanta::AudioClipCatalog::kCountdownGo);
 }

@@ -10,8 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/store/player_prefs.h"
 #include "engine/time/time.h"
-#include "hub/project_mgr.h"
-#include "hub_ui/is_onclick_ui.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/match3d/custom_method.h"
 #include "minigames/match3d/player_pointer.h"
 #include "minigames/match3d/prefab_manager.h"
@@ -55,26 +54,42 @@ void GameManager::SetPlayerLevel(int level) {
 
 int GameManager::SettingsRow() const {
   // A level below 1 (a damaged store, or the hub between runs) plays as level 1.
-  const int rows = static_cast<int>(m_LevelModelCount.size());
-  return std::clamp(std::min(PlayerLevel(), MaxLevel), 1, rows);
+  return std::clamp(std::min(PlayerLevel(), MaxLevel), 1, std::max(MaxLevel, 1));
 }
 
 void GameManager::InitGameConfig() {
   EveryCount = 2;
-  MaxLevel = 4;
-  const int row = SettingsRow() - 1;
-  TypeCount = m_LevelModelCount[static_cast<size_t>(row)];
-  GameTime = m_LevelGameTime[static_cast<size_t>(row)];
+  // The level file's last row is the highest level with settings of its own.
+  MaxLevel = static_cast<int>(std::min(m_LevelModelCount.size(), m_LevelGameTime.size()));
+  if (MaxLevel == 0) {
+    TypeCount = 0;
+    GameTime = 0;
+    return;
+  }
+  const auto row = static_cast<size_t>(SettingsRow() - 1);
+  TypeCount = m_LevelModelCount[row];
+  GameTime = m_LevelGameTime[row];
 }
 
 // ---------------------------------------------------------------------------------------------
 // The lifecycle
 
+GameManager::GameManager(GameManagerDef def)
+    : m_tranTarget(def.dragPoint),
+      m_goParent(def.objects),
+      TargetOne(def.targetOne),
+      TargetTwo(def.targetTwo),
+      m_uiMatch3D(def.panel),
+      m_pos(def.flightPoints),
+      m_particleSystem(def.burst) {
+  m_LevelModelCount = std::move(def.levels.modelCount);
+  m_LevelGameTime = std::move(def.levels.gameTime);
+}
+
 void GameManager::Awake() {
   m_Instance = this;
-  if (const Rovanta::ProjectMgr* hub = Rovanta::ProjectMgr::instance) {
-    SetPlayerLevel(hub->GetMiniGameLevel());
-  }
+  const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
+  if (host.HasHub()) SetPlayerLevel(host.Level());
 }
 
 void GameManager::Start() { GameReset(); }
@@ -102,7 +117,7 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the table starts the game like the start button; a tap on the panel does not.
-  if (ISOnclickUI::IsOverUI || !PlayerPointer::WentDown()) return;
+  if (minigames::MiniGameHost::PointerOverUI() || !PlayerPointer::WentDown()) return;
   if (m_gameState != GameState::ReadyGame) return;
   if (m_uiMatch3D) m_uiMatch3D->ButtonGameStart();
 }
@@ -111,6 +126,7 @@ void GameManager::LateUpdate() {
 // The table
 
 void GameManager::GameReset() {
+  minigames::MiniGameHost::Get().BeginGame();
   InitGameConfig();
   m_gameState = GameState::ReadyGame;
   // The pair of the table before, if one was on its way out, goes with that table, and the new

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "minigames/match3d/game_state.h"
+#include "minigames/match3d/match_levels.h"
 #include "minigames/match3d/obj_type.h"
 
 namespace engine {
@@ -18,6 +19,18 @@ class Transform;
 class UIMatch3D;
 
 namespace Match3D {
+
+// The parts of the scene the manager works on, handed over at its creation.
+struct GameManagerDef {
+  engine::Ref<engine::Transform> dragPoint;  // where a held object is pulled to
+  engine::Ref<engine::Transform> objects;    // parent of every object on the table
+  engine::Ref<engine::Transform> targetOne;  // resting point of the first slot
+  engine::Ref<engine::Transform> targetTwo;  // resting point of the second slot
+  std::array<engine::Ref<engine::Transform>, 4> flightPoints;
+  engine::Ref<engine::GameObject> burst;
+  engine::Ref<UIMatch3D> panel;
+  MatchLevels levels;
+};
 
 class GameManager : public engine::Component {
  public:
@@ -32,6 +45,8 @@ class GameManager : public engine::Component {
   static constexpr float kFlightTurnTime = 0.25f;
 
   static inline engine::Ref<GameManager> m_Instance;
+
+  explicit GameManager(GameManagerDef def);
 
   engine::Ref<engine::Transform> m_tranTarget;            // the drag point
   engine::Ref<engine::Transform> m_goParent;              // parent of every object on the table
@@ -52,8 +67,9 @@ class GameManager : public engine::Component {
   std::array<engine::Ref<engine::Transform>, 4> m_pos;
   engine::Ref<engine::GameObject> m_particleSystem;  // the burst effect
   static inline int playerLevel = 1;
-  static constexpr std::array<int, 4> m_LevelModelCount = {5, 10, 15, 20};
-  static constexpr std::array<int, 4> m_LevelGameTime = {120, 210, 300, 390};
+  // Kinds and countdown seconds per level, from the level file.
+  static inline std::vector<int> m_LevelModelCount;
+  static inline std::vector<int> m_LevelGameTime;
   bool isMove = false;  // the pair's flight is running
   float WaitTime = 0;   // seconds since the flight started
 

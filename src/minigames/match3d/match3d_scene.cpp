@@ -1,16 +1,20 @@
 #include "minigames/match3d/match3d_scene.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/canvas.h"
-#include "hub_ui/is_onclick_ui.h"
+#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/level_load_failure.h"
+#include "minigames/common/panel_builder.h"
 #include "minigames/match3d/game_manager.h"
+#include "minigames/match3d/match_levels.h"
 #include "minigames/match3d/match_object_templates.h"
-#include "minigames/match3d/match_panel_layout.h"
 #include "minigames/match3d/prefab_manager.h"
 #include "minigames/match3d/table_builder.h"
 #include "minigames/match3d/ui_match3d.h"
@@ -40,7 +44,7 @@ void BuildView() {
   sun->transform()->SetEulerAngles(Vector3(55.f, -35.f, 0.f));
 }
 
-void BuildGame(const TableBuilder::Parts& table) {
+void BuildGame(const TableBuilder::Parts& table, MatchLevels levels) {
   // The pointer-over-UI flag the tap to start reads.
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
 
@@ -48,25 +52,34 @@ void BuildGame(const TableBuilder::Parts& table) {
       MatchObjectTemplates::All();
 
   engine::Canvas* canvas = engine::Canvas::CreateRoot("Match3DCanvas");
-  UIMatch3D* panel = MatchPanelLayout::Build(canvas->transform());
+  UIMatch3D* panel = minigames::BuildPanel<UIMatch3D>(Match3DScene::kPanelLayout, canvas->transform());
 
-  auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  manager->m_tranTarget = table.dragPoint;
-  manager->m_goParent = table.objects;
-  manager->TargetOne = table.targetOne;
-  manager->TargetTwo = table.targetTwo;
-  manager->m_pos = table.flightPoints;
-  manager->m_particleSystem = table.burst;
-  manager->m_uiMatch3D = panel;
+  GameManagerDef def;
+  def.dragPoint = table.dragPoint;
+  def.objects = table.objects;
+  def.targetOne = table.targetOne;
+  def.targetTwo = table.targetTwo;
+  def.flightPoints = table.flightPoints;
+  def.burst = table.burst;
+  def.panel = panel;
+  def.levels = std::move(levels);
+  GameObject::Create("GameManager")->AddComponent<GameManager>(std::move(def));
 }
 
 }  // namespace
 
 void Match3DScene::Build(engine::SceneBuild& build) {
   BuildView();
+  std::string error;
+  std::optional<MatchLevels> levels =
+      MatchLevels::Load(static_cast<int>(MatchObjectTemplates::All().size()), &error);
+  if (!levels) {
+    minigames::LevelLoadFailure::Leave(error);
+    return;
+  }
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kMatch3DMusic);
   auto table = std::make_shared<TableBuilder::Parts>(TableBuilder::Build());
-  build.Step([table] { BuildGame(*table); });
+  build.Step([table, levels = std::move(*levels)]() mutable { BuildGame(*table, std::move(levels)); });
 }
 
 }  // namespace Match3D

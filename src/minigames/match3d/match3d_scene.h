@@ -4,13 +4,14 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/scene_manager.h"
+#include "minigames/common/mini_game.h"
 
 namespace Match3D {
 
 class Match3DScene {
  public:
-  static constexpr int kBuildIndex = 5;
-  static constexpr const char* kName = "GameMatch3D";
+  static constexpr int kBuildIndex = minigames::SceneIndex(Rovanta::MiniGame::Match3D);
+  static constexpr const char* kPanelLayout = "layouts/match3d_panel.json";
   // The camera looks down the table from above its near end, tilted a little, so that the
   // screen corners at depth 25 reach the table's edges and the tray lies at the screen's foot.
   static inline const engine::Vector3 kCameraPosition{0.f, 30.f, -5.f};

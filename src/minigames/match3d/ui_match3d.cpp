@@ -12,16 +12,14 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "hub/mini_game.h"
-#include "hub/project_mgr.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/match3d/game_manager.h"
 
 namespace {
 
 using Match3D::GameManager;
 using Match3D::GameState;
-using Rovanta::PopUpType;
-using Rovanta::ProjectMgr;
+using minigames::MiniGameHost;
 
 constexpr float kRunningTimeScale = 1.f;
 
@@ -91,8 +89,10 @@ void UIMatch3D::UIInit() {
 }
 
 void UIMatch3D::InitGameMessage() {
-  const ProjectMgr* hub = ProjectMgr::instance;
-  if (hub && m_txtGameLevel) m_txtGameLevel->SetText("Level " + std::to_string(hub->MiniGameIndex));
+  const MiniGameHost& host = MiniGameHost::Get();
+  if (host.HasHub() && m_txtGameLevel) {
+    m_txtGameLevel->SetText("Level " + std::to_string(host.RunPosition()));
+  }
 }
 
 void UIMatch3D::Show(bool direct) {
@@ -146,7 +146,8 @@ void UIMatch3D::OnGameEnd(bool IsSuccess) {
   engine::Time::SetTimeScale(kRunningTimeScale);
   GameManager* manager = GameManager::m_Instance;
 
-  if (!ProjectMgr::instance) {
+  MiniGameHost& host = MiniGameHost::Get();
+  if (!host.HasHub()) {
     // Alone: the countdown of this game ends with it, and a new table follows at once.
     CancelInvoke(kUpdateTime);
     const int level = GameManager::PlayerLevel();
@@ -158,28 +159,20 @@ void UIMatch3D::OnGameEnd(bool IsSuccess) {
   }
   if (!manager || manager->m_gameState == GameState::OverGame) return;
   manager->m_gameState = GameState::OverGame;
-  ProjectMgr::instance->ShowResultUI(IsSuccess ? PopUpType::Win : PopUpType::Fail);
+  host.ReportEnd(IsSuccess);
   SetActive(m_goGameAnchor, false);
 }
 
 void UIMatch3D::ButtonReturnMain() {
-  ProjectMgr* hub = ProjectMgr::instance;
-  if (!hub) {
-    engine::SceneManager::LoadScene(static_cast<int>(Rovanta::MiniGame::Main));
-    return;
-  }
-  // Frozen, countdown included, while the return page is open.
-  engine::Time::SetTimeScale(0.f);
-  hub->ShowResultUI(PopUpType::Return);
+  // With the hub the game freezes, countdown included, under the return page; alone it goes
+  // back to the hub's scene.
+  MiniGameHost& host = MiniGameHost::Get();
+  if (!host.OpenReturnPage()) host.LeaveToHub();
 }
 
 void UIMatch3D::Update() {
-  ProjectMgr* hub = ProjectMgr::instance;
-  if (hub && hub->IsPopUpReturnPage && engine::Time::timeScale() == 0.f) {
-    // The player chose to stay on the return page.
-    hub->IsPopUpReturnPage = false;
-    engine::Time::SetTimeScale(kRunningTimeScale);
-  }
+  // The player chose to stay on the return page: the host has put the time scale back.
+  MiniGameHost::Get().TakeStay();
 }
 
 void UIMatch3D::ShowTips() { SetActive(m_TipAnchor, true); }

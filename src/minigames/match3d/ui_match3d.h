@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "hub/ui_manager.h"
+#include "minigames/common/ui_manager.h"
 
 namespace engine {
 class Button;

@@ -16,7 +16,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/outline.h"
+#include "engine/ui/outline.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/road_mesh_builder.h"

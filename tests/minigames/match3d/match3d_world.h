@@ -25,7 +25,8 @@
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
 #include "hub/project_mgr.h"
-#include "hub_ui/is_onclick_ui.h"
+#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/scene_list.h"
 #include "minigames/match3d/game_manager.h"
 #include "minigames/match3d/match3d_scene.h"
 #include "minigames/match3d/touch_move.h"
@@ -49,15 +50,12 @@ class Match3DWorld {
     ISOnclickUI::IsOverUI = false;
     Rovanta::ProjectMgr::IsRevive = false;
     Rovanta::HubScene::isClearTestData = false;
-    engine::SceneManager::Register(0, "Main", Rovanta::HubScene::Build);
     // The other mini-games of the rotation are not this test's: they load as empty scenes.
-    for (int scene = 1; scene <= 4; ++scene) {
-      engine::SceneManager::Register(scene, "Game" + std::to_string(scene),
-                                     [](engine::SceneBuild&) {});
-    }
-    engine::SceneManager::Register(Match3D::Match3DScene::kBuildIndex, Match3D::Match3DScene::kName,
-                                   Match3D::Match3DScene::Build);
-    engine::SceneManager::Register(6, "Loading", Rovanta::LoadingScene::Build);
+    minigames::RegisterScenes({
+        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
+        {Match3D::Match3DScene::kBuildIndex, Match3D::Match3DScene::Build},
+        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
+    });
   }
   ~Match3DWorld() {
     // Handlers of this test must not be reached from the next one.

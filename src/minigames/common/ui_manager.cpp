@@ -1,4 +1,4 @@
-#include "hub/ui_manager.h"
+#include "minigames/common/ui_manager.h"
 
 #include "engine/core/game_object.h"
 

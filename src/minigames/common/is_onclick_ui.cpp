@@ -1,4 +1,4 @@
-#include "hub_ui/is_onclick_ui.h"
+#include "minigames/common/is_onclick_ui.h"
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"

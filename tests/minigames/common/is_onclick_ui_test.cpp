@@ -2,7 +2,7 @@
 // system, kept for the whole press, driven by the mouse and by real fingers through the real
 // input system — and never reading a touch that is not there.
 
-#include "hub_ui/is_onclick_ui.h"
+#include "minigames/common/is_onclick_ui.h"
 
 #include <gtest/gtest.h>
 

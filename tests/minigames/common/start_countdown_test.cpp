@@ -3,15 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "hub/start_countdown.h"
-#include "services/audio_clip_catalog.h"
-#include "services/audio_mgr.h"
+#include "minigames/common/start_countdown.h"
 
 TEST(StartCountdown, ShowsThreeTwoOneGoAndStartsTheGameAtFourSecondsOncePerScene) {
   engine::TestWorld world;
@@ -61,17 +60,19 @@ TEST(StartCountdown, EndsQuietlyWithItsPanel) {
 
 TEST(StartCountdown, EachNumberTicksAndGoLandsWithItsOwnSound) {
   engine::TestWorld world;
-  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kMatch3DMusic);
+  // The game's catalogue makes these clips; here a stand-in makes a short blip for each name.
+  engine::AudioClipLibrary::SetProvider([](std::string_view name) {
+    return name.starts_with("Sounds/Countdown") ? std::vector<int16_t>(4410, 1000) : std::vector<int16_t>{};
+  });
   engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
   auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
   auto* countdown = panel->AddComponent<StartCountdown>();
   countdown->countdownText = panel->AddComponent<engine::Text>();
-  world.Frame();
-  engine::AudioSystem::Get().ClearHistory();
   countdown->Play(nullptr);
   world.RunFor(4.5f);
+  engine::AudioClipLibrary::SetProvider(nullptr);
   std::vector<std::string> played;
-  for (const auto& r : engine::AudioSystem::Get().history()) played.push_back(r.clip);
-  EXPECT_THAT(played, ::testing::ElementsAre("Sounds/CountdownTick", "Sounds/CountdownTick",
-                                             "Sounds/CountdownTick", "Sounds/CountdownGo"));
+  for (const auto& r : engine::AudioSystem::Get().history()) played.push_back(r.source + ":" + r.clip);
+  EXPECT_THAT(played, ::testing::ElementsAre("Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownTick",
+                                             "Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownGo"));
 }

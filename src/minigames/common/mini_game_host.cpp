@@ -1,0 +1,81 @@
+#include "minigames/common/mini_game_host.h"
+
+#include "engine/core/component.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/mini_game.h"
+
+namespace minigames {
+
+namespace {
+
+// A scene played on its own: no popup, no return page; leaving loads the hub's scene directly.
+class StandaloneHost final : public MiniGameHost {
+ public:
+  bool HasHub() const override { return false; }
+  int Level() const override { return 0; }
+  int RunPosition() const override { return 0; }
+  void LeaveToHub() override {
+    engine::SceneManager::LoadScene(SceneIndex(Rovanta::MiniGame::Main));
+  }
+
+ protected:
+  void ShowResult(Rovanta::PopUpType) override {}
+  bool ConsumeStayAnswer() override { return false; }
+};
+
+struct Installed {
+  engine::Ref<engine::Component> owner;
+  MiniGameHost* host = nullptr;  // valid while owner is alive
+};
+
+Installed& HubSlot() {
+  static Installed slot;
+  return slot;
+}
+
+}  // namespace
+
+MiniGameHost& MiniGameHost::Get() {
+  Installed& slot = HubSlot();
+  if (slot.owner && slot.host) return *slot.host;
+  static StandaloneHost standalone;
+  return standalone;
+}
+
+void MiniGameHost::InstallHub(engine::Component* owner, MiniGameHost* host) {
+  HubSlot() = Installed{owner, host};
+}
+
+void MiniGameHost::UninstallHub(const engine::Component* owner) {
+  Installed& slot = HubSlot();
+  if (slot.owner.get() == owner) slot = Installed{};
+}
+
+bool MiniGameHost::ReportEnd(bool win) {
+  engine::Time::SetTimeScale(1.f);
+  if (!HasHub() || endReported_) return false;
+  endReported_ = true;
+  ShowResult(win ? Rovanta::PopUpType::Win : Rovanta::PopUpType::Fail);
+  return true;
+}
+
+bool MiniGameHost::OpenReturnPage() {
+  if (!HasHub()) return false;
+  // A second press while the page is open must not remember the frozen scale.
+  if (engine::Time::timeScale() != 0.f) runningTimeScale_ = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0.f);
+  ShowResult(Rovanta::PopUpType::Return);
+  return true;
+}
+
+bool MiniGameHost::TakeStay() {
+  if (!HasHub() || engine::Time::timeScale() != 0.f || !ConsumeStayAnswer()) return false;
+  engine::Time::SetTimeScale(runningTimeScale_);
+  return true;
+}
+
+bool MiniGameHost::PointerOverUI() { return ISOnclickUI::IsOverUI; }
+
+}  // namespace minigames
