@@ -6,9 +6,12 @@
 //     if (auto* sounds = Rovanta::SoundManager::Instance.get())
 //       sounds->PlaySoundByType(Rovanta::GameSoundType::CarCrash, 1.f);
 //
-// Effects outside the GameSoundType set (AudioClipCatalog::kCountdownTick, kCountdownGo, kHorn)
-// go through PlayClip; looping ones (kEngineLoop, kTyreSqueal) belong on an engine::AudioSource
-// of their own with loop = true. Nothing sounds while the player's sound switch is off.
+//     Rovanta::SoundManager::Play(Rovanta::GameSoundType::CarCrash);  // the same, in one call
+//
+// Effects outside the GameSoundType set (AudioClipCatalog::kHorn, ...) go through PlayClip (the
+// kit's countdown plays its tick and "GO!" itself). Looping ones belong on an engine::AudioSource
+// of their own, by name: loop = true; SetClip(AudioClipCatalog::kEngineLoop); Play(). Nothing
+// sounds while the player's sound switch is off.
 
 #include <string_view>
 
