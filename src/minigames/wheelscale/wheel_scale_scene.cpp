@@ -27,6 +27,8 @@
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_rules.h"
 #include "minigames/wheelscale/wheel_scale_ui_mgr.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace WheelScale {
 
@@ -180,6 +182,7 @@ std::map<int, int> BodyTypesFromTable() {
 
 void BuildGame(const FloorPieces& floors) {
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kWheelScaleMusic);
 
   engine::Canvas* canvas = engine::Canvas::CreateRoot("WheelScaleCanvas");
   WheelScaleUIMgr* panel = minigames::BuildPanel<WheelScaleUIMgr>(WheelScaleScene::kPanelLayout, canvas->transform());

@@ -6,7 +6,7 @@ namespace WheelScale {
 
 class WheelScaleSounds {
  public:
-  enum class Event { Click, Countdown, Go, Boost, Windmill, WallCrash, Win, Loss };
+  enum class Event { Go, Boost, Windmill, WallCrash, Win, Loss };
   static void Play(Event event);
 };
 

@@ -132,16 +132,11 @@ void WheelScaleUIMgr::OnBtnPlayClick() {
   SetActive(tipsObj, true);
   SetActive(btnPlayObj, false);
   SetActive(rateBgObj, true);
-  WheelScaleSounds::Play(WheelScaleSounds::Event::Click);
-  for (int tick = 0; tick < 3; ++tick) {
-    DelayCall(static_cast<float>(tick), [] { WheelScaleSounds::Play(WheelScaleSounds::Event::Countdown); });
-  }
+  // The countdown ticks and sounds its "GO!" itself.
   engine::Ref<engine::GameObject> tips = tipsObj;
-  DelayCall(3.f, [tips] {
-    SetActive(tips, false);
-    WheelScaleSounds::Play(WheelScaleSounds::Event::Go);
-  });
+  DelayCall(3.f, [tips] { SetActive(tips, false); });
   countdown->Play([] {
+    WheelScaleSounds::Play(WheelScaleSounds::Event::Go);
     if (WheelScaleGameMgr* manager = WheelScaleGameMgr::instance) manager->SetIsStartMove(true);
     MiniGameHost::Get().BeginGame();
   });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_engine_sound.h"
 #include "engine/physics/wheel_collider.h"
@@ -421,6 +422,34 @@ TEST(WheelScaleRace, TheAIWaitsTwoSecondsAndPumpsItsWheelsWhenItIsBlocked) {
   engine::Destroy(wall);
   ASSERT_TRUE(w.RunUntil([&] { return !ai->isPosScale; }, 2.f));
   EXPECT_FLOAT_EQ(ai->posScaleParam, 1.f);
+}
+
+// Every clip played since the start of the test, as "clip" (" loop" for loops).
+std::vector<std::string> Played() {
+  std::vector<std::string> out;
+  for (const auto& play : engine::AudioSystem::Get().history()) out.push_back(play.clip + (play.loop ? " loop" : ""));
+  return out;
+}
+bool Heard(const std::string& clip) {
+  const std::vector<std::string> played = Played();
+  return std::find(played.begin(), played.end(), clip) != played.end();
+}
+
+TEST(WheelScaleRace, ItsMusicTheCountdownTheHornTheEngineTheCrashAndTheWinSound) {
+  WheelScaleWorld w;
+  w.LoadStandalone();
+  EXPECT_TRUE(Heard("Music/WheelScale loop"));
+  ASSERT_TRUE(w.StartRace());
+  w.world.Frame();
+  EXPECT_TRUE(Heard("Sounds/CountdownTick"));
+  EXPECT_TRUE(Heard("Sounds/Horn")) << "both cars set off";
+  EXPECT_TRUE(Heard("Sounds/EngineLoop loop"));
+  EXPECT_FALSE(Heard("Sounds/ScreenWin"));
+  WheelScaleWorld::PutAt(w.game().playerCar()->transform(), w.game().endWallPosX - 80.f);
+  ASSERT_TRUE(w.RunUntil([&] { return w.game().IsGameOver(); }, 5.f));
+  EXPECT_TRUE(Heard("Sounds/CarCrash")) << "through the end wall";
+  EXPECT_TRUE(Heard("Sounds/ScreenWin"));
+  EXPECT_FALSE(Heard("Sounds/ScreenFail"));
 }
 
 }  // namespace
