@@ -1,5 +1,7 @@
 #include "minigames/wheelscale/car_templates.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,6 +13,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/physics/wheel_vehicle.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "minigames/wheelscale/item_collider.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
@@ -100,6 +103,27 @@ void BuildCar(GameObject& root, engine::CarBodyType type, int model) {
 }
 
 }  // namespace
+
+void CarTemplates::AddPlayerMark(GameObject& car) {
+  static const engine::MeshPtr ring = [] {
+    auto mesh = std::make_shared<engine::Mesh>();
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+      const float a = 360.f * static_cast<float>(i) / kSegments;
+      const float r = glm::radians(a);
+      engine::MeshBuilder::AddBox(*mesh,
+                                  engine::MeshBuilder::Placement(Vector3(17.f * std::sin(r), 0.f, 17.f * std::cos(r)),
+                                                                 Vector3(4.6f, 0.3f, 1.6f), Vector3(0.f, a + 90.f, 0.f)),
+                                  i % 2 ? engine::Vector4(1.f, 0.85f, 0.1f, 1.f) : engine::Vector4(1.f, 1.f, 1.f, 1.f));
+    }
+    mesh->MarkChanged();
+    return mesh;
+  }();
+  GameObject* mark = GameObject::Create("PlayerMark", car.transform());
+  mark->transform()->SetLocalPosition(Vector3(0.f, 0.3f, 0.f));
+  mark->transform()->SetLocalScale(Vector3(0.75f, 1.f, 1.f));
+  mark->AddComponent<engine::MeshRenderer>(ring, engine::CarModelBuilder::SharedMaterial());
+}
 
 engine::CarBodyType CarTemplates::BodyTypeOf(int model, const std::map<int, int>& bodyTypeByModel) {
   const auto it = bodyTypeByModel.find(model);

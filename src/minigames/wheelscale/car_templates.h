@@ -8,6 +8,10 @@
 
 #include "engine/render/car_model_builder.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace WheelScale {
 
 class CarTemplates {
@@ -26,6 +30,9 @@ class CarTemplates {
   // names the model (the car table's `type`), else they cycle through the four.
   static void Register(const std::map<int, int>& bodyTypeByModel);
   static engine::CarBodyType BodyTypeOf(int model, const std::map<int, int>& bodyTypeByModel);
+  // A bright ring on the ground around the player's car, so it reads at a glance whatever its
+  // paint.
+  static void AddPlayerMark(engine::GameObject& car);
 };
 
 }  // namespace WheelScale

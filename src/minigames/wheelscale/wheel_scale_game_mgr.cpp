@@ -18,6 +18,7 @@
 #include "minigames/common/mini_game_host.h"
 #include "minigames/wheelscale/ai_ctrl.h"
 #include "minigames/wheelscale/car_ctrl.h"
+#include "minigames/wheelscale/car_templates.h"
 #include "minigames/wheelscale/engine_hum.h"
 #include "minigames/wheelscale/wheel_scale_sounds.h"
 #include "minigames/wheelscale/wheel_scale_ui_mgr.h"
@@ -128,6 +129,7 @@ void WheelScaleGameMgr::CreatePlayerAndAI() {
     player->SetTag(kPlayerTag);
     playerCar_ = player->AddComponent<CarCtrl>();
     player->AddComponent<EngineHum>();
+    CarTemplates::AddPlayerMark(*player);
     m_Car = player->GetComponent<engine::WheelVehicle>();
     targetTrm = player->transform();
     if (engine::WheelVehicle* car = m_Car) {
