@@ -49,7 +49,7 @@ Vector3 BornPoint(int lane) {
   return Vector3(WheelScaleScene::kBornX, WheelScaleScene::kBornY, WheelScaleScene::kLaneZ[lane]);
 }
 
-void BuildView() {
+engine::Transform* BuildView() {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -65,6 +65,7 @@ void BuildView() {
   auto* light = sun->AddComponent<engine::DirectionalLight>();
   light->ambientColor = Vector4(0.58f, 0.6f, 0.68f, 1.f);
   sun->transform()->SetEulerAngles(Vector3(50.f, 60.f, 0.f));
+  return cameraObject->transform();
 }
 
 // Grass far below the raised lanes, trees along both sides, and the start gantry.
@@ -146,23 +147,28 @@ engine::Transform* BuildCrown() {
 }
 
 // Confetti in front of the camera when the player takes the end wall first.
-GameObject* BuildWinEffect() {
-  GameObject* camera = GameObject::FindWithTag("MainCamera");
-  GameObject* fx = GameObject::Create("WinFx", camera ? camera->transform() : nullptr);
+GameObject* BuildWinEffect(engine::Transform* camera) {
+  GameObject* fx = GameObject::Create("WinFx", camera);
   fx->transform()->SetLocalPosition(Vector3(0.f, 12.f, 60.f));
   fx->transform()->SetLocalEulerAngles(Vector3(-90.f, 0.f, 0.f));
+  // Inactive before its particles are added: they play when the win switches it on.
+  fx->SetActive(false);
   auto* particles = fx->AddComponent<engine::ParticleSystem>();
   particles->duration = 2.f;
   particles->looping = false;
   particles->playOnAwake = true;
+  // The camera races on: the confetti goes with it.
+  particles->worldSpace = false;
+  particles->shape = engine::ParticleSystem::Shape::Sphere;
+  particles->radius = 4.f;
   particles->startLifetime = {1.2f, 2.f};
-  particles->startSpeed = {25.f, 45.f};
-  particles->startSize = {1.2f, 2.2f};
+  particles->startSpeed = {18.f, 32.f};
+  particles->startSize = {1.6f, 3.f};
+  particles->startSpin = {-6.f, 6.f};
   particles->startColor = Vector4(1.f, 0.85f, 0.2f, 1.f);
   particles->endColor = Vector4(1.f, 0.35f, 0.6f, 0.f);
   particles->gravity = 30.f;
   particles->bursts = {{0.f, 80}, {0.4f, 60}};
-  fx->SetActive(false);
   return fx;
 }
 
@@ -180,7 +186,7 @@ std::map<int, int> BodyTypesFromTable() {
   return types;
 }
 
-void BuildGame(const FloorPieces& floors) {
+void BuildGame(const FloorPieces& floors, engine::Transform* camera) {
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kWheelScaleMusic);
 
@@ -202,7 +208,7 @@ void BuildGame(const FloorPieces& floors) {
   aiBorn->transform()->SetEulerAngles(Vector3(0.f, 90.f, 0.f));
   def.playerBornTrm = playerBorn->transform();
   def.aiBornTrm = aiBorn->transform();
-  def.winFbxPrefab = BuildWinEffect();
+  def.winFbxPrefab = BuildWinEffect(camera);
   def.gravity = Vector3(0.f, WheelScaleScene::kGravity, 0.f);
   GameObject::Create("WheelScaleGameMgr")->AddComponent<WheelScaleGameMgr>(std::move(def));
 }
@@ -210,7 +216,7 @@ void BuildGame(const FloorPieces& floors) {
 }  // namespace
 
 void WheelScaleScene::Build(engine::SceneBuild& build) {
-  BuildView();
+  engine::Ref<engine::Transform> camera = BuildView();
   std::string error;
   std::optional<FloorPieces> floors = FloorPieces::Load(&error);
   if (!floors) {
@@ -220,7 +226,7 @@ void WheelScaleScene::Build(engine::SceneBuild& build) {
   CarTemplates::Register(BodyTypesFromTable());
   BuildScenery();
   auto shared = std::make_shared<FloorPieces>(std::move(*floors));
-  build.Step([shared] { BuildGame(*shared); });
+  build.Step([shared, camera] { BuildGame(*shared, camera); });
 }
 
 }  // namespace WheelScale
