@@ -30,10 +30,10 @@ MIN_PRICE_STEP = 2.0  # each car costs at least this many times the one before
 # Lap profit: rank 1 pays FIRST_LAP_PROFIT at level 0; each profit level multiplies it by
 # PROFIT_GROWTH; each rank multiplies the level-0 profit by 10^step, the steps widening from
 # RANK_STEP_FIRST to RANK_STEP_LAST so that early cars come quickly and late ones are events.
-FIRST_LAP_PROFIT = 40
+FIRST_LAP_PROFIT = 100
 PROFIT_GROWTH = 1.5
-RANK_STEP_FIRST = 1.0
-RANK_STEP_LAST = 7.0
+RANK_STEP_FIRST = 1.5
+RANK_STEP_LAST = 6.8
 
 # Speed and oil: level 0 by rank, and how much the top level adds.
 SPEED_BASE = 10.0
@@ -47,8 +47,8 @@ OIL_TOP_GAIN = 9.0  # the top level carries ten times the oil
 # payback time grows with the size of the income (log10 of the car's income per second), so
 # the first minutes move fast and the late game slows to weeks.
 PAYBACK_START = 60.0  # seconds, at an income of 1 gold per second
-PAYBACK_GROWTH = 0.025  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
-CAR_PAYBACK_FACTOR = 2.0  # a new car is saved up for: it pays back slower than an upgrade
+PAYBACK_GROWTH = 0.021  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
+CAR_PAYBACK_FACTOR = 3.1  # a new car is saved up for: it pays back slower than an upgrade
 PAYBACK_PER_LEVEL = 0.015  # and by 10^PAYBACK_PER_LEVEL per level of the car: cars wear out
 TOP_LEVEL_WALL = 3.0  # the last levels of a car cost up to (1 + TOP_LEVEL_WALL) times more
 

@@ -104,7 +104,7 @@ int RunCommand(const std::string& command) {
 TEST(BalanceRun, AScriptedHourLeavesTheSameStoresAsTheGameItself) {
   engine::TestWorld world;  // for its temporary folder
   const std::vector<Step> steps = {
-      {60, "car"},           {120, "car"},          {1800, "all", "profit"},
+      {60, "car"},           {1800, "all", "profit"},
       {9000, "all", "profit"}, {20000, "all", "speed"}, {30000, "all", "oil"},
       {40000, "away", "120"}, {40200, "take"},        {40400, "all", "profit"},
       {41000, "car"},        {60000, "all", "profit"}, {90000, "away", "30"},
@@ -131,7 +131,8 @@ TEST(BalanceRun, AScriptedHourLeavesTheSameStoresAsTheGameItself) {
   EXPECT_EQ(sim.gold, game.gold);
   EXPECT_EQ(sim.cars, game.cars);
   EXPECT_EQ(sim.levels, game.levels);
-  // The hour did what it was meant to: three cars bought and upgraded beyond their first levels.
-  EXPECT_EQ(game.cars.size(), 3u);
+  // The hour did what it was meant to: two cars bought (the second with the offline income) and
+  // upgraded beyond their first levels.
+  EXPECT_EQ(game.cars.size(), 2u);
   EXPECT_GT(game.levels.front(), 3);
 }
