@@ -107,9 +107,9 @@ TEST(BalanceRun, AScriptedHourLeavesTheSameStoresAsTheGameItself) {
       {60, "car"},           {1800, "all", "profit"},
       {9000, "all", "profit"}, {20000, "all", "speed"}, {30000, "all", "oil"},
       {40000, "away", "120"}, {40200, "take"},        {40400, "all", "profit"},
-      {41000, "car"},        {60000, "all", "profit"}, {90000, "away", "30"},
-      {90100, "take"},       {90200, "all", "profit"}, {150000, "all", "speed"},
-      {200000, "all", "profit"},
+      {60000, "all", "profit"}, {90000, "away", "100"}, {90100, "take"},
+      {90200, "car"},        {90400, "all", "profit"}, {150000, "away", "30"},
+      {150100, "take"},      {150200, "all", "speed"}, {200000, "all", "profit"},
   };
   const fs::path dir = world.dataDir();
   std::ofstream(dir / "hour.plan") << Plan(steps);
