@@ -44,8 +44,10 @@ OIL_PER_RANK = 50
 OIL_TOP_GAIN = 9.0  # the top level carries ten times the oil
 
 # Prices: every purchase costs its payback time times the income per second it adds. The
-# payback time grows with the size of the income (log10 of the car's income per second), so
-# the first minutes move fast and the late game slows to weeks.
+# payback time grows a little with the size of the income (log10 of the car's income per
+# second) and mostly with the car's level: a payback that grew fast with the income made each
+# late car take about 1.4 times as long as the one before. scripts/balance measures the pacing
+# on the game (docs/balance.md).
 PAYBACK_START = 90.0  # seconds, at an income of 1 gold per second
 PAYBACK_GROWTH = 0.009  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
 CAR_PAYBACK_FACTOR = 6.0  # a new car is saved up for: it pays back slower than an upgrade
