@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -106,9 +107,9 @@ void BalanceRun::Sample() {
   const std::string gold = Gold();
   const std::string income = Income();
   const double wall = WallSeconds();
-  timeline_ << fmt::format("{:.1f},{:.5f},{:.1f},{},{:.4f},{:.4f},{},{}\n", wall, wall / 86400.0,
+  timeline_ << fmt::format("{:.1f},{:.5f},{:.1f},{},{:.4f},{:.4f},{},{},{},{}\n", wall, wall / 86400.0,
                            static_cast<double>(frames_) / kFramesPerSecond, session_, Log10(gold),
-                           Log10(income), OwnedCars(), purchases_);
+                           Log10(income), OwnedCars(), purchases_, gold, income);
 }
 
 void BalanceRun::Background() {
@@ -129,7 +130,7 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
   std::ofstream purchases(prefix + "_purchases.csv");
   std::ofstream sessions(prefix + "_sessions.csv");
   if (!timeline_ || !purchases || !sessions) return false;
-  timeline_ << "wall_s,day,play_s,session,gold_log10,income_log10,cars,purchases\n";
+  timeline_ << "wall_s,day,play_s,session,gold_log10,income_log10,cars,purchases,gold,income\n";
   purchases << "wall_s,day,play_s,session,kind,car,rank,level,cost,cost_log10,gain_log10,"
                "income_log10,gold_log10,cars\n";
   sessions << "session,day,wall_s,purchases,offline_log10,offline,spent,gold_start_log10,"

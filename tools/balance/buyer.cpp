@@ -1,5 +1,6 @@
 #include "buyer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
   std::filesystem::path dataDir = dataDirOption;
   bool ownDataDir = false;
   if (dataDir.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-balance-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    std::string folder = (std::filesystem::temp_directory_path() / "rovanta-balance-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
       fmt::print(stderr, "no temporary folder for the stores\n");
       return 2;
     }
-    dataDir = pattern;
+    dataDir = folder;
     ownDataDir = true;
   }
   if (quiet) engine::SetLogSink([](engine::LogLevel level, std::string_view line) {
