@@ -40,7 +40,7 @@ float WheelScaleRules::Progress(float endWallX, float x, float roadLength) {
   return std::min(1.f - (endWallX - x) / roadLength, 1.f);
 }
 
-std::string WheelScaleRules::ScaleText(float s) { return fmt::format("{:.7g}", s); }
+std::string WheelScaleRules::ScaleText(float s) { return PositionText(s); }
 
 std::string WheelScaleRules::PositionText(float x) {
   const double rounded = std::round(static_cast<double>(x) * 100.0) / 100.0;

@@ -40,7 +40,8 @@ class WheelScaleRules {
   // A road of no length counts every car as arrived.
   static float Progress(float endWallX, float x, float roadLength);
 
-  // The wheel-scale value as the panel shows it: the shortest decimal form ("0", "0.75", "1.5").
+  // The wheel-scale value as the panel shows it: at most two decimals, no trailing zeros ("0",
+  // "0.75", "1.5"), so the sums of a slide read as the player expects.
   static std::string ScaleText(float s);
   // A world x written with at most two decimals and no trailing zeros (the AI compares two of
   // these to tell whether its car still moves).

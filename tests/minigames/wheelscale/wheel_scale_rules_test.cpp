@@ -68,6 +68,7 @@ TEST(WheelScaleRules, TextsOfTheScaleThePositionAndTheModel) {
   EXPECT_EQ(WheelScaleRules::ScaleText(0.f), "0");
   EXPECT_EQ(WheelScaleRules::ScaleText(0.75f), "0.75");
   EXPECT_EQ(WheelScaleRules::ScaleText(1.5f), "1.5");
+  EXPECT_EQ(WheelScaleRules::ScaleText(0.7499998f), "0.75") << "a slide's sum of small steps";
   struct Case {
     float x;
     const char* text;
