@@ -247,7 +247,11 @@ void WheelScaleGameMgr::TouchScaleCtrl() {
       if (dy != 0.f) SetScaleParam(wheelScaleParam + dy * pcTouchParam);
     }
   }
-  if (engine::Text* text = txtScaleParam) text->SetText(WheelScaleRules::ScaleText(wheelScaleParam));
+  if (engine::Text* text = txtScaleParam) {
+    // Texts are laid out again when they change: only then.
+    std::string shown = WheelScaleRules::ScaleText(wheelScaleParam);
+    if (shown != text->text()) text->SetText(std::move(shown));
+  }
 }
 
 void WheelScaleGameMgr::UpdateMoveRate(float dt) {

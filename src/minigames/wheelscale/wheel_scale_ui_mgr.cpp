@@ -152,8 +152,10 @@ void WheelScaleUIMgr::SetRankText() {
   const float player = imgPlayerRtm ? imgPlayerRtm->anchoredPosition().x : 0.f;
   const float ai = imgAIRtm ? imgAIRtm->anchoredPosition().x : 0.f;
   const bool first = WheelScaleRules::PlayerRanksFirst(player, ai);
-  if (txtRank) txtRank->SetText(first ? "1" : "2");
-  if (txtRankString) txtRankString->SetText(first ? "st" : "nd");
+  const char* rank = first ? "1" : "2";
+  const char* suffix = first ? "st" : "nd";
+  if (txtRank && txtRank->text() != rank) txtRank->SetText(rank);
+  if (txtRankString && txtRankString->text() != suffix) txtRankString->SetText(suffix);
 }
 
 void WheelScaleUIMgr::ResultShow(bool isWin) {
