@@ -1,0 +1,171 @@
+#pragma once
+// A player that races the way a person does: one thumb held on the screen from "GO!", looking
+// down the road about a second ahead, it picks the nearest clear line past the next obstacle
+// (where a sliding one will be when the car gets there) and slides its thumb over by as much as
+// the car must move. It looks again only every quarter of a second, a person's reaction time,
+// and its thumb moves at a hand's speed. Everything goes through BallRaceWorld's hand.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/box_collider.h"
+#include "minigames/ballrace/ballrace_world.h"
+
+namespace ballracetest {
+
+class BallRaceBot {
+ public:
+  static constexpr int kReactionFrames = 15;    // 0.25 s
+  static constexpr float kThumbSpeed = 2500.f;  // screen pixels per second
+  static constexpr float kLookAhead = 1.1f;     // seconds of road
+
+  explicit BallRaceBot(BallRaceWorld& world) : w_(world) {}
+
+  struct Result {
+    bool won = false;
+    float seconds = 0.f;          // from "GO!" to the finish
+    int obstaclesPassed = 0;
+    float closestClearance = std::numeric_limits<float>::infinity();  // units, car side to obstacle side
+    int rank = 0;                 // at the finish
+  };
+
+  // From the start page to the end of the race.
+  Result Race(float maxSeconds = 120.f) {
+    Result result;
+    if (!w_.StartRace()) return result;
+    const double start = engine::Time::time();
+    thumb_ = BallRaceWorld::ThumbRest();
+    w_.Press(thumb_);
+    // Where the thumb came down, as the car's offset in world units.
+    offset_ = BallRaceWorld::WorldUnder(thumb_).x - BallRaceWorld::CarAt().x;
+    int frame = 0;
+    float targetX = 0.f;
+    std::vector<const engine::GameObject*> passed;
+    while (engine::Time::time() - start < maxSeconds) {
+      GameManager& game = BallRaceWorld::game();
+      if (game.m_gameState != GameState::RunGame) break;
+      if (frame++ % kReactionFrames == 0) targetX = ChooseLine();
+      MoveThumbTowards(targetX);
+      // Clearances of the obstacles beside the car.
+      const Vector3 car = BallRaceWorld::CarAt();
+      for (const Obstacle& o : Obstacles(car.z - 1.f, car.z + 1.f)) {
+        if (std::find(passed.begin(), passed.end(), o.object) != passed.end()) continue;
+        passed.push_back(o.object);
+        const float clearance = std::abs(car.x - o.x) - o.halfWidth - kCarHalf;
+        result.closestClearance = std::min(result.closestClearance, clearance);
+      }
+    }
+    result.seconds = static_cast<float>(engine::Time::time() - start);
+    result.obstaclesPassed = static_cast<int>(passed.size());
+    result.rank = BallRaceWorld::game().GetPlayerRank();
+    w_.Release(thumb_);
+    // A win is a finish: the state is over and the car stands past the finish line.
+    const auto chunks = BallRaceWorld::Chunks();
+    const float finishZ = chunks[static_cast<std::size_t>(BallRaceWorld::game().GetCurrentCount())]
+                              ->m_End->transform()->position().z;
+    result.won = BallRaceWorld::game().m_gameState == GameState::OverGame && BallRaceWorld::CarAt().z >= finishZ - 3.f;
+    return result;
+  }
+
+ private:
+  static constexpr float kCarHalf = 1.05f;
+  static constexpr float kMargin = 0.5f;
+
+  struct Obstacle {
+    const engine::GameObject* object;
+    float x, z, halfWidth;
+    bool sliding;
+    float slideFrom;   // its x now
+    bool slidingRight;
+  };
+
+  // The obstacles on show whose z lies in [from, to].
+  static std::vector<Obstacle> Obstacles(float from, float to) {
+    std::vector<Obstacle> out;
+    for (RoadItem* chunk : BallRaceWorld::Chunks()) {
+      const float cz = chunk->transform()->position().z;
+      if (cz + 60.f < from || cz > to) continue;
+      for (const auto& item : chunk->m_Obstacles) {
+        if (!item || !item->activeSelf() || !item->CompareTag(GameManager::kObstacleTag)) continue;
+        const Vector3 p = item->transform()->position();
+        if (p.z < from || p.z > to) continue;
+        const ObstacleItem* o = item->GetComponent<ObstacleItem>();
+        const float half = 0.5f * item->GetComponent<engine::BoxCollider>()->size().x;
+        const bool sliding = o && o->m_obstacleType == ObstacleType::DynamicCollider;
+        out.push_back({item, p.x, p.z, half, sliding, p.x, o && o->m_obstacleFoward == ObstacleFoward::MoveRight});
+      }
+    }
+    return out;
+  }
+
+  // Where a sliding obstacle's x will be after `t` seconds: back and forth over [-5, 5].
+  static float SlideAfter(const Obstacle& o, float t) {
+    float x = o.slideFrom, v = o.slidingRight ? ObstacleItem::kSlideSpeed : -ObstacleItem::kSlideSpeed;
+    const float step = 1.f / 60.f;
+    for (float s = 0.f; s < t; s += step) {
+      if (v > 0.f && x >= 5.f) v = -v;
+      if (v < 0.f && x <= -5.f) v = -v;
+      x = std::clamp(x + v * step, -5.f, 5.f);
+    }
+    return x;
+  }
+
+  // Blocked spans of x for the car's centre near the next obstacles ahead.
+  static bool Blocked(float x, const std::vector<Obstacle>& ahead, float carZ, float speed) {
+    for (const Obstacle& o : ahead) {
+      const float reach = o.halfWidth + kCarHalf + kMargin;
+      if (!o.sliding) {
+        if (std::abs(x - o.x) < reach) return true;
+        continue;
+      }
+      // A slider: where it is while the car is alongside it.
+      const float t = std::max(0.f, (o.z - carZ) / std::max(speed, 1.f));
+      for (float dt : {-0.15f, 0.f, 0.15f}) {
+        if (std::abs(x - SlideAfter(o, std::max(0.f, t + dt))) < reach) return true;
+      }
+    }
+    return false;
+  }
+
+  float ChooseLine() const {
+    const Vector3 car = BallRaceWorld::CarAt();
+    const float speed = BallRaceWorld::game().speed;
+    std::vector<Obstacle> ahead = Obstacles(car.z + 1.f, car.z + std::max(speed, 50.f) * kLookAhead);
+    std::sort(ahead.begin(), ahead.end(), [](const Obstacle& a, const Obstacle& b) { return a.z < b.z; });
+    // Only the next row matters now; the one after is for the next look.
+    if (!ahead.empty()) {
+      const float nextZ = ahead.front().z;
+      ahead.erase(std::remove_if(ahead.begin(), ahead.end(), [&](const Obstacle& o) { return o.z > nextZ + 2.f; }),
+                  ahead.end());
+    }
+    float best = car.x, bestCost = std::numeric_limits<float>::infinity();
+    for (float x = -5.25f; x <= 5.25f + 1e-3f; x += 0.25f) {
+      if (Blocked(x, ahead, car.z, speed)) continue;
+      const float cost = std::abs(x - car.x);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = x;
+      }
+    }
+    return best;
+  }
+
+  void MoveThumbTowards(float carX) {
+    const Vector3 car = BallRaceWorld::CarAt();
+    const Vector2 want = BallRaceWorld::ScreenOf(Vector3(carX + offset_, car.y, car.z));
+    const float reach = kThumbSpeed * BallRaceWorld::kFrame;
+    const float dx = std::clamp(want.x - thumb_.x, -reach, reach);
+    // A tiny tremble keeps the touch moving, as a held thumb does.
+    thumb_.x = std::clamp(thumb_.x + dx + (jitter_ = -jitter_), 1.f, 1079.f);
+    w_.MoveTo(thumb_);
+  }
+
+  BallRaceWorld& w_;
+  Vector2 thumb_{0.f};
+  float offset_ = 0.f;
+  float jitter_ = 0.5f;
+};
+
+}  // namespace ballracetest
