@@ -12,6 +12,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/car_model_builder.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -373,6 +374,24 @@ void BuildChunk(GameObject& root, const RoadChunks& road, const RoadChunks::Chun
 
 // ---- Cars
 
+// Keeps a car's blob shadow on the road while the car is in the air, fading as it rises: what
+// makes a hop read as a hop from the chase camera.
+class GroundShadow : public engine::Component {
+ public:
+  engine::Ref<engine::BlobShadow> shadow;
+
+  void LateUpdate() override {
+    if (!shadow) return;
+    const float height = std::max(transform()->position().y, 0.f);
+    shadow->lift = kLift - height;
+    shadow->opacity = kOpacity / (1.f + 0.6f * height);
+  }
+
+ private:
+  static constexpr float kLift = 0.03f;
+  static constexpr float kOpacity = 0.6f;
+};
+
 GameObject* Crown(engine::Transform* parent) {
   static MeshPtr mesh = [] {
     auto m = std::make_shared<engine::Mesh>();
@@ -399,6 +418,9 @@ void BuildCarBody(GameObject& root, engine::CarBodyType type, const Vector4& pai
   for (const auto& [name, side] : {std::pair{"WheelLeft", -1.f}, std::pair{"WheelRight", 1.f}}) {
     GameObject* anchor = GameObject::Create(name, anchors->transform());
     anchor->transform()->SetLocalPosition(Vector3(side * dims.wheelX, PlayerController::kSkidShownY, -dims.axleZ));
+  }
+  if (auto* shadow = mesh->GetComponent<engine::BlobShadow>()) {
+    root.AddComponent<GroundShadow>()->shadow = shadow;
   }
   auto* body = root.AddComponent<engine::Rigidbody>();
   body->SetMass(10.f);
@@ -470,9 +492,9 @@ engine::Prefab RaceLook::Skidmarks() {
   prefab.build = [](GameObject& root) {
     auto* trail = root.AddComponent<engine::TrailRenderer>();
     trail->alignment = engine::TrailRenderer::Alignment::Ground;
-    trail->time = 0.45f;
+    trail->time = 0.25f;
     trail->startWidth = trail->endWidth = 0.32f;
-    trail->startColor = Vector4(0.1f, 0.1f, 0.12f, 0.45f);
+    trail->startColor = Vector4(0.1f, 0.1f, 0.12f, 0.22f);
     trail->endColor = Vector4(0.1f, 0.1f, 0.12f, 0.f);
     trail->minVertexDistance = 0.8f;
     trail->maxPoints = 64;
@@ -512,13 +534,15 @@ engine::Prefab RaceLook::FinishConfetti() {
     const Vector4 colours[] = {kYellow, kCyan, kRed, Vector4(0.5f, 1.f, 0.4f, 1.f)};
     for (int k = 0; k < 4; ++k) {
       GameObject* burst = GameObject::Create("Confetti", root.transform());
-      burst->transform()->SetLocalPosition(Vector3(0.f, 1.5f, 0.f));
+      burst->transform()->SetLocalPosition(Vector3(0.f, 2.f, 0.f));
       auto* particles = burst->AddComponent<engine::ParticleSystem>();
       particles->duration = 2.f;
-      particles->bursts = {{0.f, 30}, {0.4f, 20}};
-      particles->startLifetime = {1.2f, 2.f};
-      particles->startSpeed = {6.f, 12.f};
-      particles->startSize = {0.25f, 0.45f};
+      particles->bursts = {{0.f, 40}, {0.35f, 30}, {0.7f, 20}};
+      particles->startLifetime = {1.4f, 2.2f};
+      particles->startSpeed = {8.f, 14.f};
+      particles->startSize = {0.35f, 0.6f};
+      // A fountain over the car that rides along with it.
+      particles->worldSpace = false;
       particles->startSpin = {-6.f, 6.f};
       particles->startColor = colours[k];
       particles->endColor = Vector4(Vector3(colours[k]), 0.f);
@@ -541,8 +565,8 @@ GameObject* RaceLook::Wind(engine::Transform* rig) {
   streaks->rateOverTime = 40.f;
   streaks->startLifetime = {0.5f, 0.8f};
   streaks->startSpeed = {60.f, 80.f};
-  streaks->startSize = {0.08f, 0.16f};
-  streaks->startColor = Vector4(1.f, 1.f, 1.f, 0.7f);
+  streaks->startSize = {0.12f, 0.24f};
+  streaks->startColor = Vector4(1.f, 1.f, 1.f, 0.8f);
   streaks->endColor = Vector4(1.f, 1.f, 1.f, 0.f);
   streaks->direction = Vector3(0.f, 0.f, -1.f);
   streaks->coneAngle = 8.f;

@@ -31,42 +31,49 @@ class BallRaceBot {
     int rank = 0;                 // at the finish
   };
 
-  // From the start page to the end of the race.
-  Result Race(float maxSeconds = 120.f) {
-    Result result;
-    if (!w_.StartRace()) return result;
-    const double start = engine::Time::time();
+  // From the start page to "GO!", the thumb then down on the screen.
+  bool Begin() {
+    if (!w_.StartRace()) return false;
+    start_ = engine::Time::time();
     thumb_ = BallRaceWorld::ThumbRest();
     w_.Press(thumb_);
     // Where the thumb came down, as the car's offset in world units.
     offset_ = BallRaceWorld::WorldUnder(thumb_).x - BallRaceWorld::CarAt().x;
-    int frame = 0;
-    float targetX = 0.f;
-    std::vector<const engine::GameObject*> passed;
-    while (engine::Time::time() - start < maxSeconds) {
-      GameManager& game = BallRaceWorld::game();
-      if (game.m_gameState != GameState::RunGame) break;
-      if (frame++ % kReactionFrames == 0) targetX = ChooseLine();
-      MoveThumbTowards(targetX);
-      // Clearances of the obstacles beside the car.
-      const Vector3 car = BallRaceWorld::CarAt();
-      for (const Obstacle& o : Obstacles(car.z - 1.f, car.z + 1.f)) {
-        if (std::find(passed.begin(), passed.end(), o.object) != passed.end()) continue;
-        passed.push_back(o.object);
-        const float clearance = std::abs(car.x - o.x) - o.halfWidth - kCarHalf;
-        result.closestClearance = std::min(result.closestClearance, clearance);
-      }
+    return true;
+  }
+
+  // One frame of driving; false once the race is no longer running.
+  bool Step() {
+    GameManager& game = BallRaceWorld::game();
+    if (game.m_gameState != GameState::RunGame) return false;
+    if (frame_++ % kReactionFrames == 0) targetX_ = ChooseLine();
+    MoveThumbTowards(targetX_);
+    // Clearances of the obstacles beside the car.
+    const Vector3 car = BallRaceWorld::CarAt();
+    for (const Obstacle& o : Obstacles(car.z - 1.f, car.z + 1.f)) {
+      if (std::find(passed_.begin(), passed_.end(), o.object) != passed_.end()) continue;
+      passed_.push_back(o.object);
+      const float clearance = std::abs(car.x - o.x) - o.halfWidth - kCarHalf;
+      result_.closestClearance = std::min(result_.closestClearance, clearance);
     }
-    result.seconds = static_cast<float>(engine::Time::time() - start);
-    result.obstaclesPassed = static_cast<int>(passed.size());
-    result.rank = BallRaceWorld::game().GetPlayerRank();
+    return true;
+  }
+
+  // From the start page to the end of the race.
+  Result Race(float maxSeconds = 120.f) {
+    if (!Begin()) return result_;
+    while (engine::Time::time() - start_ < maxSeconds && Step()) {
+    }
+    result_.seconds = static_cast<float>(engine::Time::time() - start_);
+    result_.obstaclesPassed = static_cast<int>(passed_.size());
+    result_.rank = BallRaceWorld::game().GetPlayerRank();
     w_.Release(thumb_);
-    // A win is a finish: the state is over and the car stands past the finish line.
+    // A win is a finish: the race is over with the car past the finish line.
     const auto chunks = BallRaceWorld::Chunks();
     const float finishZ = chunks[static_cast<std::size_t>(BallRaceWorld::game().GetCurrentCount())]
                               ->m_End->transform()->position().z;
-    result.won = BallRaceWorld::game().m_gameState == GameState::OverGame && BallRaceWorld::CarAt().z >= finishZ - 3.f;
-    return result;
+    result_.won = BallRaceWorld::game().m_gameState == GameState::OverGame && BallRaceWorld::CarAt().z >= finishZ - 3.f;
+    return result_;
   }
 
  private:
@@ -155,14 +162,20 @@ class BallRaceBot {
   void MoveThumbTowards(float carX) {
     const Vector3 car = BallRaceWorld::CarAt();
     const Vector2 want = BallRaceWorld::ScreenOf(Vector3(carX + offset_, car.y, car.z));
-    const float reach = kThumbSpeed * BallRaceWorld::kFrame;
+    const float reach = kThumbSpeed * BallRaceWorld::kFrame * static_cast<float>(engine::Screen::width()) / 1080.f;
     const float dx = std::clamp(want.x - thumb_.x, -reach, reach);
     // A tiny tremble keeps the touch moving, as a held thumb does.
-    thumb_.x = std::clamp(thumb_.x + dx + (jitter_ = -jitter_), 1.f, 1079.f);
+    const float right = static_cast<float>(engine::Screen::width()) - 1.f;
+    thumb_.x = std::clamp(thumb_.x + dx + (jitter_ = -jitter_), 1.f, right);
     w_.MoveTo(thumb_);
   }
 
   BallRaceWorld& w_;
+  Result result_;
+  double start_ = 0.0;
+  int frame_ = 0;
+  float targetX_ = 0.f;
+  std::vector<const engine::GameObject*> passed_;
   Vector2 thumb_{0.f};
   float offset_ = 0.f;
   float jitter_ = 0.5f;

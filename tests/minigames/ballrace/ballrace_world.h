@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
+#include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
@@ -214,7 +215,7 @@ class BallRaceWorld {
   }
   // A point on the road ahead, low on the screen: where a thumb rests.
   static Vector2 ThumbRest() {
-    return Vector2(engine::InputSystem::kDefaultScreenWidth * 0.5f, engine::InputSystem::kDefaultScreenHeight * 0.25f);
+    return Vector2(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.25f);
   }
 
   engine::TestWorld world;
