@@ -384,12 +384,12 @@ class GroundShadow : public engine::Component {
     if (!shadow) return;
     const float height = std::max(transform()->position().y, 0.f);
     shadow->lift = kLift - height;
-    shadow->opacity = kOpacity / (1.f + 0.6f * height);
+    shadow->opacity = kOpacity / (1.f + 0.15f * height);
   }
 
  private:
   static constexpr float kLift = 0.03f;
-  static constexpr float kOpacity = 0.6f;
+  static constexpr float kOpacity = 0.7f;
 };
 
 GameObject* Crown(engine::Transform* parent) {

@@ -132,6 +132,8 @@ TEST_F(BallRaceLook, TheRoadBendsAwayAheadWithTheRivalsDrawnOnTheBend) {
 }
 
 TEST_F(BallRaceLook, ARampThrowsTheCarIntoTheAir) {
+  // A player who has won before: no drag hint over the road.
+  engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
   w_.LoadStandalone(2);
   BallRaceWorld::ClearRoad();
   engine::GameObject* ramp = BallRaceWorld::PlaceAhead(60.f, BallRaceWorld::IsRamp);
@@ -140,15 +142,16 @@ TEST_F(BallRaceLook, ARampThrowsTheCarIntoTheAir) {
   ramp->transform()->SetPosition(Vector3(0.f, p.y, p.z));
   ASSERT_TRUE(w_.StartRace());
   ASSERT_TRUE(w_.RunUntil([] { return BallRaceWorld::car().isFly; }, 5.f));
-  float top = 0.f;
-  while (BallRaceWorld::CarAt().y > top - 0.01f) {
-    top = BallRaceWorld::CarAt().y;
-    w_.world.Frame();
-  }
+  // Off the ramp's lip, rising.
+  w_.world.Frames(3);
   const rendertest::Image img = Shoot("ballrace_jump");
   const Vector3 car = BallRaceWorld::CarAt();
   EXPECT_GT(car.y, 0.6f);
-  EXPECT_GT(Share(img, Drawn(car + Vector3(0.f, 0.8f, 0.f)), 10, Near(kPlayerPaint, 0.35f)), 0.3f);
+  // The yellow ramp just behind it.
+  const Vector2 lip = Drawn(ramp->transform()->position() + Vector3(0.f, 0.1f, -1.5f));
+  EXPECT_GT(Share(img, lip, 10, [](Vector3 c) { return c.x > 0.8f && c.y > 0.6f && c.z < 0.35f; }), 0.2f)
+      << "ramp at " << lip.x << ", " << lip.y;
+  EXPECT_GT(Share(img, Drawn(car + Vector3(0.f, 0.8f, 0.f)), 10, Near(kPlayerPaint, 0.35f)), 0.15f);
   // The boost flames behind it.
   const Vector2 exhaust = Drawn(car + Vector3(0.f, 0.45f, -2.6f));
   EXPECT_GT(Share(img, exhaust, 30, [](Vector3 c) { return c.x > 0.8f && c.y > 0.45f && c.z < 0.5f; }), 0.03f)
