@@ -190,3 +190,22 @@ TEST(BallRacePlayer, ACrashAfterTheFinishKeepsTheWin) {
 
 }  // namespace
 }  // namespace ballracetest
+
+namespace ballracetest {
+namespace {
+
+TEST(BallRacePlayer, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
+  for (int level : {1, 5, 10, 21}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    BallRaceWorld w;
+    w.LoadStandalone(level);
+    ASSERT_TRUE(w.StartRace());
+    ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 120.f));
+    EXPECT_LT(BallRaceWorld::CarAt().z, w.game().LevelLength * 0.5f);
+    w.world.RunFor(2.5f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), level) << "no level gained";
+  }
+}
+
+}  // namespace
+}  // namespace ballracetest
