@@ -122,7 +122,10 @@ void GameManager::InitRoadAndAI() {
   LevelLength = static_cast<float>(count) * chunkSize;
 }
 
-int GameManager::GetCurrentCount() const { return RaceRules::ChunkCount(DataManager::PlayerLevel()); }
+int GameManager::GetCurrentCount() const {
+  // A level below 1 (a damaged store) would leave no road under the car: it races as level 1.
+  return RaceRules::ChunkCount(std::max(DataManager::PlayerLevel(), 1));
+}
 
 std::vector<engine::GameObject*> GameManager::Chunks() const {
   std::vector<engine::GameObject*> out;

@@ -1,5 +1,6 @@
 #include "minigames/ballrace/ui_game_ball_race.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -83,7 +84,7 @@ void UIGameBallRace::UIInit() {
   const MiniGameHost& host = MiniGameHost::Get();
   if (m_txtGameLevel) {
     // Alone the race shows its own level.
-    const int shown = host.HasHub() ? host.RunPosition() : GameBallRace::DataManager::PlayerLevel();
+    const int shown = host.HasHub() ? host.RunPosition() : std::max(GameBallRace::DataManager::PlayerLevel(), 1);
     m_txtGameLevel->SetText("Level " + std::to_string(shown));
   }
   tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) == 1;

@@ -75,10 +75,12 @@ class BallRaceWorld {
 
   // The hub first, then the rotation at `position` through the loading scene, as the hub's
   // mini-game button does. False if the race did not come up.
-  bool LoadFromHub(int position) {
+  // `prepare` runs in the hub before the rotation starts.
+  bool LoadFromHub(int position, const std::function<void()>& prepare = {}) {
     engine::SceneManager::LoadSceneImmediate(0);
     world.Frame();
     if (!Rovanta::ProjectMgr::instance) return false;
+    if (prepare) prepare();
     driver().MiniGameIndex = position;
     driver().LoadLoadingScene();
     if (!RunUntil([] { return ActiveScene() == BallRaceScene::kBuildIndex && GameManager::m_Instance; }, 20.f)) {

@@ -15,6 +15,7 @@
 #include "engine/render/world_bend.h"
 #include "engine/resources/assets.h"
 #include "engine/store/stores.h"
+#include "economy/data_mgr.h"
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/ballrace/ballrace_bot.h"
 #include "minigames/ballrace/ballrace_world.h"
@@ -41,15 +42,22 @@ int PositionOf(int level) { return 5 * (level - 1) + 3; }
 TEST(BallRaceFromHub, TheRotationPositionSetsTheLevelAndTheLabel) {
   struct Case {
     int position, level, chunks;
+    int ownedCar;  // bought in the hub first; -1 for none
+    int model;     // the hub model the player's race car is made after
   };
-  for (const Case& c : {Case{3, 1, 28}, Case{13, 3, 32}, Case{103, 21, 68}}) {
+  for (const Case& c : {Case{3, 1, 28, -1, 1}, Case{13, 3, 32, 6, 7}, Case{103, 21, 68, 19, 20}}) {
     SCOPED_TRACE(testing::Message() << "position " << c.position);
     BallRaceWorld w;
     engine::PlayerPrefs::SetInt(DataManager::kPlayerLevelKey, 7);
-    ASSERT_TRUE(w.LoadFromHub(c.position));
+    ASSERT_TRUE(w.LoadFromHub(c.position, [&] {
+      if (c.ownedCar >= 0) Rovanta::DataMgr::instance->AddOwnCarList(c.ownedCar);
+    }));
     EXPECT_EQ(DataManager::PlayerLevel(), c.level);
     EXPECT_EQ(static_cast<int>(BallRaceWorld::Chunks().size()), c.chunks);
     EXPECT_EQ(w.panel().m_txtGameLevel->text(), "Level " + std::to_string(c.position));
+    // The player drives the race's version of the best car of the hub.
+    EXPECT_EQ(Rovanta::DataMgr::instance->GetBestCarID(true), c.model);
+    EXPECT_EQ(BallRaceWorld::car().gameObject()->name(), "PlayerCar" + std::to_string(c.model));
   }
 }
 

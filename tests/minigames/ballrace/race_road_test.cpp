@@ -24,7 +24,8 @@ TEST(BallRaceRoad, EachLevelBuildsItsChunksWithTheFinishOnTheLastCountedOne) {
     int chunks;
     int finishChunk;
   };
-  const Case cases[] = {{1, 28, 20}, {5, 36, 28}, {20, 66, 58}, {21, 68, 60}, {99, 68, 60}};
+  // A damaged store's level below 1 races as level 1.
+  const Case cases[] = {{1, 28, 20}, {5, 36, 28}, {20, 66, 58}, {21, 68, 60}, {99, 68, 60}, {-40, 28, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level);
     BallRaceWorld w;
