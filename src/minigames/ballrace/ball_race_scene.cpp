@@ -34,8 +34,6 @@ constexpr float kFarClip = 600.f;
 
 void BuildGame(const RoadChunks& road) {
   GameObject* rig = GameObject::Create("CameraRig");
-  auto* follow = rig->AddComponent<CameraManager>();
-  follow->road = road;
   GameObject* cameraObject = GameObject::Create("Main Camera", rig->transform());
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -44,6 +42,8 @@ void BuildGame(const RoadChunks& road) {
   camera->backgroundColor = road.ThemeOf(1).sky;
   cameraObject->transform()->SetLocalPosition(kCameraOffset);
   cameraObject->transform()->SetLocalEulerAngles(Vector3(kCameraPitch, 0.f, 0.f));
+  auto* follow = rig->AddComponent<CameraManager>();
+  follow->road = road;
   follow->view = camera;
   GameObject* wind = RaceLook::Wind(cameraObject->transform());
 

@@ -1,6 +1,7 @@
 #include "minigames/ballrace/camera_manager.h"
 
 #include "engine/core/transform.h"
+#include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "minigames/ballrace/data_manager.h"
 #include "engine/time/time.h"
@@ -8,6 +9,30 @@
 #include "minigames/ballrace/player_controller.h"
 
 namespace GameBallRace {
+
+void CameraManager::Awake() { instance = this; }
+
+void CameraManager::Start() {
+  if (view) viewRest_ = view->transform()->localPosition();
+}
+
+void CameraManager::Shake(float seconds, float amplitude) {
+  if (!view || seconds <= 0.f) return;
+  shakeLength_ = shakeLeft_ = seconds;
+  shakeAmplitude_ = amplitude;
+}
+
+void CameraManager::UpdateShake() {
+  if (!view || shakeLeft_ <= 0.f) return;
+  shakeLeft_ -= engine::Time::deltaTime();
+  if (shakeLeft_ <= 0.f) {
+    view->transform()->SetLocalPosition(viewRest_);
+    return;
+  }
+  const float fade = shakeLeft_ / shakeLength_;
+  const engine::Vector3 jolt(engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f), 0.f);
+  view->transform()->SetLocalPosition(viewRest_ + jolt * (shakeAmplitude_ * fade));
+}
 
 void CameraManager::UpdateView() {
   const GameManager* manager = GameManager::m_Instance;
@@ -25,6 +50,7 @@ void CameraManager::LateUpdate() {
   const GameManager* manager = GameManager::m_Instance;
   if (!manager) return;
   UpdateView();
+  UpdateShake();
   switch (manager->m_gameState) {
     case GameState::ReadyGame:
       transform()->SetPosition(engine::Vector3(0.f));

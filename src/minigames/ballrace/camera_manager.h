@@ -3,6 +3,7 @@
 // with the player's car (the camera hangs behind and above it, set by the scene).
 
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 #include "minigames/ballrace/road_chunks.h"
 
 namespace engine {
@@ -24,11 +25,21 @@ class CameraManager : public engine::Component {
   static constexpr float kFieldOfView = 62.f;
   static constexpr float kBoostWidening = 10.f;
 
-  void Awake() override { instance = this; }
+  // The camera under the rig shakes for `seconds`, fading out: the jolt of a crash.
+  void Shake(float seconds, float amplitude);
+
+  void Awake() override;
+  void Start() override;
   void LateUpdate() override;
 
  private:
   void UpdateView();
+  void UpdateShake();
+
+  engine::Vector3 viewRest_{0.f};
+  float shakeLength_ = 0.f;
+  float shakeLeft_ = 0.f;
+  float shakeAmplitude_ = 0.f;
 };
 
 }  // namespace GameBallRace

@@ -12,6 +12,7 @@
 #include "engine/render/world_bend.h"
 #include "engine/time/time.h"
 #include "minigames/ballrace/ai_controller.h"
+#include "minigames/ballrace/camera_manager.h"
 #include "minigames/ballrace/custom_method.h"
 #include "minigames/ballrace/data_manager.h"
 #include "minigames/ballrace/player_controller.h"
@@ -21,6 +22,7 @@
 #include "minigames/ballrace/road_item.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
 #include "minigames/common/mini_game_host.h"
+#include "services/haptics.h"
 
 namespace GameBallRace {
 
@@ -38,6 +40,9 @@ constexpr float kRivalBackMinD = -20.f;
 constexpr float kRivalBackMaxD = -15.f;
 constexpr float kRivalHeight = 1.f;
 constexpr int kRivals = 4;
+// The camera's jolt when the player crashes.
+constexpr float kCrashShakeTime = 0.4f;
+constexpr float kCrashShake = 0.45f;
 // The speed's pull towards its target, per second.
 constexpr float kBoostRate = 30.f;
 constexpr float kCruiseRate = 10.f;
@@ -204,6 +209,12 @@ void GameManager::GameOver(bool IsSuccess) {
     if (auto* body = m_Player->m_rigidbody.get()) body->SetConstraints(engine::RigidbodyConstraints::None);
   }
   PlayRaceSound(IsSuccess ? RaceSound::Win : RaceSound::Crash);
+  if (IsSuccess) {
+    Rovanta::Haptics::LightImpact();
+  } else {
+    Rovanta::Haptics::HeavyImpact();
+    if (CameraManager* camera = CameraManager::instance) camera->Shake(kCrashShakeTime, kCrashShake);
+  }
   if (IsSuccess) {
     winReport_ = DelayActoin(kWinDelay, [this] {
       if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(true);

@@ -16,6 +16,7 @@
 #include "minigames/ballrace/obstacle_item.h"
 #include "minigames/ballrace/prefab_manager.h"
 #include "minigames/ballrace/race_sound.h"
+#include "services/haptics.h"
 
 namespace GameBallRace {
 
@@ -203,6 +204,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   IsAddSpeed = true;
   SetBoostEffect(true);
   PlayRaceSound(RaceSound::Boost);
+  Rovanta::Haptics::LightImpact();
   DelayActoin(kPadBoostTime, [this] {
     SetBoostEffect(false);
     IsAddSpeed = false;

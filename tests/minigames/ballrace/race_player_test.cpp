@@ -144,11 +144,16 @@ TEST(BallRacePlayer, AnObstacleEndsTheRaceLostAndThrowsTheCarBack) {
     return BallRaceWorld::IsStandingObstacle(o) && std::abs(o->transform()->position().x) < 1.f;
   });
   ASSERT_NE(block, nullptr);
+  const engine::Transform* view = engine::Camera::main()->transform();
+  const Vector3 rest = view->localPosition();
   ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 8.f));
   EXPECT_LT(BallRaceWorld::CarAt().z, block->transform()->position().z);
   EXPECT_EQ(w.game().speed, 0.f);
   w.world.Frames(3);
   EXPECT_LT(BallRaceWorld::car().m_rigidbody->velocity().z, -2.f) << "thrown back";
+  EXPECT_GT(glm::length(view->localPosition() - rest), 0.01f) << "the camera jolts";
+  w.world.RunFor(0.5f);
+  EXPECT_EQ(view->localPosition(), rest) << "and settles back";
   // Alone, the race is rebuilt 2 s later at the same level.
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 2);
   ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 2.5f));
