@@ -101,6 +101,29 @@ TEST(BallRaceRivals, ARivalThatHitsAnObstacleTumblesAndIsPutBackOnce2sLater) {
   EXPECT_LE(behind, 21.f);
 }
 
+TEST(BallRaceRivals, ABoostRaisesTheOffsetTenASecondUpToItsCeilingAndTheEndStopsThem) {
+  ClearRace race;
+  AIController& ai = race.rival(2);
+  race.Place(ai, 30.f);
+  ai.IsAddSpeed = true;
+  ai.TargetSpeed = ai.maxSpeed - 5.f;
+  race.w.world.RunFor(0.25f);
+  EXPECT_NEAR(ai.TargetSpeed, ai.maxSpeed - 2.5f, 0.1f);
+  race.w.world.RunFor(0.5f);
+  EXPECT_FLOAT_EQ(ai.TargetSpeed, ai.maxSpeed);
+  EXPECT_NEAR(ai.maxSpeed, 1.2f * std::abs(ai.speed), 1e-4f);
+
+  // After the end the rivals are not moved by the race any more.
+  race.w.game().GameOver(false);
+  race.w.world.Frame();
+  std::vector<float> z;
+  for (const auto& rival : race.w.game().m_AIAll) z.push_back(rival->transform()->position().z);
+  race.w.world.RunFor(1.f);
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    EXPECT_NEAR(race.w.game().m_AIAll[k]->transform()->position().z, z[k], 0.5f) << "rival " << k;
+  }
+}
+
 TEST(BallRaceRivals, TheRankCountsRivalsStrictlyAheadAndTheLeaderWearsTheCrown) {
   ClearRace race;
   BallRaceWorld& w = race.w;
