@@ -29,6 +29,11 @@ class BallRaceBot {
     int obstaclesPassed = 0;
     float closestClearance = std::numeric_limits<float>::infinity();  // units, car side to obstacle side
     int rank = 0;                 // at the finish
+    // Seconds left before reaching an obstacle when the car had moved out of its way, over the
+    // obstacles that stood in the car's line when first seen: the race's difficulty curve.
+    float tightestSpare = std::numeric_limits<float>::infinity();
+    float meanSpare = 0.f;
+    int dodged = 0;
   };
 
   // From the start page to "GO!", the thumb then down on the screen.
@@ -48,6 +53,7 @@ class BallRaceBot {
     if (game.m_gameState != GameState::RunGame) return false;
     if (frame_++ % kReactionFrames == 0) targetX_ = ChooseLine();
     MoveThumbTowards(targetX_);
+    TrackDodges();
     // Clearances of the obstacles beside the car.
     const Vector3 car = BallRaceWorld::CarAt();
     for (const Obstacle& o : Obstacles(car.z - 1.f, car.z + 1.f)) {
@@ -67,6 +73,11 @@ class BallRaceBot {
     result_.seconds = static_cast<float>(engine::Time::time() - start_);
     result_.obstaclesPassed = static_cast<int>(passed_.size());
     result_.rank = BallRaceWorld::game().GetPlayerRank();
+    result_.dodged = static_cast<int>(spares_.size());
+    for (float spare : spares_) {
+      result_.tightestSpare = std::min(result_.tightestSpare, spare);
+      result_.meanSpare += spare / static_cast<float>(spares_.size());
+    }
     w_.Release(thumb_);
     // A win is a finish: the race is over with the car past the finish line.
     const auto chunks = BallRaceWorld::Chunks();
@@ -159,6 +170,34 @@ class BallRaceBot {
     return best;
   }
 
+  // Obstacles ahead that block the car's present line are watched until the car is out of their
+  // way; the time then left before reaching them is the spare of that dodge.
+  void TrackDodges() {
+    const Vector3 car = BallRaceWorld::CarAt();
+    const float speed = std::max(BallRaceWorld::game().speed, 1.f);
+    for (const Obstacle& o : Obstacles(car.z + 1.f, car.z + speed * kLookAhead)) {
+      if (std::find(watched_.begin(), watched_.end(), o.object) != watched_.end()) continue;
+      if (Blocked(car.x, {o}, car.z, speed)) {
+        watched_.push_back(o.object);
+        watching_.push_back(o);
+      }
+    }
+    for (auto it = watching_.begin(); it != watching_.end();) {
+      if (it->z < car.z) {
+        it = watching_.erase(it);  // a slider that left the line by itself
+        continue;
+      }
+      // Out of its way: clear of where it stands now (a slider keeps sliding), without margin.
+      const float x = it->object->transform()->position().x;
+      if (std::abs(car.x - x) >= it->halfWidth + kCarHalf) {
+        spares_.push_back((it->z - car.z) / speed);
+        it = watching_.erase(it);
+        continue;
+      }
+      ++it;
+    }
+  }
+
   void MoveThumbTowards(float carX) {
     const Vector3 car = BallRaceWorld::CarAt();
     const Vector2 want = BallRaceWorld::ScreenOf(Vector3(carX + offset_, car.y, car.z));
@@ -176,6 +215,9 @@ class BallRaceBot {
   int frame_ = 0;
   float targetX_ = 0.f;
   std::vector<const engine::GameObject*> passed_;
+  std::vector<const engine::GameObject*> watched_;
+  std::vector<Obstacle> watching_;
+  std::vector<float> spares_;
   Vector2 thumb_{0.f};
   float offset_ = 0.f;
   float jitter_ = 0.5f;

@@ -203,9 +203,11 @@ TEST(BallRaceFromHub, ABotWinsLevelsOneFiveTenTwentyAndTwentyOneWithThePlayersIn
     BallRaceBot bot(w);
     const BallRaceBot::Result result = bot.Race();
     EXPECT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after " << result.seconds << " s";
-    engine::Log("bot: level {} {} in {:.1f} s, rank {}, {} obstacles passed, closest {:.2f} units", level,
-                result.won ? "won" : "lost", result.seconds, result.rank, result.obstaclesPassed,
-                result.closestClearance);
+    engine::Log(
+        "bot: level {} {} in {:.1f} s, rank {}, {} obstacles passed, {} dodged with {:.2f} s to spare at the "
+        "tightest ({:.2f} s on average), closest {:.2f} units",
+        level, result.won ? "won" : "lost", result.seconds, result.rank, result.obstaclesPassed, result.dodged,
+        result.tightestSpare, result.meanSpare, result.closestClearance);
     if (result.won) {
       w.world.RunFor(1.2f);
       EXPECT_NE(Popup("WinPage"), nullptr);
