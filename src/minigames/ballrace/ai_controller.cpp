@@ -14,6 +14,7 @@
 #include "minigames/ballrace/obstacle_item.h"
 #include "minigames/ballrace/player_controller.h"
 #include "minigames/ballrace/prefab_manager.h"
+#include "minigames/ballrace/race_sound.h"
 
 namespace GameBallRace {
 
@@ -134,6 +135,7 @@ void AIController::OnCollisionEnter(const engine::Collision& collision) {
       rigidBody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax), engine::ForceMode::Impulse);
     }
     IsDead = true;
+    PlayRaceSound(RaceSound::RivalCrash);
     DelayActoin(kCrashDelay, [this] {
       if (GameManager* manager = GameManager::m_Instance) manager->DestroyCar(this);
       IsDead = false;
@@ -141,7 +143,8 @@ void AIController::OnCollisionEnter(const engine::Collision& collision) {
     return;
   }
   if (collision.CompareTag(GameManager::kPlayerTag)) {
-    // Rammed by the player: it drops back for a full flip period.
+    // Rammed by the player: it honks and drops back for a full flip period.
+    PlayRaceSound(RaceSound::Horn);
     TargetSpeed = 0.f;
     speed = -std::abs(speed);
     WaitTime = 0.f;

@@ -19,6 +19,8 @@
 #include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/panel_builder.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace GameBallRace {
 
@@ -52,6 +54,8 @@ void BuildGame(const RoadChunks& road) {
   sun->transform()->SetEulerAngles(Vector3(50.f, -30.f, 0.f));
 
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
+  // The race's music, and the sound entry its events play through.
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kBallRaceMusic);
   GameObject::Create("DataManager")->AddComponent<DataManager>();
   auto* prefabs = GameObject::Create("PrefabManager")->AddComponent<PrefabManager>();
   prefabs->m_roadItems = RaceLook::ChunkTemplates(road);

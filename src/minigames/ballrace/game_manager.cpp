@@ -208,7 +208,7 @@ void GameManager::GameOver(bool IsSuccess) {
   if (m_Player) {
     if (auto* body = m_Player->m_rigidbody.get()) body->SetConstraints(engine::RigidbodyConstraints::None);
   }
-  PlayRaceSound(IsSuccess ? RaceSound::Win : RaceSound::Crash);
+  PlayRaceSound(IsSuccess ? RaceSound::Finish : RaceSound::Crash);
   if (IsSuccess) {
     Rovanta::Haptics::LightImpact();
   } else {

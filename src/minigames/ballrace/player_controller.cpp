@@ -1,5 +1,6 @@
 #include "minigames/ballrace/player_controller.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -16,6 +17,7 @@
 #include "minigames/ballrace/obstacle_item.h"
 #include "minigames/ballrace/prefab_manager.h"
 #include "minigames/ballrace/race_sound.h"
+#include "services/audio_clip_catalog.h"
 #include "services/haptics.h"
 
 namespace GameBallRace {
@@ -34,6 +36,8 @@ constexpr float kCrashMax = 150.f;
 constexpr float kFlyPitch = 10.f;
 constexpr float kFlyTurnRate = 10.f;
 constexpr float kLevelTurnRate = 30.f;
+constexpr float kEngineVolume = 0.3f;
+constexpr float kEngineBoostVolume = 0.5f;
 
 engine::GameObject* ObjectOf(engine::Collider* collider) {
   return collider ? collider->gameObject() : nullptr;
@@ -70,6 +74,11 @@ void AttachSkidmarks(engine::Transform* left, engine::Transform* right) {
 void PlayerController::Awake() {
   m_Instance = this;
   m_rigidbody = GetComponent<engine::Rigidbody>();
+  engineSound = GetComponent<engine::AudioSource>();
+  if (engineSound) {
+    engineSound->loop = true;
+    engineSound->SetClip(Rovanta::AudioClipCatalog::Find(Rovanta::AudioClipCatalog::kEngineLoop));
+  }
   if (m_rigidbody) {
     m_rigidbody->SetIsKinematic(false);
     m_rigidbody->SetUseGravity(true);
@@ -125,8 +134,19 @@ void PlayerController::FigerMove() {
   TargetPosition = PointUnder(engine::Input::GetTouch(0).position);
 }
 
+void PlayerController::UpdateEngineSound(bool running) {
+  if (!engineSound) return;
+  if (!running) {
+    if (engineSound->isPlaying()) engineSound->Stop();
+    return;
+  }
+  engineSound->volume = IsAddSpeed ? kEngineBoostVolume : kEngineVolume;
+  if (!engineSound->isPlaying()) engineSound->Play();
+}
+
 void PlayerController::Update() {
   const GameManager* manager = GameManager::m_Instance;
+  UpdateEngineSound(manager && manager->m_gameState == GameState::RunGame);
   if (!manager || manager->m_gameState == GameState::ReadyGame) return;
   const float dt = engine::Time::deltaTime();
   engine::Transform* t = transform();

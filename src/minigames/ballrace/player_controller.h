@@ -10,6 +10,7 @@
 
 namespace engine {
 class GameObject;
+class AudioSource;
 class Rigidbody;
 class Transform;
 class TrailRenderer;
@@ -46,6 +47,8 @@ class PlayerController : public engine::Component {
   engine::Ref<engine::Transform> wheelSkidmarkLeft;
   engine::Ref<engine::Transform> wheelSkidmarkRight;
   engine::Ref<engine::GameObject> m_GoEffectAddSpeed;
+  // The engine's hum: on while the race runs, louder under a boost.
+  engine::Ref<engine::AudioSource> engineSound;
 
   void ShowSkidmark();
   void HideSkidmark();
@@ -63,6 +66,7 @@ class PlayerController : public engine::Component {
   // The world point under a screen point at the car's depth from the camera.
   engine::Vector3 PointUnder(engine::Vector2 screen) const;
   void SetBoostEffect(bool on);
+  void UpdateEngineSound(bool running);
 };
 
 // Skid-mark anchors shared by the player's and the rivals' cars: a trail copy on each wheel

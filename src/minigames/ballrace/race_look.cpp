@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
@@ -459,6 +460,7 @@ std::vector<engine::Prefab> RaceLook::PlayerTemplates() {
       root.SetTag(GameManager::kPlayerTag);
       BuildCarBody(root, type, paint);
       Crown(root.transform());
+      root.AddComponent<engine::AudioSource>();
       root.AddComponent<PlayerController>();
     };
     out.push_back(std::move(prefab));

@@ -1,5 +1,6 @@
 #include "minigames/ballrace/race_sound.h"
 
+#include "services/audio_clip_catalog.h"
 #include "services/sound_manager.h"
 
 namespace GameBallRace {
@@ -11,24 +12,28 @@ void PlayRaceSound(RaceSound sound) {
   switch (sound) {
     case RaceSound::Crash:
       manager->PlaySoundByType(GameSoundType::CarCrash, 1.f);
-      break;
-    case RaceSound::Win:
+      return;
+    case RaceSound::Finish:
       manager->PlaySoundByType(GameSoundType::Cheer, 1.f);
-      break;
-    case RaceSound::Loss:
+      return;
+    case RaceSound::Won:
+      manager->PlaySoundByType(GameSoundType::ScreenWin, 1.f);
+      return;
+    case RaceSound::Lost:
       manager->PlaySoundByType(GameSoundType::ScreenFail, 1.f);
-      break;
-    case RaceSound::Click:
-    case RaceSound::Tick:
-      manager->PlaySoundByType(GameSoundType::ButtonClick, 0.8f);
-      break;
-    case RaceSound::Go:
-      manager->PlaySoundByType(GameSoundType::ShowPanel, 1.f);
-      break;
+      return;
     case RaceSound::Boost:
+      manager->PlaySoundByType(GameSoundType::ShowPanel, 0.8f);
+      return;
     case RaceSound::Jump:
-      manager->PlaySoundByType(GameSoundType::CatchCoin, 0.7f);
-      break;
+      manager->PlaySoundByType(GameSoundType::ShowSelect, 0.8f);
+      return;
+    case RaceSound::RivalCrash:
+      manager->PlaySoundByType(GameSoundType::EnemyCarBlow, 0.45f);
+      return;
+    case RaceSound::Horn:
+      manager->PlayClip(Rovanta::AudioClipCatalog::kHorn, 0.6f);
+      return;
   }
 }
 

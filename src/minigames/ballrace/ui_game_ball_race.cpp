@@ -123,7 +123,6 @@ void UIGameBallRace::ButtonGameStart() {
     txtTimerTrm->gameObject()->SetActive(true);
     txtTimerTrm->SetLocalScale(engine::Vector3(0.f));
   }
-  PlayRaceSound(GameBallRace::RaceSound::Tick);
 
   // One countdown per race, on an object of its own that a reset takes away with it.
   engine::GameObject* holder = engine::GameObject::Create("Countdown", transform());
@@ -133,7 +132,6 @@ void UIGameBallRace::ButtonGameStart() {
   countdown_->Play([this, mine] {
     if (!mine || countdown_.get() != mine.get()) return;
     if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
-    PlayRaceSound(GameBallRace::RaceSound::Go);
     if (GameManager* game = GameManager::m_Instance) game->StartRace();
   });
 }
@@ -162,13 +160,14 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
     engine::PlayerPrefs::SetInt(kTipsKey, 1);
     tipsDone_ = true;
   }
-  if (!IsSuccess) PlayRaceSound(GameBallRace::RaceSound::Loss);
   MiniGameHost& host = MiniGameHost::Get();
   if (host.HasHub()) {
     host.ReportEnd(IsSuccess);
     SetActive(m_goGameAnchor, false);
     return;
   }
+  // Alone there is no result popup to sound the end.
+  PlayRaceSound(IsSuccess ? GameBallRace::RaceSound::Won : GameBallRace::RaceSound::Lost);
   StopSequence(restart_);
   restart_ = DelayActoin(kRestartDelay, [IsSuccess] {
     const int level = GameBallRace::DataManager::PlayerLevel();

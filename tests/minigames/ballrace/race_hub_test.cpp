@@ -176,6 +176,7 @@ TEST(BallRaceFromHub, ADamagedOrMissingRoadFileShowsWhyAndBringsTheHubBackWithTh
 TEST(BallRaceFromHub, TheRacesPhysicsSettingsAndBendEndWithItsScene) {
   BallRaceWorld w;
   ASSERT_TRUE(w.LoadFromHub(3));
+  BallRaceWorld::ClearRoad();
   ASSERT_TRUE(w.StartRace());
   w.world.RunFor(6.f);
   EXPECT_EQ(engine::Physics::gravity(), Vector3(0.f, -9.8f, 0.f));
