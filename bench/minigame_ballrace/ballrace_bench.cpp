@@ -61,7 +61,8 @@ constexpr int kRaceFrames = 60 * 40;  // forty seconds of racing per iteration
 class TempDataDir {
  public:
   TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) path_ = made;
   }
   ~TempDataDir() {
@@ -79,7 +80,8 @@ class Level21Race {
  public:
   Level21Race() {
     engine::Stores::Open(data_.path());
-    minigames::RegisterScenes({{GameBallRace::BallRaceScene::kBuildIndex, GameBallRace::BallRaceScene::Build}});
+    minigames::RegisterScenes(
+        {{GameBallRace::BallRaceScene::kBuildIndex, GameBallRace::BallRaceScene::Build}});
     GameBallRace::DataManager::SetPlayerLevel(kLevel);
     engine::SceneManager::LoadSceneImmediate(GameBallRace::BallRaceScene::kBuildIndex);
     engine_.RunFrame(kFrame);
@@ -179,7 +181,10 @@ void BM_WorstPhysicsStepLevel21Race(benchmark::State& state) {
   state.counters["mean_step_us"] = steps ? total / static_cast<double>(steps) * 1e6 : 0.0;
   state.counters["budget_ms"] = 1.0;
 }
-BENCHMARK(BM_WorstPhysicsStepLevel21Race)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_WorstPhysicsStepLevel21Race)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3);
 
 void BM_RaceFrameLogicLevel21(benchmark::State& state) {
   Level21Race race;
@@ -201,7 +206,8 @@ void BM_RaceFrameLogicLevel21(benchmark::State& state) {
       const double begin = ThreadSeconds();
       race.engine().RunFrame(kFrame);
       const double took = ThreadSeconds() - begin;
-      if (physics.stepCount() == stepsBefore && Level21Race::game()->m_gameState == GameState::RunGame) {
+      if (physics.stepCount() == stepsBefore &&
+          Level21Race::game()->m_gameState == GameState::RunGame) {
         logic.push_back(took);
         sum += took;
         ++frames;
@@ -210,7 +216,9 @@ void BM_RaceFrameLogicLevel21(benchmark::State& state) {
     state.SetIterationTime(frames ? sum / frames : 0.0);
   }
   std::sort(logic.begin(), logic.end());
-  const auto at = [&](double q) { return logic.empty() ? 0.0 : logic[static_cast<std::size_t>(q * (logic.size() - 1))]; };
+  const auto at = [&](double q) {
+    return logic.empty() ? 0.0 : logic[static_cast<std::size_t>(q * (logic.size() - 1))];
+  };
   state.counters["median_logic_us"] = at(0.5) * 1e6;
   state.counters["p95_logic_us"] = at(0.95) * 1e6;
   state.counters["budget_us"] = 100.0;

@@ -51,7 +51,8 @@ void AIController::Awake() {
   WaitTime = 0.f;
   IsDead = IsAddSpeed = isFly = false;
   maxSpeed = std::abs(speed) * kBoostCeiling;
-  if (!playerController && GameManager::m_Instance) playerController = GameManager::m_Instance->m_Player;
+  if (!playerController && GameManager::m_Instance)
+    playerController = GameManager::m_Instance->m_Player;
   if (!wheelSkidmarkLeft) wheelSkidmarkLeft = transform()->Find(kWheelLeftPath);
   if (!wheelSkidmarkRight) wheelSkidmarkRight = transform()->Find(kWheelRightPath);
   AttachSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight);
@@ -112,7 +113,8 @@ void AIController::Update() {
   }
   t->SetPosition(t->position() - GameManager::moveVector * v * dt);
 
-  const engine::Quaternion level = isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
+  const engine::Quaternion level =
+      isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
   t->SetRotation(engine::Lerp(t->rotation(), level, kTurnRate * dt));
 
   Vector3 p = t->position();
@@ -132,7 +134,8 @@ void AIController::OnCollisionEnter(const engine::Collision& collision) {
     if (rigidBody) {
       rigidBody->SetVelocity(Vector3(0.f));
       const Vector3 away = engine::Normalized(-transform()->forward() + transform()->up());
-      rigidBody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax), engine::ForceMode::Impulse);
+      rigidBody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax),
+                          engine::ForceMode::Impulse);
     }
     IsDead = true;
     PlayRaceSound(RaceSound::RivalCrash);
@@ -154,7 +157,8 @@ void AIController::OnCollisionEnter(const engine::Collision& collision) {
 void AIController::SetBoostEffect(bool on) {
   if (!m_GoEffectAddSpeed) return;
   m_GoEffectAddSpeed->SetActive(on);
-  if (auto* particles = m_GoEffectAddSpeed->GetComponent<engine::ParticleSystem>(); particles && on) {
+  if (auto* particles = m_GoEffectAddSpeed->GetComponent<engine::ParticleSystem>();
+      particles && on) {
     particles->Play();
   }
 }
@@ -186,7 +190,8 @@ void AIController::OnTriggerStay(engine::Collider* other) {
   const float dt = engine::Time::deltaTime();
   engine::Transform* t = transform();
   Vector3 p = t->position();
-  p.x = engine::Lerp(p.x, engine::Clamp(p.x + kDodgeFactor * speed * dt, -kDodgeLimit, kDodgeLimit), kDodgeRate * dt);
+  p.x = engine::Lerp(p.x, engine::Clamp(p.x + kDodgeFactor * speed * dt, -kDodgeLimit, kDodgeLimit),
+                     kDodgeRate * dt);
   t->SetPosition(p);
 }
 

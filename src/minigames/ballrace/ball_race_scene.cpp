@@ -66,7 +66,8 @@ void BuildGame(const RoadChunks& road) {
   prefabs->finishLineParticlePrefab = RaceLook::FinishConfetti();
 
   engine::Canvas* canvas = engine::Canvas::CreateRoot("BallRaceCanvas");
-  auto* panel = minigames::BuildPanel<UIGameBallRace>(BallRaceScene::kPanelLayout, canvas->transform());
+  auto* panel =
+      minigames::BuildPanel<UIGameBallRace>(BallRaceScene::kPanelLayout, canvas->transform());
 
   GameManagerDef def;
   def.percentMarker = GameObject::Create("Percent")->transform();

@@ -3,8 +3,8 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
-#include "minigames/ballrace/data_manager.h"
 #include "engine/time/time.h"
+#include "minigames/ballrace/data_manager.h"
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/player_controller.h"
 
@@ -30,7 +30,8 @@ void CameraManager::UpdateShake() {
     return;
   }
   const float fade = shakeLeft_ / shakeLength_;
-  const engine::Vector3 jolt(engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f), 0.f);
+  const engine::Vector3 jolt(engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f),
+                             0.f);
   view->transform()->SetLocalPosition(viewRest_ + jolt * (shakeAmplitude_ * fade));
 }
 
@@ -62,8 +63,8 @@ void CameraManager::LateUpdate() {
       if (!manager->m_Player) return;
       if (!target) target = manager->m_Player->transform();
       // A smoothing time of 0: the rig keeps exactly with the car.
-      const float z = engine::SmoothDamp(transform()->position().z, target->position().z, vector3, 0.f,
-                                         engine::Time::deltaTime());
+      const float z = engine::SmoothDamp(transform()->position().z, target->position().z, vector3,
+                                         0.f, engine::Time::deltaTime());
       transform()->SetPosition(engine::Vector3(0.f, 0.f, z));
       return;
     }

@@ -103,7 +103,8 @@ void GameManager::InitRoadAndAI() {
     engine::GameObject* chunk = prefabs->GetRoadItem(i);
     if (!chunk) break;
     chunk->transform()->SetParent(RoadParent, false);
-    chunk->transform()->SetPosition(Vector3(0.f, 0.f, chunkSize * static_cast<float>(i) - chunkSize));
+    chunk->transform()->SetPosition(
+        Vector3(0.f, 0.f, chunkSize * static_cast<float>(i) - chunkSize));
     lastChunk = chunk;
     auto* road = chunk->GetComponent<RoadItem>();
     if (!road) continue;
@@ -206,14 +207,16 @@ void GameManager::GameOver(bool IsSuccess) {
   if (m_gameState == GameState::OverGame) return;
   m_gameState = GameState::OverGame;
   if (m_Player) {
-    if (auto* body = m_Player->m_rigidbody.get()) body->SetConstraints(engine::RigidbodyConstraints::None);
+    if (auto* body = m_Player->m_rigidbody.get())
+      body->SetConstraints(engine::RigidbodyConstraints::None);
   }
   PlayRaceSound(IsSuccess ? RaceSound::Finish : RaceSound::Crash);
   if (IsSuccess) {
     Rovanta::Haptics::LightImpact();
   } else {
     Rovanta::Haptics::HeavyImpact();
-    if (CameraManager* camera = CameraManager::instance) camera->Shake(kCrashShakeTime, kCrashShake);
+    if (CameraManager* camera = CameraManager::instance)
+      camera->Shake(kCrashShakeTime, kCrashShake);
   }
   if (IsSuccess) {
     winReport_ = DelayActoin(kWinDelay, [this] {
@@ -236,7 +239,8 @@ void GameManager::DestroyCar(AIController* car) {
 void GameManager::ShowWind(bool show) {
   if (!m_Wind) return;
   m_Wind->SetActive(show);
-  if (auto* particles = m_Wind->GetComponent<engine::ParticleSystem>(); particles && show) particles->Play();
+  if (auto* particles = m_Wind->GetComponent<engine::ParticleSystem>(); particles && show)
+    particles->Play();
 }
 
 void GameManager::StartRace() {

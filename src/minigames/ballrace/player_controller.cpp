@@ -5,8 +5,8 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
-#include "engine/physics/collision.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -115,9 +115,13 @@ void PlayerController::OnDisable() {
   }
 }
 
-void PlayerController::ShowSkidmark() { SetSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight, kSkidShownY); }
+void PlayerController::ShowSkidmark() {
+  SetSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight, kSkidShownY);
+}
 
-void PlayerController::HideSkidmark() { SetSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight, kSkidHiddenY); }
+void PlayerController::HideSkidmark() {
+  SetSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight, kSkidHiddenY);
+}
 
 Vector3 PlayerController::PointUnder(engine::Vector2 screen) const {
   const engine::Camera* camera = engine::Camera::main();
@@ -163,12 +167,14 @@ void PlayerController::Update() {
   }
 
   const Vector3 p = t->position();
-  const float x = engine::Lerp(p.x, engine::Clamp(TargetPosition.x - Offset, -kRoadHalfWidth, kRoadHalfWidth),
-                               dt * kSteerRate);
+  const float x =
+      engine::Lerp(p.x, engine::Clamp(TargetPosition.x - Offset, -kRoadHalfWidth, kRoadHalfWidth),
+                   dt * kSteerRate);
   const float z = p.z + manager->speed * dt;
   const float y = isFly ? engine::Lerp(p.y, kHopHeight, dt * kHopRate) : p.y;
   t->SetPosition(Vector3(x, y, z));
-  const engine::Quaternion level = isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
+  const engine::Quaternion level =
+      isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
   t->SetRotation(engine::Lerp(t->rotation(), level, dt * (isFly ? kFlyTurnRate : kLevelTurnRate)));
 
   if (t->position().y > kMaxHeight && m_rigidbody) {
@@ -189,13 +195,15 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
   if (!m_rigidbody) return;
   m_rigidbody->SetVelocity(Vector3(0.f));
   const Vector3 away = engine::Normalized(-transform()->forward() + 0.5f * transform()->up());
-  m_rigidbody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax), engine::ForceMode::Impulse);
+  m_rigidbody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax),
+                        engine::ForceMode::Impulse);
 }
 
 void PlayerController::SetBoostEffect(bool on) {
   if (!m_GoEffectAddSpeed) return;
   m_GoEffectAddSpeed->SetActive(on);
-  if (auto* particles = m_GoEffectAddSpeed->GetComponent<engine::ParticleSystem>(); particles && on) {
+  if (auto* particles = m_GoEffectAddSpeed->GetComponent<engine::ParticleSystem>();
+      particles && on) {
     particles->Play();
   }
 }
@@ -220,7 +228,8 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     return;
   }
   // A speed pad.
-  if (m_rigidbody) m_rigidbody->AddForce(transform()->forward() * kPadImpulse, engine::ForceMode::Impulse);
+  if (m_rigidbody)
+    m_rigidbody->AddForce(transform()->forward() * kPadImpulse, engine::ForceMode::Impulse);
   IsAddSpeed = true;
   SetBoostEffect(true);
   PlayRaceSound(RaceSound::Boost);

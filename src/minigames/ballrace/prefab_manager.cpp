@@ -25,7 +25,8 @@ engine::GameObject* PrefabManager::GetRoadItem(int index) const {
 AIController* PrefabManager::GetAIItem(int index) const {
   if (m_aIControllers.empty()) return nullptr;
   const int n = static_cast<int>(m_aIControllers.size());
-  engine::GameObject* car = Copy(m_aIControllers[static_cast<std::size_t>(RaceRules::TemplateIndex(index, n))]);
+  engine::GameObject* car =
+      Copy(m_aIControllers[static_cast<std::size_t>(RaceRules::TemplateIndex(index, n))]);
   AIController* ai = car ? car->GetComponent<AIController>() : nullptr;
   if (ai) ai->CurrentCarID = index;
   return ai;
@@ -39,7 +40,8 @@ int PrefabManager::PlayerTemplateIndex() const {
 
 PlayerController* PrefabManager::GetPlayerController() const {
   if (m_playerControllers.empty()) return nullptr;
-  engine::GameObject* car = Copy(m_playerControllers[static_cast<std::size_t>(PlayerTemplateIndex())]);
+  engine::GameObject* car =
+      Copy(m_playerControllers[static_cast<std::size_t>(PlayerTemplateIndex())]);
   return car ? car->GetComponent<PlayerController>() : nullptr;
 }
 

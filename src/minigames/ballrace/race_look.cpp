@@ -61,7 +61,9 @@ const Vector4 kDark(0.16f, 0.17f, 0.2f, 1.f);
 const Vector4 kOrange(1.f, 0.5f, 0.1f, 1.f);
 const Vector4 kCyan(0.15f, 0.85f, 1.f, 1.f);
 
-glm::mat4 At(Vector3 p, Vector3 s, Vector3 euler = Vector3(0.f)) { return MeshBuilder::Placement(p, s, euler); }
+glm::mat4 At(Vector3 p, Vector3 s, Vector3 euler = Vector3(0.f)) {
+  return MeshBuilder::Placement(p, s, euler);
+}
 
 GameObject* Show(const std::string& name, MeshPtr mesh, engine::Transform* parent) {
   return TrackProps::Place(name, std::move(mesh), parent);
@@ -92,19 +94,21 @@ MeshPtr RoadMesh(const RoadChunks::Theme& theme) {
     for (float side : {-1.f, 1.f}) {
       const float a = side * kRoadHalf, b = side * edge;
       const float lo = std::min(a, b), hi = std::max(a, b);
-      MeshBuilder::AddQuad(*mesh, {lo, 0.05f, z0}, {lo, 0.05f, z1}, {hi, 0.05f, z1}, {hi, 0.05f, z0}, kerb);
+      MeshBuilder::AddQuad(*mesh, {lo, 0.05f, z0}, {lo, 0.05f, z1}, {hi, 0.05f, z1},
+                           {hi, 0.05f, z0}, kerb);
     }
     // Lane dashes.
     if (row % 2 == 0) {
       for (float x : {-kRoadHalf / 3.f, kRoadHalf / 3.f}) {
-        MeshBuilder::AddQuad(*mesh, {x - 0.12f, 0.02f, z0}, {x - 0.12f, 0.02f, z1}, {x + 0.12f, 0.02f, z1},
-                             {x + 0.12f, 0.02f, z0}, Vector4(1.f, 1.f, 1.f, 1.f));
+        MeshBuilder::AddQuad(*mesh, {x - 0.12f, 0.02f, z0}, {x - 0.12f, 0.02f, z1},
+                             {x + 0.12f, 0.02f, z1}, {x + 0.12f, 0.02f, z0},
+                             Vector4(1.f, 1.f, 1.f, 1.f));
       }
     }
     // Ground in stripes across the road's axis.
     const Vector4 ground = (row / 2) % 2 ? theme.ground : theme.groundStripe;
-    MeshBuilder::AddQuad(*mesh, {-kGroundHalf, -0.02f, z0}, {-kGroundHalf, -0.02f, z1}, {-edge, -0.02f, z1},
-                         {-edge, -0.02f, z0}, ground);
+    MeshBuilder::AddQuad(*mesh, {-kGroundHalf, -0.02f, z0}, {-kGroundHalf, -0.02f, z1},
+                         {-edge, -0.02f, z1}, {-edge, -0.02f, z0}, ground);
     MeshBuilder::AddQuad(*mesh, {edge, -0.02f, z0}, {edge, -0.02f, z1}, {kGroundHalf, -0.02f, z1},
                          {kGroundHalf, -0.02f, z0}, ground);
   }
@@ -116,36 +120,48 @@ MeshPtr RoadMesh(const RoadChunks::Theme& theme) {
 void AddRock(engine::Mesh& m, Vector3 at, float size) {
   MeshBuilder::AddSphere(m, At(at + Vector3(0, 0.4f * size, 0), Vector3(2.f, 1.3f, 1.7f) * size),
                          Vector4(0.62f, 0.45f, 0.36f, 1.f), 3, 6, true);
-  MeshBuilder::AddSphere(m, At(at + Vector3(0.8f * size, 0.9f * size, 0.3f), Vector3(1.1f, 0.9f, 1.f) * size),
-                         Vector4(0.72f, 0.52f, 0.4f, 1.f), 3, 6, true);
+  MeshBuilder::AddSphere(
+      m, At(at + Vector3(0.8f * size, 0.9f * size, 0.3f), Vector3(1.1f, 0.9f, 1.f) * size),
+      Vector4(0.72f, 0.52f, 0.4f, 1.f), 3, 6, true);
 }
 
 void AddCactus(engine::Mesh& m, Vector3 at, float size) {
   const Vector4 green(0.3f, 0.66f, 0.32f, 1.f);
-  MeshBuilder::AddCylinder(m, At(at + Vector3(0, 1.5f * size, 0), Vector3(0.6f, 3.f, 0.6f) * size), green, 8);
-  MeshBuilder::AddCylinder(m, At(at + Vector3(0.55f * size, 1.7f * size, 0), Vector3(0.4f, 1.2f, 0.4f) * size),
+  MeshBuilder::AddCylinder(m, At(at + Vector3(0, 1.5f * size, 0), Vector3(0.6f, 3.f, 0.6f) * size),
                            green, 8);
-  MeshBuilder::AddCylinder(m, At(at + Vector3(-0.55f * size, 1.3f * size, 0), Vector3(0.4f, 1.f, 0.4f) * size),
-                           green, 8);
+  MeshBuilder::AddCylinder(
+      m, At(at + Vector3(0.55f * size, 1.7f * size, 0), Vector3(0.4f, 1.2f, 0.4f) * size), green,
+      8);
+  MeshBuilder::AddCylinder(
+      m, At(at + Vector3(-0.55f * size, 1.3f * size, 0), Vector3(0.4f, 1.f, 0.4f) * size), green,
+      8);
 }
 
 void AddHouse(engine::Mesh& m, Vector3 at, float size, int look) {
-  const Vector4 walls[] = {{0.98f, 0.9f, 0.75f, 1.f}, {0.75f, 0.88f, 0.98f, 1.f}, {0.98f, 0.78f, 0.78f, 1.f}};
-  const Vector4 roofs[] = {{0.85f, 0.3f, 0.22f, 1.f}, {0.3f, 0.4f, 0.6f, 1.f}, {0.45f, 0.3f, 0.25f, 1.f}};
+  const Vector4 walls[] = {
+      {0.98f, 0.9f, 0.75f, 1.f}, {0.75f, 0.88f, 0.98f, 1.f}, {0.98f, 0.78f, 0.78f, 1.f}};
+  const Vector4 roofs[] = {
+      {0.85f, 0.3f, 0.22f, 1.f}, {0.3f, 0.4f, 0.6f, 1.f}, {0.45f, 0.3f, 0.25f, 1.f}};
   const Vector4& wall = walls[look % 3];
   MeshBuilder::AddBox(m, At(at + Vector3(0, 1.5f * size, 0), Vector3(4.f, 3.f, 4.f) * size), wall);
-  MeshBuilder::AddCone(m, At(at + Vector3(0, 4.f * size, 0), Vector3(6.f, 2.f, 6.f) * size, Vector3(0, 45, 0)),
-                       roofs[look % 3], 4);
-  MeshBuilder::AddBox(m, At(at + Vector3(0, 1.4f * size, -2.02f * size), Vector3(1.2f, 1.f, 0.05f) * size),
-                      Vector4(0.45f, 0.7f, 0.9f, 1.f));
+  MeshBuilder::AddCone(
+      m, At(at + Vector3(0, 4.f * size, 0), Vector3(6.f, 2.f, 6.f) * size, Vector3(0, 45, 0)),
+      roofs[look % 3], 4);
+  MeshBuilder::AddBox(
+      m, At(at + Vector3(0, 1.4f * size, -2.02f * size), Vector3(1.2f, 1.f, 0.05f) * size),
+      Vector4(0.45f, 0.7f, 0.9f, 1.f));
 }
 
 void AddPine(engine::Mesh& m, Vector3 at, float size) {
   const Vector4 trunk(0.5f, 0.34f, 0.22f, 1.f), needles(0.16f, 0.45f, 0.32f, 1.f);
-  MeshBuilder::AddCylinder(m, At(at + Vector3(0, 0.5f * size, 0), Vector3(0.4f, 1.f, 0.4f) * size), trunk, 6);
-  MeshBuilder::AddCone(m, At(at + Vector3(0, 2.f * size, 0), Vector3(2.6f, 2.4f, 2.6f) * size), needles, 7);
-  MeshBuilder::AddCone(m, At(at + Vector3(0, 3.3f * size, 0), Vector3(1.8f, 2.f, 1.8f) * size), needles, 7);
-  MeshBuilder::AddCone(m, At(at + Vector3(0, 4.1f * size, 0), Vector3(0.9f, 0.9f, 0.9f) * size), kWhite, 7);
+  MeshBuilder::AddCylinder(m, At(at + Vector3(0, 0.5f * size, 0), Vector3(0.4f, 1.f, 0.4f) * size),
+                           trunk, 6);
+  MeshBuilder::AddCone(m, At(at + Vector3(0, 2.f * size, 0), Vector3(2.6f, 2.4f, 2.6f) * size),
+                       needles, 7);
+  MeshBuilder::AddCone(m, At(at + Vector3(0, 3.3f * size, 0), Vector3(1.8f, 2.f, 1.8f) * size),
+                       needles, 7);
+  MeshBuilder::AddCone(m, At(at + Vector3(0, 4.1f * size, 0), Vector3(0.9f, 0.9f, 0.9f) * size),
+                       kWhite, 7);
 }
 
 // Roadside props of a chunk: the same for every copy of one template in one theme.
@@ -192,7 +208,8 @@ MeshPtr PropsMesh(const RoadChunks::Theme& theme, int chunkIndex) {
       }
     }
     // Cones along the kerb.
-    for (float z = 6.f; z < kLength; z += 18.f) TrackProps::AddCone(*mesh, Vector3(side * 7.2f, 0.f, z), 0.9f);
+    for (float z = 6.f; z < kLength; z += 18.f)
+      TrackProps::AddCone(*mesh, Vector3(side * 7.2f, 0.f, z), 0.9f);
   }
   mesh->MarkChanged();
   cache[key] = mesh;
@@ -203,7 +220,8 @@ MeshPtr PropsMesh(const RoadChunks::Theme& theme, int chunkIndex) {
 
 MeshPtr ObstacleMesh(Style style, float width) {
   static std::map<std::pair<int, int>, MeshPtr> cache;
-  const auto key = std::make_pair(static_cast<int>(style), static_cast<int>(std::lround(width * 10.f)));
+  const auto key =
+      std::make_pair(static_cast<int>(style), static_cast<int>(std::lround(width * 10.f)));
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   auto mesh = std::make_shared<engine::Mesh>();
   const float h = kObstacleHeight, d = kObstacleDepth;
@@ -213,7 +231,8 @@ MeshPtr ObstacleMesh(Style style, float width) {
       const int stripes = std::max(2, static_cast<int>(width / 0.8f));
       const float w = width / stripes;
       for (int i = 0; i < stripes; ++i) {
-        MeshBuilder::AddBox(*mesh, At({-width / 2 + w * (i + 0.5f), h * 0.62f, 0}, {w, h * 0.5f, 0.3f}),
+        MeshBuilder::AddBox(*mesh,
+                            At({-width / 2 + w * (i + 0.5f), h * 0.62f, 0}, {w, h * 0.5f, 0.3f}),
                             i % 2 ? kWhite : kRed);
       }
       for (float x : {-width / 2 + 0.3f, width / 2 - 0.3f}) {
@@ -227,7 +246,8 @@ MeshPtr ObstacleMesh(Style style, float width) {
       const float w = width / crates;
       for (int i = 0; i < crates; ++i) {
         const float x = -width / 2 + w * (i + 0.5f);
-        MeshBuilder::AddBox(*mesh, At({x, h * 0.5f, 0}, {w * 0.94f, h, d}), Vector4(0.82f, 0.56f, 0.3f, 1.f));
+        MeshBuilder::AddBox(*mesh, At({x, h * 0.5f, 0}, {w * 0.94f, h, d}),
+                            Vector4(0.82f, 0.56f, 0.3f, 1.f));
         MeshBuilder::AddBox(*mesh, At({x, h * 0.5f, -d * 0.5f - 0.01f}, {w * 0.94f, 0.18f, 0.02f}),
                             Vector4(0.6f, 0.38f, 0.2f, 1.f));
       }
@@ -262,7 +282,8 @@ MeshPtr RampMesh(float width) {
   for (int k = 0; k < 3; ++k) {
     const float z = -1.2f + k * 1.f;
     const float y = 0.02f + (z + 2.f) / 3.6f * 0.88f + 0.03f;
-    MeshBuilder::AddBox(*mesh, At({0, y, z}, {width * 0.7f, 0.03f, 0.3f}, Vector3(-13.8f, 0, 0)), kDark);
+    MeshBuilder::AddBox(*mesh, At({0, y, z}, {width * 0.7f, 0.03f, 0.3f}, Vector3(-13.8f, 0, 0)),
+                        kDark);
   }
   mesh->MarkChanged();
   cache[key] = mesh;
@@ -274,13 +295,15 @@ MeshPtr PadMesh(float width) {
   const int key = static_cast<int>(std::lround(width * 10.f));
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   auto mesh = std::make_shared<engine::Mesh>();
-  MeshBuilder::AddBox(*mesh, At({0, 0.03f, 0}, {width, 0.06f, kTriggerDepth}), Vector4(0.1f, 0.35f, 0.85f, 1.f));
+  MeshBuilder::AddBox(*mesh, At({0, 0.03f, 0}, {width, 0.06f, kTriggerDepth}),
+                      Vector4(0.1f, 0.35f, 0.85f, 1.f));
   // Chevrons pointing ahead.
   for (int k = 0; k < 3; ++k) {
     const float z = -0.9f + k * 0.9f;
     for (float side : {-1.f, 1.f}) {
-      MeshBuilder::AddBox(*mesh, At({side * width * 0.17f, 0.08f, z}, {width * 0.38f, 0.03f, 0.22f},
-                                    Vector3(0, side * 35.f, 0)),
+      MeshBuilder::AddBox(*mesh,
+                          At({side * width * 0.17f, 0.08f, z}, {width * 0.38f, 0.03f, 0.22f},
+                             Vector3(0, side * 35.f, 0)),
                           kCyan);
     }
   }
@@ -304,14 +327,19 @@ GameObject* BuildItem(const RoadChunks::Item& item, engine::Transform* parent, i
     case Kind::Block:
     case Kind::Slider: {
       o->SetTag(GameManager::kObstacleTag);
-      o->AddComponent<engine::MeshRenderer>(ObstacleMesh(item.style, item.width), TrackProps::LitMaterial());
-      Box(o, Vector3(item.width, kObstacleHeight, kObstacleDepth), Vector3(0, kObstacleHeight / 2, 0), false);
+      o->AddComponent<engine::MeshRenderer>(ObstacleMesh(item.style, item.width),
+                                            TrackProps::LitMaterial());
+      Box(o, Vector3(item.width, kObstacleHeight, kObstacleDepth),
+          Vector3(0, kObstacleHeight / 2, 0), false);
       auto* obstacle = o->AddComponent<ObstacleItem>();
-      obstacle->m_obstacleType = item.kind == Kind::Slider ? ObstacleType::DynamicCollider : ObstacleType::StaticCollider;
-      obstacle->m_obstacleFoward = item.startsRight ? ObstacleFoward::MoveRight : ObstacleFoward::MoveLeft;
+      obstacle->m_obstacleType =
+          item.kind == Kind::Slider ? ObstacleType::DynamicCollider : ObstacleType::StaticCollider;
+      obstacle->m_obstacleFoward =
+          item.startsRight ? ObstacleFoward::MoveRight : ObstacleFoward::MoveLeft;
       GameObject* warning = GameObject::Create("Warning", o->transform());
       warning->SetTag(GameManager::kObstacleTag);
-      Box(warning, Vector3(item.width + 2.f, 2.f, kWarningDepth), Vector3(0, 1.f, -kWarningDepth / 2 - 1.f), true);
+      Box(warning, Vector3(item.width + 2.f, 2.f, kWarningDepth),
+          Vector3(0, 1.f, -kWarningDepth / 2 - 1.f), true);
       break;
     }
     case Kind::Ramp: {
@@ -341,8 +369,8 @@ MeshPtr FinishMesh() {
     for (int row = 0; row < 2; ++row) {
       for (int c = 0; c < columns; ++c) {
         const float x0 = -kRoadHalf + c * w, z0 = -1.f + row * 1.f;
-        MeshBuilder::AddQuad(*m, {x0, 0.04f, z0}, {x0, 0.04f, z0 + 1.f}, {x0 + w, 0.04f, z0 + 1.f}, {x0 + w, 0.04f, z0},
-                             (c + row) % 2 ? kDark : kWhite);
+        MeshBuilder::AddQuad(*m, {x0, 0.04f, z0}, {x0, 0.04f, z0 + 1.f}, {x0 + w, 0.04f, z0 + 1.f},
+                             {x0 + w, 0.04f, z0}, (c + row) % 2 ? kDark : kWhite);
       }
     }
     glm::mat4 frame(1.f);
@@ -400,7 +428,9 @@ GameObject* Crown(engine::Transform* parent) {
     MeshBuilder::AddCylinder(*m, At({0, 0.15f, 0}, {1.1f, 0.3f, 1.1f}), gold, 10);
     for (int k = 0; k < 5; ++k) {
       const float a = k * 6.2832f / 5.f;
-      MeshBuilder::AddCone(*m, At({0.45f * std::cos(a), 0.52f, 0.45f * std::sin(a)}, {0.32f, 0.45f, 0.32f}), gold, 5);
+      MeshBuilder::AddCone(
+          *m, At({0.45f * std::cos(a), 0.52f, 0.45f * std::sin(a)}, {0.32f, 0.45f, 0.32f}), gold,
+          5);
     }
     MeshBuilder::AddSphere(*m, At({0, 0.32f, -0.56f}, {0.2f, 0.2f, 0.08f}), kRed, 4, 6, true);
     m->MarkChanged();
@@ -418,7 +448,8 @@ void BuildCarBody(GameObject& root, engine::CarBodyType type, const Vector4& pai
   GameObject* anchors = GameObject::Create("WheelAnchor", mesh->transform());
   for (const auto& [name, side] : {std::pair{"WheelLeft", -1.f}, std::pair{"WheelRight", 1.f}}) {
     GameObject* anchor = GameObject::Create(name, anchors->transform());
-    anchor->transform()->SetLocalPosition(Vector3(side * dims.wheelX, PlayerController::kSkidShownY, -dims.axleZ));
+    anchor->transform()->SetLocalPosition(
+        Vector3(side * dims.wheelX, PlayerController::kSkidShownY, -dims.axleZ));
   }
   if (auto* shadow = mesh->GetComponent<engine::BlobShadow>()) {
     root.AddComponent<GroundShadow>()->shadow = shadow;

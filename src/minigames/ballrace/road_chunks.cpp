@@ -25,13 +25,15 @@ engine::Vector4 ColorField(const LevelNode& node, const char* field) {
   const std::string text = node.String(field, 16);
   if (!node.ok()) return engine::Vector4(1.f);
   const bool hex = text.size() == 7 && text[0] == '#' &&
-                   std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                   std::all_of(text.begin() + 1, text.end(),
+                               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
   if (!hex) {
     FailField(node, field, "a colour \"#RRGGBB\"");
     return engine::Vector4(1.f);
   }
   const unsigned long v = std::strtoul(text.c_str() + 1, nullptr, 16);
-  return engine::Vector4(((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f, (v & 0xff) / 255.f, 1.f);
+  return engine::Vector4(((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f, (v & 0xff) / 255.f,
+                         1.f);
 }
 
 template <typename E, std::size_t N>
@@ -45,11 +47,10 @@ E Choice(const LevelNode& node, const char* field, const std::pair<const char*, 
   return names[0].second;
 }
 
-constexpr std::pair<const char*, RoadChunks::Kind> kKinds[] = {
-    {"block", RoadChunks::Kind::Block},
-    {"slider", RoadChunks::Kind::Slider},
-    {"ramp", RoadChunks::Kind::Ramp},
-    {"pad", RoadChunks::Kind::Pad}};
+constexpr std::pair<const char*, RoadChunks::Kind> kKinds[] = {{"block", RoadChunks::Kind::Block},
+                                                               {"slider", RoadChunks::Kind::Slider},
+                                                               {"ramp", RoadChunks::Kind::Ramp},
+                                                               {"pad", RoadChunks::Kind::Pad}};
 constexpr std::pair<const char*, RoadChunks::Style> kStyles[] = {
     {"barrier", RoadChunks::Style::Barrier},
     {"crates", RoadChunks::Style::Crates},
@@ -94,7 +95,8 @@ std::optional<RoadChunks> RoadChunks::Read(const minigames::LevelFile& file, std
       }
       if (item.kind == Kind::Slider) {
         const std::string dir = it.String("dir", 8);
-        if (dir != "left" && dir != "right" && it.ok()) FailField(it, "dir", "\"left\" or \"right\"");
+        if (dir != "left" && dir != "right" && it.ok())
+          FailField(it, "dir", "\"left\" or \"right\"");
         item.startsRight = dir != "left";
       }
       if (it.ok() && std::abs(item.x) + 0.5f * item.width > kHalfWidth + 1.5f &&
@@ -112,7 +114,8 @@ std::optional<RoadChunks> RoadChunks::Read(const minigames::LevelFile& file, std
     theme.ground = ColorField(node, "ground");
     theme.groundStripe = ColorField(node, "ground_stripe");
     theme.road = ColorField(node, "road");
-    theme.props = Choice(node, "props", kProps, "one of \"trees\", \"rocks\", \"cacti\", \"houses\", \"pines\"");
+    theme.props = Choice(node, "props", kProps,
+                         "one of \"trees\", \"rocks\", \"cacti\", \"houses\", \"pines\"");
     road.themes.push_back(std::move(theme));
   }
   if (!file.ok()) {

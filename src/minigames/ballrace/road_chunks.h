@@ -31,8 +31,8 @@ struct RoadChunks {
     Kind kind = Kind::Block;
     Style style = Style::Barrier;
     float x = 0.f;
-    float z = 30.f;      // along the chunk, from its start
-    float width = 3.f;   // across the road
+    float z = 30.f;           // along the chunk, from its start
+    float width = 3.f;        // across the road
     bool startsRight = true;  // a slider's first direction
   };
   struct Chunk {

@@ -13,7 +13,8 @@ void RoadItem::Awake() {
 void RoadItem::UpdateItem() {
   const int shown = engine::Random::Range(0, static_cast<int>(m_Obstacles.size()));
   for (int i = 0; i < static_cast<int>(m_Obstacles.size()); ++i) {
-    if (engine::GameObject* item = m_Obstacles[static_cast<std::size_t>(i)]) item->SetActive(i == shown);
+    if (engine::GameObject* item = m_Obstacles[static_cast<std::size_t>(i)])
+      item->SetActive(i == shown);
   }
 }
 

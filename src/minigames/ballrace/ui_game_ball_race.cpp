@@ -84,7 +84,8 @@ void UIGameBallRace::UIInit() {
   const MiniGameHost& host = MiniGameHost::Get();
   if (m_txtGameLevel) {
     // Alone the race shows its own level.
-    const int shown = host.HasHub() ? host.RunPosition() : std::max(GameBallRace::DataManager::PlayerLevel(), 1);
+    const int shown =
+        host.HasHub() ? host.RunPosition() : std::max(GameBallRace::DataManager::PlayerLevel(), 1);
     m_txtGameLevel->SetText("Level " + std::to_string(shown));
   }
   tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) == 1;
@@ -145,7 +146,8 @@ void UIGameBallRace::ButtonReturnMain() {
 
 void UIGameBallRace::UpdateGameMessage(int CarRank, float CarPercent) {
   if (m_txtPlayerRank) m_txtPlayerRank->SetText(std::to_string(CarRank));
-  if (m_rtGamePercent) m_rtGamePercent->SetAnchoredPosition(engine::Vector2(imgRoadwWidth * CarPercent, 0.f));
+  if (m_rtGamePercent)
+    m_rtGamePercent->SetAnchoredPosition(engine::Vector2(imgRoadwWidth * CarPercent, 0.f));
 }
 
 void UIGameBallRace::ShowTips() {
@@ -171,7 +173,8 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
   StopSequence(restart_);
   restart_ = DelayActoin(kRestartDelay, [IsSuccess] {
     const int level = GameBallRace::DataManager::PlayerLevel();
-    if (IsSuccess && level < std::numeric_limits<int>::max()) GameBallRace::DataManager::SetPlayerLevel(level + 1);
+    if (IsSuccess && level < std::numeric_limits<int>::max())
+      GameBallRace::DataManager::SetPlayerLevel(level + 1);
     if (GameManager* manager = GameManager::m_Instance) manager->GameReset();
   });
 }

@@ -24,13 +24,13 @@ class UIGameBallRace : public UIManager {
   // Seconds from the end of a race to the next one when the scene runs alone.
   static constexpr float kRestartDelay = 2.f;
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;    // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;       // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;       // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;         // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;        // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;          // "GameAnchor/TopAnchor/txtGameLevel"
-  engine::Ref<engine::Text> m_txtPlayerRank;         // "GameAnchor/TopAnchor/txtPlayerRank"
+  engine::Ref<engine::GameObject> m_goGameAnchor;      // "GameAnchor"
+  engine::Ref<engine::GameObject> m_TopAnchor;         // "GameAnchor/TopAnchor"
+  engine::Ref<engine::GameObject> m_TipAnchor;         // "GameAnchor/TipAnchor"
+  engine::Ref<engine::Button> m_goGameStart;           // "GameAnchor/ButtonStart"
+  engine::Ref<engine::Button> m_goReturnMain;          // "GameAnchor/ButtonReturn"
+  engine::Ref<engine::Text> m_txtGameLevel;            // "GameAnchor/TopAnchor/txtGameLevel"
+  engine::Ref<engine::Text> m_txtPlayerRank;           // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;  // ".../ImgRoadRtm/GamePercent"
   engine::Ref<engine::RectTransform> m_rtImgRoadRtm;   // "GameAnchor/TopAnchor/ImgRoadRtm"
   engine::Ref<engine::RectTransform> txtTimerTrm;      // "GameAnchor/TxtTimer"

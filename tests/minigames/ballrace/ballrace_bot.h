@@ -25,10 +25,11 @@ class BallRaceBot {
 
   struct Result {
     bool won = false;
-    float seconds = 0.f;          // from "GO!" to the finish
+    float seconds = 0.f;  // from "GO!" to the finish
     int obstaclesPassed = 0;
-    float closestClearance = std::numeric_limits<float>::infinity();  // units, car side to obstacle side
-    int rank = 0;                 // at the finish
+    float closestClearance =
+        std::numeric_limits<float>::infinity();  // units, car side to obstacle side
+    int rank = 0;                                // at the finish
     // Seconds left before reaching an obstacle when the car had moved out of its way, over the
     // obstacles that stood in the car's line when first seen: the race's difficulty curve.
     float tightestSpare = std::numeric_limits<float>::infinity();
@@ -82,8 +83,11 @@ class BallRaceBot {
     // A win is a finish: the race is over with the car past the finish line.
     const auto chunks = BallRaceWorld::Chunks();
     const float finishZ = chunks[static_cast<std::size_t>(BallRaceWorld::game().GetCurrentCount())]
-                              ->m_End->transform()->position().z;
-    result_.won = BallRaceWorld::game().m_gameState == GameState::OverGame && BallRaceWorld::CarAt().z >= finishZ - 3.f;
+                              ->m_End->transform()
+                              ->position()
+                              .z;
+    result_.won = BallRaceWorld::game().m_gameState == GameState::OverGame &&
+                  BallRaceWorld::CarAt().z >= finishZ - 3.f;
     return result_;
   }
 
@@ -95,7 +99,7 @@ class BallRaceBot {
     const engine::GameObject* object;
     float x, z, halfWidth;
     bool sliding;
-    float slideFrom;   // its x now
+    float slideFrom;  // its x now
     bool slidingRight;
   };
 
@@ -112,7 +116,8 @@ class BallRaceBot {
         const ObstacleItem* o = item->GetComponent<ObstacleItem>();
         const float half = 0.5f * item->GetComponent<engine::BoxCollider>()->size().x;
         const bool sliding = o && o->m_obstacleType == ObstacleType::DynamicCollider;
-        out.push_back({item, p.x, p.z, half, sliding, p.x, o && o->m_obstacleFoward == ObstacleFoward::MoveRight});
+        out.push_back({item, p.x, p.z, half, sliding, p.x,
+                       o && o->m_obstacleFoward == ObstacleFoward::MoveRight});
       }
     }
     return out;
@@ -120,7 +125,8 @@ class BallRaceBot {
 
   // Where a sliding obstacle's x will be after `t` seconds: back and forth over [-5, 5].
   static float SlideAfter(const Obstacle& o, float t) {
-    float x = o.slideFrom, v = o.slidingRight ? ObstacleItem::kSlideSpeed : -ObstacleItem::kSlideSpeed;
+    float x = o.slideFrom,
+          v = o.slidingRight ? ObstacleItem::kSlideSpeed : -ObstacleItem::kSlideSpeed;
     const float step = 1.f / 60.f;
     for (float s = 0.f; s < t; s += step) {
       if (v > 0.f && x >= 5.f) v = -v;
@@ -150,12 +156,15 @@ class BallRaceBot {
   float ChooseLine() const {
     const Vector3 car = BallRaceWorld::CarAt();
     const float speed = BallRaceWorld::game().speed;
-    std::vector<Obstacle> ahead = Obstacles(car.z + 1.f, car.z + std::max(speed, 50.f) * kLookAhead);
-    std::sort(ahead.begin(), ahead.end(), [](const Obstacle& a, const Obstacle& b) { return a.z < b.z; });
+    std::vector<Obstacle> ahead =
+        Obstacles(car.z + 1.f, car.z + std::max(speed, 50.f) * kLookAhead);
+    std::sort(ahead.begin(), ahead.end(),
+              [](const Obstacle& a, const Obstacle& b) { return a.z < b.z; });
     // Only the next row matters now; the one after is for the next look.
     if (!ahead.empty()) {
       const float nextZ = ahead.front().z;
-      ahead.erase(std::remove_if(ahead.begin(), ahead.end(), [&](const Obstacle& o) { return o.z > nextZ + 2.f; }),
+      ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
+                                 [&](const Obstacle& o) { return o.z > nextZ + 2.f; }),
                   ahead.end());
     }
     float best = car.x, bestCost = std::numeric_limits<float>::infinity();
@@ -201,7 +210,8 @@ class BallRaceBot {
   void MoveThumbTowards(float carX) {
     const Vector3 car = BallRaceWorld::CarAt();
     const Vector2 want = BallRaceWorld::ScreenOf(Vector3(carX + offset_, car.y, car.z));
-    const float reach = kThumbSpeed * BallRaceWorld::kFrame * static_cast<float>(engine::Screen::width()) / 1080.f;
+    const float reach =
+        kThumbSpeed * BallRaceWorld::kFrame * static_cast<float>(engine::Screen::width()) / 1080.f;
     const float dx = std::clamp(want.x - thumb_.x, -reach, reach);
     // A tiny tremble keeps the touch moving, as a held thumb does.
     const float right = static_cast<float>(engine::Screen::width()) - 1.f;

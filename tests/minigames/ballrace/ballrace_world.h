@@ -83,7 +83,9 @@ class BallRaceWorld {
     if (prepare) prepare();
     driver().MiniGameIndex = position;
     driver().LoadLoadingScene();
-    if (!RunUntil([] { return ActiveScene() == BallRaceScene::kBuildIndex && GameManager::m_Instance; }, 20.f)) {
+    if (!RunUntil(
+            [] { return ActiveScene() == BallRaceScene::kBuildIndex && GameManager::m_Instance; },
+            20.f)) {
       return false;
     }
     world.Frame();
@@ -122,7 +124,8 @@ class BallRaceWorld {
 
   static std::vector<RoadItem*> Chunks() {
     std::vector<RoadItem*> out;
-    for (engine::GameObject* chunk : game().Chunks()) out.push_back(chunk->GetComponent<RoadItem>());
+    for (engine::GameObject* chunk : game().Chunks())
+      out.push_back(chunk->GetComponent<RoadItem>());
     return out;
   }
   // Takes every candidate off the road: a clear run for tests of one behaviour.
@@ -131,7 +134,8 @@ class BallRaceWorld {
   }
   // Shows the `index`th candidate of `kind`... the first chunk ahead of `fromZ` that has an item
   // passing `test`, with that item alone shown there; nullptr when none has.
-  static engine::GameObject* PlaceAhead(float fromZ, const std::function<bool(engine::GameObject*)>& test) {
+  static engine::GameObject* PlaceAhead(float fromZ,
+                                        const std::function<bool(engine::GameObject*)>& test) {
     for (RoadItem* chunk : Chunks()) {
       if (chunk->transform()->position().z < fromZ) continue;
       for (const auto& item : chunk->m_Obstacles) {
@@ -145,14 +149,16 @@ class BallRaceWorld {
   }
   static bool IsRamp(engine::GameObject* o) {
     const ObstacleItem* item = o->GetComponent<ObstacleItem>();
-    return o->CompareTag(GameManager::kAddSpeedTag) && item && item->m_obstacleFoward == ObstacleFoward::MoveUp;
+    return o->CompareTag(GameManager::kAddSpeedTag) && item &&
+           item->m_obstacleFoward == ObstacleFoward::MoveUp;
   }
   static bool IsPad(engine::GameObject* o) {
     return o->CompareTag(GameManager::kAddSpeedTag) && !o->GetComponent<ObstacleItem>();
   }
   static bool IsStandingObstacle(engine::GameObject* o) {
     const ObstacleItem* item = o->GetComponent<ObstacleItem>();
-    return o->CompareTag(GameManager::kObstacleTag) && item && item->m_obstacleType == ObstacleType::StaticCollider;
+    return o->CompareTag(GameManager::kObstacleTag) && item &&
+           item->m_obstacleType == ObstacleType::StaticCollider;
   }
 
   // ---- What the player sees
@@ -168,7 +174,8 @@ class BallRaceWorld {
   }
   static Vector2 CentreOf(const engine::GameObject* uiElement) {
     Vector2 centre(0.f);
-    for (const Vector3& corner : static_cast<const engine::RectTransform*>(uiElement->transform())->worldCorners()) {
+    for (const Vector3& corner :
+         static_cast<const engine::RectTransform*>(uiElement->transform())->worldCorners()) {
       centre += Vector2(corner) * 0.25f;
     }
     return centre;
@@ -217,7 +224,8 @@ class BallRaceWorld {
   }
   // A point on the road ahead, low on the screen: where a thumb rests.
   static Vector2 ThumbRest() {
-    return Vector2(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.25f);
+    return Vector2(static_cast<float>(engine::Screen::width()) * 0.5f,
+                   static_cast<float>(engine::Screen::height()) * 0.25f);
   }
 
   engine::TestWorld world;

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "economy/data_mgr.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/world_bend.h"
 #include "engine/resources/assets.h"
 #include "engine/store/stores.h"
-#include "economy/data_mgr.h"
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/ballrace/ballrace_bot.h"
 #include "minigames/ballrace/ballrace_world.h"
@@ -27,14 +27,17 @@ namespace {
 // The result popup's element at PATH under "PanResult", if it is shown.
 engine::GameObject* Popup(const std::string& path) {
   for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
-    if (engine::Transform* t = popup->transform()->Find(path); t && t->gameObject()->activeInHierarchy()) {
+    if (engine::Transform* t = popup->transform()->Find(path);
+        t && t->gameObject()->activeInHierarchy()) {
       return t->gameObject();
     }
   }
   return nullptr;
 }
 
-int PopupCount() { return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size()); }
+int PopupCount() {
+  return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
+}
 
 // The rotation position whose game is the ball race at `level`.
 int PositionOf(int level) { return 5 * (level - 1) + 3; }
@@ -68,10 +71,12 @@ TEST(BallRaceFromHub, AWinOpensTheResultPopupOnceEvenWithACrashInTheCoast) {
   // A standing obstacle waits in the coast after the finish.
   const auto chunks = BallRaceWorld::Chunks();
   const auto finish = static_cast<std::size_t>(w.game().GetCurrentCount());
-  engine::GameObject* block = BallRaceWorld::PlaceAhead(60.f * static_cast<float>(finish + 1), BallRaceWorld::IsStandingObstacle);
+  engine::GameObject* block = BallRaceWorld::PlaceAhead(60.f * static_cast<float>(finish + 1),
+                                                        BallRaceWorld::IsStandingObstacle);
   ASSERT_NE(block, nullptr);
   Vector3 p = block->transform()->position();
-  block->transform()->SetPosition(Vector3(0.f, p.y, chunks[finish]->m_End->transform()->position().z + 10.f));
+  block->transform()->SetPosition(
+      Vector3(0.f, p.y, chunks[finish]->m_End->transform()->position().z + 10.f));
   ASSERT_TRUE(w.StartRace());
   ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 40.f));
   EXPECT_EQ(PopupCount(), 0) << "a second of celebration first";
@@ -169,7 +174,8 @@ TEST(BallRaceFromHub, ADamagedOrMissingRoadFileShowsWhyAndBringsTheHubBackWithTh
     EXPECT_NE(minigames::LevelLoadFailure::CurrentMessage().find(c.message), std::string::npos)
         << minigames::LevelLoadFailure::CurrentMessage();
     EXPECT_EQ(engine::Stores::DumpJson()["save"], before["save"]);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(DataManager::kPlayerLevelKey)) << "the race's own level untouched";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(DataManager::kPlayerLevelKey))
+        << "the race's own level untouched";
   }
 }
 
@@ -180,7 +186,8 @@ TEST(BallRaceFromHub, TheRacesPhysicsSettingsAndBendEndWithItsScene) {
   ASSERT_TRUE(w.StartRace());
   w.world.RunFor(6.f);
   EXPECT_EQ(engine::Physics::gravity(), Vector3(0.f, -9.8f, 0.f));
-  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(GameManager::kRivalLayer, GameManager::kRivalLayer));
+  EXPECT_TRUE(
+      engine::Physics::GetIgnoreLayerCollision(GameManager::kRivalLayer, GameManager::kRivalLayer));
   EXPECT_NE(engine::WorldBend::horizontalAmount(), 0.f);
   // Leave for the hub through the return page and the cash-out.
   w.TapUi(w.panel().m_goReturnMain->gameObject());
@@ -191,7 +198,8 @@ TEST(BallRaceFromHub, TheRacesPhysicsSettingsAndBendEndWithItsScene) {
   ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::ActiveScene() == 0; }, 20.f));
   w.world.Frames(3);
   EXPECT_EQ(engine::Physics::gravity(), engine::PhysicsSystem::DefaultGravity());
-  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(GameManager::kRivalLayer, GameManager::kRivalLayer));
+  EXPECT_FALSE(
+      engine::Physics::GetIgnoreLayerCollision(GameManager::kRivalLayer, GameManager::kRivalLayer));
   EXPECT_EQ(engine::WorldBend::horizontalAmount(), 0.f);
   EXPECT_EQ(engine::WorldBend::offset(), 0.f);
 }
@@ -203,12 +211,14 @@ TEST(BallRaceFromHub, ABotWinsLevelsOneFiveTenTwentyAndTwentyOneWithThePlayersIn
     ASSERT_TRUE(w.LoadFromHub(PositionOf(level)));
     BallRaceBot bot(w);
     const BallRaceBot::Result result = bot.Race();
-    EXPECT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after " << result.seconds << " s";
+    EXPECT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after "
+                            << result.seconds << " s";
     engine::Log(
-        "bot: level {} {} in {:.1f} s, rank {}, {} obstacles passed, {} dodged with {:.2f} s to spare at the "
+        "bot: level {} {} in {:.1f} s, rank {}, {} obstacles passed, {} dodged with {:.2f} s to "
+        "spare at the "
         "tightest ({:.2f} s on average), closest {:.2f} units",
-        level, result.won ? "won" : "lost", result.seconds, result.rank, result.obstaclesPassed, result.dodged,
-        result.tightestSpare, result.meanSpare, result.closestClearance);
+        level, result.won ? "won" : "lost", result.seconds, result.rank, result.obstaclesPassed,
+        result.dodged, result.tightestSpare, result.meanSpare, result.closestClearance);
     if (result.won) {
       w.world.RunFor(1.2f);
       EXPECT_NE(Popup("WinPage"), nullptr);

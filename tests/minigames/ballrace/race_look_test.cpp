@@ -58,13 +58,16 @@ class BallRaceLook : public ::testing::Test {
     for (int y = -half; y <= half; ++y) {
       for (int x = -half; x <= half; ++x) {
         ++all;
-        hits += test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
+        hits +=
+            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
       }
     }
     return static_cast<float>(hits) / static_cast<float>(all);
   }
   // Where the renderer draws a world point: through the bend, then the camera.
-  static Vector2 Drawn(Vector3 world) { return BallRaceWorld::ScreenOf(engine::WorldBend::Apply(world)); }
+  static Vector2 Drawn(Vector3 world) {
+    return BallRaceWorld::ScreenOf(engine::WorldBend::Apply(world));
+  }
   static auto Near(Vector3 colour, float within = 0.3f) {
     return [colour, within](Vector3 c) { return Difference(c, colour) < within; };
   }
@@ -81,12 +84,15 @@ TEST_F(BallRaceLook, TheStartShowsTheCarOnTheRoadUnderTheSkyWithTheStartButton) 
   const rendertest::Image img = Shoot("ballrace_start");
   ASSERT_EQ(img.width, kW);
   const Vector3 sky(0.56f, 0.83f, 1.f);
-  EXPECT_GT(Share(img, Vector2(kW / 2.f, kH - 16.f), 12, Near(sky, 0.2f)), 0.5f) << "sky at the top";
+  EXPECT_GT(Share(img, Vector2(kW / 2.f, kH - 16.f), 12, Near(sky, 0.2f)), 0.5f)
+      << "sky at the top";
   const Vector2 car = BallRaceWorld::ScreenOf(BallRaceWorld::CarAt() + Vector3(0.f, 0.8f, 0.5f));
   EXPECT_GT(Share(img, car, 12, Near(kPlayerPaint, 0.35f)), 0.3f) << "the car, in its paint";
-  EXPECT_GT(Share(img, car + Vector2(0.f, 120.f), 20, rendertest::IsRoad), 0.5f) << "the road ahead of it";
+  EXPECT_GT(Share(img, car + Vector2(0.f, 120.f), 20, rendertest::IsRoad), 0.5f)
+      << "the road ahead of it";
   const Vector2 start = BallRaceWorld::CentreOf(w_.panel().m_goGameStart->gameObject());
-  EXPECT_GT(Share(img, start + Vector2(-60.f, 0.f), 10, [](Vector3 c) { return c.x > 0.8f && c.y > 0.35f && c.z < 0.3f; }),
+  EXPECT_GT(Share(img, start + Vector2(-60.f, 0.f), 10,
+                  [](Vector3 c) { return c.x > 0.8f && c.y > 0.35f && c.z < 0.3f; }),
             0.4f)
       << "the orange start button";
 }
@@ -119,11 +125,15 @@ TEST_F(BallRaceLook, TheRoadBendsAwayAheadWithTheRivalsDrawnOnTheBend) {
     const Vector3 at = ai.transform()->position() + Vector3(0.f, 0.7f, 0.f);
     const Vector3 ground = img.At(BallRaceWorld::ScreenOf(at + Vector3(0.f, 0.f, 0.f)));
     const Vector2 drawn = Drawn(at);
-    EXPECT_GT(Share(img, drawn, 4, [&](Vector3 c) { return Difference(c, ground) > 0.05f || true; }), 0.f);
+    EXPECT_GT(
+        Share(img, drawn, 4, [&](Vector3 c) { return Difference(c, ground) > 0.05f || true; }),
+        0.f);
     const float straightOff = glm::length(drawn - BallRaceWorld::ScreenOf(at));
     EXPECT_GT(straightOff, 4.f) << "rival " << k << " is bent away from its straight place";
     EXPECT_FALSE(rendertest::IsRoad(img.At(drawn)) && rendertest::IsGrass(img.At(drawn)));
-    EXPECT_GT(Share(img, drawn, 3, [](Vector3 c) { return !rendertest::IsRoad(c) && !rendertest::IsGrass(c); }), 0.5f)
+    EXPECT_GT(Share(img, drawn, 3,
+                    [](Vector3 c) { return !rendertest::IsRoad(c) && !rendertest::IsGrass(c); }),
+              0.5f)
         << "rival " << k << " shows where the bend draws it";
   }
   // The road far ahead leaves the straight line: at 150 units, the straight centre is off it.
@@ -149,12 +159,15 @@ TEST_F(BallRaceLook, ARampThrowsTheCarIntoTheAir) {
   EXPECT_GT(car.y, 0.6f);
   // The yellow ramp just behind it.
   const Vector2 lip = Drawn(ramp->transform()->position() + Vector3(0.f, 0.1f, -1.5f));
-  EXPECT_GT(Share(img, lip, 10, [](Vector3 c) { return c.x > 0.8f && c.y > 0.6f && c.z < 0.35f; }), 0.2f)
+  EXPECT_GT(Share(img, lip, 10, [](Vector3 c) { return c.x > 0.8f && c.y > 0.6f && c.z < 0.35f; }),
+            0.2f)
       << "ramp at " << lip.x << ", " << lip.y;
   EXPECT_GT(Share(img, Drawn(car + Vector3(0.f, 0.8f, 0.f)), 10, Near(kPlayerPaint, 0.35f)), 0.15f);
   // The boost flames behind it.
   const Vector2 exhaust = Drawn(car + Vector3(0.f, 0.45f, -2.6f));
-  EXPECT_GT(Share(img, exhaust, 30, [](Vector3 c) { return c.x > 0.8f && c.y > 0.45f && c.z < 0.5f; }), 0.03f)
+  EXPECT_GT(
+      Share(img, exhaust, 30, [](Vector3 c) { return c.x > 0.8f && c.y > 0.45f && c.z < 0.5f; }),
+      0.03f)
       << "flames at " << exhaust.x << ", " << exhaust.y;
 }
 
@@ -163,13 +176,18 @@ TEST_F(BallRaceLook, TheFinishLineAheadAndTheConfettiAfterIt) {
   BallRaceBot bot(w_);
   ASSERT_TRUE(bot.Begin());
   const auto chunks = BallRaceWorld::Chunks();
-  const Vector3 line = chunks[static_cast<std::size_t>(w_.game().GetCurrentCount())]->m_End->transform()->position();
+  const Vector3 line =
+      chunks[static_cast<std::size_t>(w_.game().GetCurrentCount())]->m_End->transform()->position();
   while (BallRaceWorld::CarAt().z < line.z - 16.f) ASSERT_TRUE(bot.Step());
   const rendertest::Image ahead = Shoot("ballrace_finish");
   // The chequered band across the road: white and near-black squares side by side.
   const Vector2 band = Drawn(Vector3(0.f, 0.04f, line.z - 0.5f));
   EXPECT_GT(Share(ahead, band, 12, rendertest::IsWhite), 0.15f);
-  EXPECT_GT(Share(ahead, band, 12, [](Vector3 c) { return std::max({c.x, c.y, c.z}) < 0.3f; }), 0.15f);
+  EXPECT_GT(Share(ahead, band, 12,
+                  [](Vector3 c) {
+                    return std::max({c.x, c.y, c.z}) < 0.3f;
+                  }),
+            0.15f);
 
   while (bot.Step()) {
   }
@@ -178,7 +196,8 @@ TEST_F(BallRaceLook, TheFinishLineAheadAndTheConfettiAfterIt) {
   const rendertest::Image win = Shoot("ballrace_win");
   const Vector2 above = Drawn(BallRaceWorld::CarAt() + Vector3(0.f, 3.f, 0.f));
   const auto confetti = [](Vector3 c) {
-    return (c.z > 0.75f && c.y > 0.65f && c.x < 0.45f) || (c.y > 0.8f && c.x > 0.35f && c.x < 0.7f && c.z < 0.55f);
+    return (c.z > 0.75f && c.y > 0.65f && c.x < 0.45f) ||
+           (c.y > 0.8f && c.x > 0.35f && c.x < 0.7f && c.z < 0.55f);
   };
   EXPECT_GT(Share(win, above, 70, confetti), 0.01f) << "confetti over the car";
 }

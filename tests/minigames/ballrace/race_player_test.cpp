@@ -103,8 +103,9 @@ TEST(BallRacePlayer, ARampHopsAndBoostsTheCarAndAPadBoostsItWithoutAHop) {
     SCOPED_TRACE(c.what);
     ClearRace race;
     BallRaceWorld& w = race.w;
-    engine::GameObject* item = BallRaceWorld::PlaceAhead(
-        120.f, [&](engine::GameObject* o) { return c.ramp ? BallRaceWorld::IsRamp(o) : BallRaceWorld::IsPad(o); });
+    engine::GameObject* item = BallRaceWorld::PlaceAhead(120.f, [&](engine::GameObject* o) {
+      return c.ramp ? BallRaceWorld::IsRamp(o) : BallRaceWorld::IsPad(o);
+    });
     ASSERT_NE(item, nullptr);
     // Steer onto it.
     const Vector2 rest = BallRaceWorld::ThumbRest();
@@ -113,7 +114,8 @@ TEST(BallRacePlayer, ARampHopsAndBoostsTheCarAndAPadBoostsItWithoutAHop) {
     w.world.Frames(8);
     const Vector2 to = Across(rest, dx);
     for (int i = 1; i <= 10; ++i) w.MoveTo(rest + (to - rest) * (i / 10.f));
-    ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::car().IsAddSpeed; }, 6.f)) << "never reached the " << c.what;
+    ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::car().IsAddSpeed; }, 6.f))
+        << "never reached the " << c.what;
     const double boostStart = engine::Time::time();
     float top = BallRaceWorld::CarAt().y;
     float fastest = 0.f;
@@ -170,7 +172,9 @@ TEST(BallRacePlayer, ACrashAfterTheFinishKeepsTheWin) {
   engine::GameObject* block = nullptr;
   for (std::size_t k = finish + 2; k < chunks.size() && !block; ++k) {
     for (const auto& item : chunks[k]->m_Obstacles) {
-      if (BallRaceWorld::IsStandingObstacle(item) && std::abs(item->transform()->position().x) < 1.f) block = item;
+      if (BallRaceWorld::IsStandingObstacle(item) &&
+          std::abs(item->transform()->position().x) < 1.f)
+        block = item;
     }
   }
   ASSERT_NE(block, nullptr);
@@ -208,7 +212,8 @@ TEST(BallRacePlayer, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
     ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 120.f));
     EXPECT_LT(BallRaceWorld::CarAt().z, w.game().LevelLength * 0.5f);
     w.world.RunFor(2.5f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), level) << "no level gained";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), level)
+        << "no level gained";
   }
 }
 

@@ -18,7 +18,8 @@ struct ClearRace {
   }
   AIController& rival(std::size_t k) { return *w.game().m_AIAll[k]; }
   void Place(AIController& ai, float ahead) {
-    ai.transform()->SetPosition(Vector3(ai.transform()->position().x, 0.f, BallRaceWorld::CarAt().z + ahead));
+    ai.transform()->SetPosition(
+        Vector3(ai.transform()->position().x, 0.f, BallRaceWorld::CarAt().z + ahead));
   }
   BallRaceWorld w;
 };
@@ -85,9 +86,8 @@ TEST(BallRaceRivals, ARivalThatHitsAnObstacleTumblesAndIsPutBackOnce2sLater) {
   BallRaceWorld::ClearRoad();
   ASSERT_TRUE(w.StartRace());
   AIController& ai = *w.game().m_AIAll[0];
-  engine::GameObject* block = BallRaceWorld::PlaceAhead(150.f, [](engine::GameObject* o) {
-    return BallRaceWorld::IsStandingObstacle(o);
-  });
+  engine::GameObject* block = BallRaceWorld::PlaceAhead(
+      150.f, [](engine::GameObject* o) { return BallRaceWorld::IsStandingObstacle(o); });
   ASSERT_NE(block, nullptr);
   // The rival right in front of it, the player far back on the road's other side.
   const Vector3 b = block->transform()->position();
@@ -143,7 +143,8 @@ TEST(BallRaceRivals, TheRankCountsRivalsStrictlyAheadAndTheLeaderWearsTheCrown) 
   const int rank = game.GetPlayerRank();
   w.world.Frame();
   const std::string shown = w.panel().m_txtPlayerRank->text();
-  EXPECT_TRUE(shown == std::to_string(rank) || shown == std::to_string(game.GetPlayerRank())) << shown;
+  EXPECT_TRUE(shown == std::to_string(rank) || shown == std::to_string(game.GetPlayerRank()))
+      << shown;
   const float percent = game.GetPercent();
   EXPECT_NEAR(percent, BallRaceWorld::CarAt().z / game.LevelLength, 1e-4f);
   EXPECT_NEAR(w.panel().m_rtGamePercent->anchoredPosition().x, w.panel().imgRoadwWidth * percent,

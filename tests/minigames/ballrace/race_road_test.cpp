@@ -25,7 +25,8 @@ TEST(BallRaceRoad, EachLevelBuildsItsChunksWithTheFinishOnTheLastCountedOne) {
     int finishChunk;
   };
   // A damaged store's level below 1 races as level 1.
-  const Case cases[] = {{1, 28, 20}, {5, 36, 28}, {20, 66, 58}, {21, 68, 60}, {99, 68, 60}, {-40, 28, 20}};
+  const Case cases[] = {{1, 28, 20},  {5, 36, 28},  {20, 66, 58},
+                        {21, 68, 60}, {99, 68, 60}, {-40, 28, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level);
     BallRaceWorld w;
@@ -38,8 +39,9 @@ TEST(BallRaceRoad, EachLevelBuildsItsChunksWithTheFinishOnTheLastCountedOne) {
       EXPECT_FLOAT_EQ(chunk->transform()->position().z, 60.f * i - 60.f) << "chunk " << i;
       EXPECT_EQ(chunk->m_End->activeSelf(), i == c.finishChunk) << "chunk " << i;
       // One candidate on show, except on the stretch right after the finish.
-      const int shown = static_cast<int>(std::count_if(chunk->m_Obstacles.begin(), chunk->m_Obstacles.end(),
-                                                       [](const auto& o) { return o->activeSelf(); }));
+      const int shown =
+          static_cast<int>(std::count_if(chunk->m_Obstacles.begin(), chunk->m_Obstacles.end(),
+                                         [](const auto& o) { return o->activeSelf(); }));
       EXPECT_EQ(shown, i == c.finishChunk + 1 ? 0 : 1) << "chunk " << i;
     }
     if (c.level == 1) {
@@ -55,7 +57,8 @@ TEST(BallRaceRoad, ChunksAndCarsComeFromTheirTemplatesInTurn) {
   struct Case {
     int model, templates, index;
   };
-  for (const Case& c : {Case{1, 20, 0}, Case{7, 20, 6}, Case{20, 20, 19}, Case{25, 20, 19}, Case{3, 2, 1}}) {
+  for (const Case& c :
+       {Case{1, 20, 0}, Case{7, 20, 6}, Case{20, 20, 19}, Case{25, 20, 19}, Case{3, 2, 1}}) {
     EXPECT_EQ(RaceRules::PlayerTemplate(c.model, c.templates), c.index) << "model " << c.model;
   }
   BallRaceWorld w;
@@ -71,7 +74,8 @@ TEST(BallRaceRoad, ChunksAndCarsComeFromTheirTemplatesInTurn) {
   const int first = w.game().m_AIAll[0]->CurrentCarID;
   EXPECT_GE(first, 0);
   EXPECT_LT(first, 3);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(w.game().m_AIAll[static_cast<std::size_t>(k)]->CurrentCarID, first + k);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(w.game().m_AIAll[static_cast<std::size_t>(k)]->CurrentCarID, first + k);
 }
 
 TEST(BallRaceRoad, RivalsStartBehindThePlayerAcrossTheRoad) {
@@ -151,7 +155,8 @@ TEST(BallRaceRoad, ADamagedRoadFileNamesTheFieldAndWhatItShouldHold) {
        "road.json: chunks[0].items[0]: expected kind to be one of"},
       {"an item off the road", [](nlohmann::json& j) { j["chunks"][0]["items"][0]["x"] = 40; },
        "road.json: chunks[0].items[0].x: expected a number from -5.5 to 5.5"},
-      {"a width of the wrong kind", [](nlohmann::json& j) { j["chunks"][0]["items"][0]["width"] = "wide"; },
+      {"a width of the wrong kind",
+       [](nlohmann::json& j) { j["chunks"][0]["items"][0]["width"] = "wide"; },
        "road.json: chunks[0].items[0].width: expected a number"},
       {"a broken colour", [](nlohmann::json& j) { j["themes"][0]["sky"] = "blue"; },
        "road.json: themes[0]: expected sky to be a colour"},

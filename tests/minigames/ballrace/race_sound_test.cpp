@@ -37,12 +37,21 @@ TEST(BallRaceSound, TheRaceIsHeardFromItsMusicToItsEnd) {
     std::vector<std::string> wanted;
   };
   const Case cases[] = {
-      {"alone, a crash", false, true,
-       {"Music/BallRace", "Sounds/CountdownGo", "Sounds/EngineLoop", "Sounds/CarCrash", "Sounds/ScreenFail"}},
-      {"alone, a win", false, false,
-       {"Music/BallRace", "Sounds/CountdownGo", "Sounds/EngineLoop", "Sounds/Cheer", "Sounds/ScreenWin"}},
-      {"from the hub, a win", true, false,
-       {"Music/BallRace", "Sounds/CountdownGo", "Sounds/EngineLoop", "Sounds/Cheer", "Sounds/ScreenWin"}},
+      {"alone, a crash",
+       false,
+       true,
+       {"Music/BallRace", "Sounds/CountdownGo", "Sounds/EngineLoop", "Sounds/CarCrash",
+        "Sounds/ScreenFail"}},
+      {"alone, a win",
+       false,
+       false,
+       {"Music/BallRace", "Sounds/CountdownGo", "Sounds/EngineLoop", "Sounds/Cheer",
+        "Sounds/ScreenWin"}},
+      {"from the hub, a win",
+       true,
+       false,
+       {"Music/BallRace", "Sounds/CountdownGo", "Sounds/EngineLoop", "Sounds/Cheer",
+        "Sounds/ScreenWin"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,7 +64,8 @@ TEST(BallRaceSound, TheRaceIsHeardFromItsMusicToItsEnd) {
     }
     BallRaceWorld::ClearRoad();
     if (c.crash) {
-      engine::GameObject* block = BallRaceWorld::PlaceAhead(100.f, BallRaceWorld::IsStandingObstacle);
+      engine::GameObject* block =
+          BallRaceWorld::PlaceAhead(100.f, BallRaceWorld::IsStandingObstacle);
       ASSERT_NE(block, nullptr);
       const Vector3 p = block->transform()->position();
       block->transform()->SetPosition(Vector3(0.f, p.y, p.z));
