@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/random.h"
 #include "engine/physics/rigidbody.h"
 #include "minigames/ballrace/ballrace_world.h"
 
@@ -215,6 +216,31 @@ TEST(BallRacePlayer, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), level)
         << "no level gained";
   }
+}
+
+TEST(BallRacePlayer, APlayerWhoSteersWithoutLookingLosesMostLevels) {
+  // The thumb held and swept to a new place every 0.6 s, whatever is on the road.
+  int lost = 0;
+  for (int level = 3; level <= 10; ++level) {
+    BallRaceWorld w;
+    w.LoadStandalone(level);
+    ASSERT_TRUE(w.StartRace());
+    engine::Random hand(77u + static_cast<uint32_t>(level));
+    Vector2 thumb = BallRaceWorld::ThumbRest();
+    w.Press(thumb);
+    const float offset = BallRaceWorld::WorldUnder(thumb).x - BallRaceWorld::CarAt().x;
+    float target = 0.f;
+    for (int frame = 0; BallRaceWorld::State() == GameState::RunGame; ++frame) {
+      if (frame % 36 == 0) target = hand.NextRange(-5.f, 5.f);
+      const Vector3 car = BallRaceWorld::CarAt();
+      const Vector2 want = BallRaceWorld::ScreenOf(Vector3(target + offset, car.y, car.z));
+      thumb.x += std::clamp(want.x - thumb.x, -40.f, 40.f);
+      w.MoveTo(thumb);
+    }
+    w.world.RunFor(2.5f);
+    if (engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0) == level) ++lost;
+  }
+  EXPECT_GE(lost, 6) << "of 8 levels";
 }
 
 }  // namespace
