@@ -12,11 +12,13 @@
 // second against 50 steps): those are the game's own logic — the race manager, the five cars,
 // the rivals' rubber band, the sliding obstacles, the panel, the camera rig. The physics step is
 // timed on its own: after each frame one extra step of the whole race world is run and timed.
+// BALLRACE_BENCH_TRACE=1 prints every step over 0.3 ms with where in the race it came.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -165,11 +167,22 @@ void BM_WorstPhysicsStepLevel21Race(benchmark::State& state) {
       state.PauseTiming();
       race.EnsureRacing();
       race.Steer();
+      const GameBallRace::PlayerController* car = Level21Race::game()->m_Player.get();
       race.engine().RunFrame(kFrame);
+      // A race rebuilt in this frame puts its new road into the physics world at the next
+      // step: that is the road's build (timed below), not a step of the race.
+      const bool rebuilt = Level21Race::game()->m_Player.get() != car;
       state.ResumeTiming();
       const double begin = ThreadSeconds();
       physics.FixedStep(engine::Time::kFixedDeltaTime);
       const double took = ThreadSeconds() - begin;
+      if (rebuilt) continue;
+      if (took > 0.3e-3 && std::getenv("BALLRACE_BENCH_TRACE")) {
+        std::fprintf(stderr, "step %.3f ms in race %ld at frame %d z %.1f state %d\n", took * 1e3,
+                     steps / kRaceFrames, i,
+                     Level21Race::game()->m_Player->transform()->position().z,
+                     static_cast<int>(Level21Race::game()->m_gameState));
+      }
       worst = std::max(worst, took);
       total += took;
       ++steps;

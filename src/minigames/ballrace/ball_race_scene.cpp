@@ -14,6 +14,7 @@
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/prefab_manager.h"
 #include "minigames/ballrace/race_look.h"
+#include "minigames/ballrace/race_sound.h"
 #include "minigames/ballrace/road_chunks.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
 #include "minigames/common/is_onclick_ui.h"
@@ -56,6 +57,7 @@ void BuildGame(const RoadChunks& road) {
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   // The race's music, and the sound entry its events play through.
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kBallRaceMusic);
+  PrepareRaceSounds();
   GameObject::Create("DataManager")->AddComponent<DataManager>();
   auto* prefabs = GameObject::Create("PrefabManager")->AddComponent<PrefabManager>();
   prefabs->m_roadItems = RaceLook::ChunkTemplates(road);

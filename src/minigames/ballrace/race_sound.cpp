@@ -5,6 +5,16 @@
 
 namespace GameBallRace {
 
+void PrepareRaceSounds() {
+  using Rovanta::AudioClipCatalog;
+  for (const char* clip :
+       {"Sounds/CarCrash", "Sounds/Cheer", "Sounds/ScreenWin", "Sounds/ScreenFail",
+        "Sounds/ShowPanel", "Sounds/ShowSelect", "Sounds/EnemyCarBlow", AudioClipCatalog::kHorn,
+        AudioClipCatalog::kEngineLoop}) {
+    AudioClipCatalog::Find(clip);
+  }
+}
+
 void PlayRaceSound(RaceSound sound) {
   Rovanta::SoundManager* manager = Rovanta::SoundManager::Instance;
   if (!manager) return;

@@ -18,4 +18,8 @@ enum class RaceSound {
 
 void PlayRaceSound(RaceSound sound);
 
+// Makes every clip the race plays, while the scene is being built: a clip is synthesised on its
+// first use, and a first crash or honk must not pay for that inside a physics step.
+void PrepareRaceSounds();
+
 }  // namespace GameBallRace
