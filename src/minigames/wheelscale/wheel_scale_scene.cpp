@@ -1,5 +1,6 @@
 #include "minigames/wheelscale/wheel_scale_scene.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "minigames/common/follow_camera_crl.h"
 #include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/common/panel_builder.h"
 #include "minigames/wheelscale/car_templates.h"
 #include "minigames/wheelscale/floor_pieces.h"
@@ -54,7 +56,11 @@ engine::Transform* BuildView() {
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetFieldOfView(WheelScaleScene::kFieldOfView);
-  camera->backgroundColor = Vector4(0.47f, 0.76f, 0.98f, 1.f);
+  // Each level of the rotation under a sky of its own.
+  static const Vector4 kSkies[] = {{0.47f, 0.76f, 0.98f, 1.f}, {0.55f, 0.82f, 0.95f, 1.f},
+                                   {0.98f, 0.78f, 0.62f, 1.f}, {0.62f, 0.7f, 0.98f, 1.f}};
+  const int level = minigames::MiniGameHost::Get().Level();
+  camera->backgroundColor = kSkies[static_cast<size_t>(std::max(level, 0) % 4)];
   camera->nearClipPlane = 1.f;
   camera->farClipPlane = 3000.f;
   cameraObject->transform()->SetPosition(BornPoint(WheelScaleScene::kPlayerLane) + WheelScaleScene::kCameraOffset);
