@@ -47,7 +47,8 @@ constexpr int kPosition = 49;  // the rotation's 49th game: the wheel-scale race
 class TempDataDir {
  public:
   TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) path_ = made;
   }
   ~TempDataDir() {
@@ -80,8 +81,10 @@ class Level10Race {
     if (!Built()) return;
     for (int i = 0; i < 30; ++i) engine_.RunFrame(kFrame);
     WheelScale::WheelScaleUIMgr::instance->OnBtnPlayClick();
-    for (int i = 0; i < 60 * 5 && !WheelScaleGameMgr::instance->IsStartMove(); ++i) engine_.RunFrame(kFrame);
-    ready_ = WheelScaleGameMgr::instance->IsStartMove() && WheelScaleGameMgr::instance->floorCount() == 6;
+    for (int i = 0; i < 60 * 5 && !WheelScaleGameMgr::instance->IsStartMove(); ++i)
+      engine_.RunFrame(kFrame);
+    ready_ = WheelScaleGameMgr::instance->IsStartMove() &&
+             WheelScaleGameMgr::instance->floorCount() == 6;
   }
   ~Level10Race() { engine::Stores::Close(); }
 
@@ -140,7 +143,10 @@ void BM_WorstPhysicsStepSixFloorsBothCars(benchmark::State& state) {
   state.counters["player_progress"] = WheelScaleGameMgr::instance->playerRate();
   state.counters["ai_progress"] = WheelScaleGameMgr::instance->aiRate();
 }
-BENCHMARK(BM_WorstPhysicsStepSixFloorsBothCars)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_WorstPhysicsStepSixFloorsBothCars)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 void BM_RaceFrameGameLogic(benchmark::State& state) {
   Level10Race race;
@@ -198,13 +204,17 @@ void BM_BuildSixFloorsInBothLanes(benchmark::State& state) {
       engine::GameObject* root = engine::GameObject::Create("Lane");
       lanes.push_back(root);
       for (int i = 0; i < 6; ++i) {
-        engine::GameObject* point = engine::GameObject::Create("floorPoint" + std::to_string(i + 1), root->transform());
-        point->transform()->SetLocalPosition(engine::Vector3(0.f, 0.f, WheelScale::WheelScaleRules::FloorZ(i)));
-        engine::GameObject* piece = engine::Instantiate(prefabs[static_cast<size_t>((draw + i) % 10)], point->transform());
+        engine::GameObject* point =
+            engine::GameObject::Create("floorPoint" + std::to_string(i + 1), root->transform());
+        point->transform()->SetLocalPosition(
+            engine::Vector3(0.f, 0.f, WheelScale::WheelScaleRules::FloorZ(i)));
+        engine::GameObject* piece =
+            engine::Instantiate(prefabs[static_cast<size_t>((draw + i) % 10)], point->transform());
         piece->transform()->SetLocalScale(engine::Vector3(WheelScaleGameMgr::kFloorScale));
       }
       engine::GameObject* finish = engine::Instantiate(end, root->transform());
-      finish->transform()->SetLocalPosition(engine::Vector3(0.f, 0.f, WheelScale::WheelScaleRules::FloorZ(6)));
+      finish->transform()->SetLocalPosition(
+          engine::Vector3(0.f, 0.f, WheelScale::WheelScaleRules::FloorZ(6)));
       finish->transform()->SetLocalScale(engine::Vector3(WheelScaleGameMgr::kFloorScale));
     }
     // The first physics step places every new collider.
@@ -222,7 +232,10 @@ void BM_BuildSixFloorsInBothLanes(benchmark::State& state) {
   state.counters["budget_ms"] = 30.0;
   engine::Stores::Close();
 }
-BENCHMARK(BM_BuildSixFloorsInBothLanes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BuildSixFloorsInBothLanes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 

@@ -14,12 +14,12 @@ class ItemCollider;
 
 class AICtrl : public BaseCar {
  public:
-  static constexpr float kStartDelay = 2.f;       // seconds of racing before the first decision
-  static constexpr float kSampleSeconds = 0.3f;   // between two position samples
-  static constexpr float kDecideSeconds = 2.f;    // between two random decisions
-  static constexpr float kPumpRate = 5.f;         // scale units per second while stuck
-  static constexpr float kPumpTop = 1.f;          // the pump turns down above this
-  static constexpr float kRandomRate = 1.1f;      // scale units per second while scaling at random
+  static constexpr float kStartDelay = 2.f;      // seconds of racing before the first decision
+  static constexpr float kSampleSeconds = 0.3f;  // between two position samples
+  static constexpr float kDecideSeconds = 2.f;   // between two random decisions
+  static constexpr float kPumpRate = 5.f;        // scale units per second while stuck
+  static constexpr float kPumpTop = 1.f;         // the pump turns down above this
+  static constexpr float kRandomRate = 1.1f;     // scale units per second while scaling at random
   // The AI drives this much slower than the same model does for the player.
   static constexpr float kSpeedHandicap = 200.f;
 

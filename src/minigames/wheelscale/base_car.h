@@ -21,8 +21,8 @@ class BaseCar : public engine::Component {
   static constexpr float kMinVerticalSpeed = -80.f;
   static constexpr float kMaxVerticalSpeed = 60.f;
   static constexpr float kMaxPitch = 50.f;
-  static constexpr float kHeading = 90.f;  // the lanes run along +x
-  static constexpr float kTurnRate = 30.f; // blend factor per second toward the held rotation
+  static constexpr float kHeading = 90.f;   // the lanes run along +x
+  static constexpr float kTurnRate = 30.f;  // blend factor per second toward the held rotation
   // A speed-up pad's boost.
   static constexpr float kBoostTopSpeed = 2000.f;
   static constexpr float kBoostTorque = 500000.f;

@@ -111,10 +111,11 @@ void CarTemplates::AddPlayerMark(GameObject& car) {
     for (int i = 0; i < kSegments; ++i) {
       const float a = 360.f * static_cast<float>(i) / kSegments;
       const float r = glm::radians(a);
-      engine::MeshBuilder::AddBox(*mesh,
-                                  engine::MeshBuilder::Placement(Vector3(17.f * std::sin(r), 0.f, 17.f * std::cos(r)),
-                                                                 Vector3(4.6f, 0.3f, 1.6f), Vector3(0.f, a + 90.f, 0.f)),
-                                  i % 2 ? engine::Vector4(1.f, 0.85f, 0.1f, 1.f) : engine::Vector4(1.f, 1.f, 1.f, 1.f));
+      engine::MeshBuilder::AddBox(
+          *mesh,
+          engine::MeshBuilder::Placement(Vector3(17.f * std::sin(r), 0.f, 17.f * std::cos(r)),
+                                         Vector3(4.6f, 0.3f, 1.6f), Vector3(0.f, a + 90.f, 0.f)),
+          i % 2 ? engine::Vector4(1.f, 0.85f, 0.1f, 1.f) : engine::Vector4(1.f, 1.f, 1.f, 1.f));
     }
     mesh->MarkChanged();
     return mesh;
@@ -128,7 +129,8 @@ void CarTemplates::AddPlayerMark(GameObject& car) {
 engine::CarBodyType CarTemplates::BodyTypeOf(int model, const std::map<int, int>& bodyTypeByModel) {
   const auto it = bodyTypeByModel.find(model);
   const int type = it != bodyTypeByModel.end() ? it->second : (model - 1) % 4 + 1;
-  return type >= 1 && type <= 4 ? static_cast<engine::CarBodyType>(type) : engine::CarBodyType::Sedan;
+  return type >= 1 && type <= 4 ? static_cast<engine::CarBodyType>(type)
+                                : engine::CarBodyType::Sedan;
 }
 
 void CarTemplates::Register(const std::map<int, int>& bodyTypeByModel) {

@@ -22,8 +22,8 @@ class CarTemplates {
   static constexpr int kLastModel = 25;
   static constexpr float kModelScale = 6.f;
   static constexpr float kMass = 1000.f;
-  static constexpr float kTopSpeed = 380.f;     // units per second
-  static constexpr float kTorque = 320000.f;    // shared by the four wheels
+  static constexpr float kTopSpeed = 380.f;   // units per second
+  static constexpr float kTorque = 320000.f;  // shared by the four wheels
   static constexpr float kTractionControl = 0.2f;
 
   // Registers the templates once per process; body types come from `bodyTypeByModel` where it

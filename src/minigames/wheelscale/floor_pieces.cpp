@@ -32,10 +32,10 @@ struct KindName {
   FloorPartKind kind;
 };
 constexpr KindName kKinds[] = {
-    {"box", FloorPartKind::Box},         {"ball", FloorPartKind::Ball},
-    {"stop", FloorPartKind::StopZone},   {"speedup", FloorPartKind::Speedup},
+    {"box", FloorPartKind::Box},           {"ball", FloorPartKind::Ball},
+    {"stop", FloorPartKind::StopZone},     {"speedup", FloorPartKind::Speedup},
     {"windmill", FloorPartKind::Windmill}, {"prop", FloorPartKind::Prop},
-    {"wall", FloorPartKind::Wall},       {"endwall", FloorPartKind::EndWall},
+    {"wall", FloorPartKind::Wall},         {"endwall", FloorPartKind::EndWall},
     {"endroad", FloorPartKind::EndRoad},
 };
 
@@ -100,10 +100,12 @@ void ReadPiece(const LevelNode& node, FloorPiece& piece, bool isEnd) {
         known = true;
       }
     }
-    if (!known) p.Fail("\"kind\" as one of box, ball, stop, speedup, windmill, prop, wall, endwall, endroad");
+    if (!known)
+      p.Fail("\"kind\" as one of box, ball, stop, speedup, windmill, prop, wall, endwall, endroad");
     part.position = p.Vec3("p", FloorPieces::kLimit);
     part.size = p.Vec3("s", FloorPieces::kLimit);
-    if (part.size.x <= 0.f || part.size.y <= 0.f || part.size.z <= 0.f) p.Fail("\"s\" above 0 on every axis");
+    if (part.size.x <= 0.f || part.size.y <= 0.f || part.size.z <= 0.f)
+      p.Fail("\"s\" above 0 on every axis");
     if (p.Has("r")) part.rotation = p.Vec3("r", 360.f);
     part.color = ReadColor(p, "color");
     piece.parts.push_back(part);
@@ -124,11 +126,12 @@ engine::MeshPtr SpeedPadMesh(const FloorPart& part) {
   for (int i = 0; i < 3; ++i) {
     const float z = (static_cast<float>(i) - 1.f) * s.z * 0.28f;
     for (int side = -1; side <= 1; side += 2) {
-      MeshBuilder::AddBox(*mesh,
-                          MeshBuilder::Placement(Vector3(0.22f * s.x * static_cast<float>(side), 0.06f, z),
-                                                 Vector3(0.5f * s.x, 0.05f, 0.12f * s.z),
-                                                 Vector3(0, 35.f * static_cast<float>(side), 0)),
-                          part.color);
+      MeshBuilder::AddBox(
+          *mesh,
+          MeshBuilder::Placement(Vector3(0.22f * s.x * static_cast<float>(side), 0.06f, z),
+                                 Vector3(0.5f * s.x, 0.05f, 0.12f * s.z),
+                                 Vector3(0, 35.f * static_cast<float>(side), 0)),
+          part.color);
     }
   }
   mesh->MarkChanged();
@@ -138,15 +141,21 @@ engine::MeshPtr SpeedPadMesh(const FloorPart& part) {
 engine::MeshPtr WindmillMesh(const FloorPart& part) {
   auto mesh = std::make_shared<engine::Mesh>();
   const float reach = part.size.y * 0.5f;
-  MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement(Vector3(0), Vector3(0.35f, 2.f * FloorPieces::kLaneHalfWidth + 0.4f, 0.35f), Vector3(0, 0, 90)),
-                           Vector4(0.3f, 0.3f, 0.35f, 1.f), 10);
+  MeshBuilder::AddCylinder(
+      *mesh,
+      MeshBuilder::Placement(Vector3(0),
+                             Vector3(0.35f, 2.f * FloorPieces::kLaneHalfWidth + 0.4f, 0.35f),
+                             Vector3(0, 0, 90)),
+      Vector4(0.3f, 0.3f, 0.35f, 1.f), 10);
   for (int blade = 0; blade < 4; ++blade) {
     const float a = 90.f * static_cast<float>(blade);
     const glm::mat4 turn = MeshBuilder::Placement(Vector3(0), Vector3(1), Vector3(a, 0, 0));
     for (int side = -1; side <= 1; side += 2) {
       const float x = 0.9f * static_cast<float>(side);
-      MeshBuilder::AddBox(*mesh, turn * MeshBuilder::Placement(Vector3(x, reach * 0.5f, 0), Vector3(0.5f, reach, 0.12f)),
-                          blade % 2 ? Vector4(1.f, 1.f, 1.f, 1.f) : part.color);
+      MeshBuilder::AddBox(
+          *mesh,
+          turn * MeshBuilder::Placement(Vector3(x, reach * 0.5f, 0), Vector3(0.5f, reach, 0.12f)),
+          blade % 2 ? Vector4(1.f, 1.f, 1.f, 1.f) : part.color);
     }
   }
   mesh->MarkChanged();
@@ -156,9 +165,13 @@ engine::MeshPtr WindmillMesh(const FloorPart& part) {
 engine::MeshPtr PropMesh(const FloorPart& part) {
   auto mesh = std::make_shared<engine::Mesh>();
   const Vector3 s = part.size;
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(0), Vector3(s.x, s.y, 0.15f), Vector3(0, 0, 45)), part.color);
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(0), Vector3(s.x * 0.6f, s.y * 0.6f, 0.2f), Vector3(0, 0, 45)),
-                      Vector4(1.f, 1.f, 1.f, 1.f));
+  MeshBuilder::AddBox(
+      *mesh, MeshBuilder::Placement(Vector3(0), Vector3(s.x, s.y, 0.15f), Vector3(0, 0, 45)),
+      part.color);
+  MeshBuilder::AddBox(
+      *mesh,
+      MeshBuilder::Placement(Vector3(0), Vector3(s.x * 0.6f, s.y * 0.6f, 0.2f), Vector3(0, 0, 45)),
+      Vector4(1.f, 1.f, 1.f, 1.f));
   mesh->MarkChanged();
   return mesh;
 }
@@ -168,13 +181,20 @@ engine::MeshPtr GreenMarkMesh(const FloorPart& part) {
   const Vector4 green(0.25f, 0.9f, 0.35f, 1.f);
   const float h = part.size.y;
   const float w = FloorPieces::kLaneHalfWidth;
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(-w, h * 0.5f, 0), Vector3(0.25f, h, 0.25f)), green);
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(w, h * 0.5f, 0), Vector3(0.25f, h, 0.25f)), green);
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(0, h, 0), Vector3(2.f * w + 0.25f, 0.5f, 0.3f)), green);
+  MeshBuilder::AddBox(
+      *mesh, MeshBuilder::Placement(Vector3(-w, h * 0.5f, 0), Vector3(0.25f, h, 0.25f)), green);
+  MeshBuilder::AddBox(
+      *mesh, MeshBuilder::Placement(Vector3(w, h * 0.5f, 0), Vector3(0.25f, h, 0.25f)), green);
+  MeshBuilder::AddBox(
+      *mesh, MeshBuilder::Placement(Vector3(0, h, 0), Vector3(2.f * w + 0.25f, 0.5f, 0.3f)), green);
   // A tick mark on the beam.
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(-0.25f, h + 0.9f, 0), Vector3(0.25f, 0.7f, 0.2f), Vector3(0, 0, 40)),
+  MeshBuilder::AddBox(*mesh,
+                      MeshBuilder::Placement(Vector3(-0.25f, h + 0.9f, 0),
+                                             Vector3(0.25f, 0.7f, 0.2f), Vector3(0, 0, 40)),
                       Vector4(1.f, 1.f, 1.f, 1.f));
-  MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(0.2f, h + 1.1f, 0), Vector3(0.25f, 1.2f, 0.2f), Vector3(0, 0, -35)),
+  MeshBuilder::AddBox(*mesh,
+                      MeshBuilder::Placement(Vector3(0.2f, h + 1.1f, 0), Vector3(0.25f, 1.2f, 0.2f),
+                                             Vector3(0, 0, -35)),
                       Vector4(1.f, 1.f, 1.f, 1.f));
   mesh->MarkChanged();
   return mesh;
@@ -185,37 +205,52 @@ engine::MeshPtr StaticMesh(const FloorPiece& piece) {
   auto mesh = std::make_shared<engine::Mesh>();
   const float w = FloorPieces::kLaneHalfWidth;
   if (piece.base) {
-    MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(0, -0.5f, piece.length * 0.5f), Vector3(2.f * w, 1.f, piece.length)),
+    MeshBuilder::AddBox(*mesh,
+                        MeshBuilder::Placement(Vector3(0, -0.5f, piece.length * 0.5f),
+                                               Vector3(2.f * w, 1.f, piece.length)),
                         piece.floorColor);
     // Red-and-white kerbs along both edges.
     for (float z = 0.f; z < piece.length; z += 4.f) {
-      const Vector4 c = static_cast<int>(z / 4.f) % 2 ? Vector4(0.95f, 0.2f, 0.2f, 1.f) : Vector4(1.f, 1.f, 1.f, 1.f);
+      const Vector4 c = static_cast<int>(z / 4.f) % 2 ? Vector4(0.95f, 0.2f, 0.2f, 1.f)
+                                                      : Vector4(1.f, 1.f, 1.f, 1.f);
       for (int side = -1; side <= 1; side += 2) {
-        MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(static_cast<float>(side) * (w - 0.1f), 0.03f, z + 2.f), Vector3(0.2f, 0.08f, 4.f)), c);
+        MeshBuilder::AddBox(
+            *mesh,
+            MeshBuilder::Placement(Vector3(static_cast<float>(side) * (w - 0.1f), 0.03f, z + 2.f),
+                                   Vector3(0.2f, 0.08f, 4.f)),
+            c);
       }
     }
   }
   for (const FloorPart& part : piece.parts) {
     switch (part.kind) {
       case FloorPartKind::Box:
-        MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(part.position, part.size, part.rotation), part.color);
+        MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(part.position, part.size, part.rotation),
+                            part.color);
         break;
       case FloorPartKind::StopZone:
-        MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(part.position, part.size, part.rotation), part.color);
+        MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(part.position, part.size, part.rotation),
+                            part.color);
         break;
       case FloorPartKind::Windmill:
       case FloorPartKind::Prop:
         // Posts down to the floor at both edges (windmill) or one pole (sign).
         if (part.kind == FloorPartKind::Windmill) {
           for (int side = -1; side <= 1; side += 2) {
-            MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(Vector3(static_cast<float>(side) * (w + 0.2f), part.position.y * 0.5f, part.position.z),
-                                                              Vector3(0.3f, part.position.y, 0.3f)),
-                                Vector4(0.35f, 0.35f, 0.4f, 1.f));
+            MeshBuilder::AddBox(
+                *mesh,
+                MeshBuilder::Placement(Vector3(static_cast<float>(side) * (w + 0.2f),
+                                               part.position.y * 0.5f, part.position.z),
+                                       Vector3(0.3f, part.position.y, 0.3f)),
+                Vector4(0.35f, 0.35f, 0.4f, 1.f));
           }
         } else {
-          MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement(Vector3(part.position.x, part.position.y * 0.5f - 0.5f, part.position.z),
-                                                                 Vector3(0.15f, part.position.y + 1.f, 0.15f)),
-                                   Vector4(0.5f, 0.5f, 0.55f, 1.f), 8);
+          MeshBuilder::AddCylinder(
+              *mesh,
+              MeshBuilder::Placement(
+                  Vector3(part.position.x, part.position.y * 0.5f - 0.5f, part.position.z),
+                  Vector3(0.15f, part.position.y + 1.f, 0.15f)),
+              Vector4(0.5f, 0.5f, 0.55f, 1.f), 8);
         }
         break;
       default:
@@ -247,7 +282,8 @@ void BuildPiece(GameObject& root, const FloorPiece& piece, const engine::MeshPtr
   if (piece.base) {
     GameObject* slab = GameObject::Create("Slab", parent);
     slab->transform()->SetLocalPosition(Vector3(0, -0.5f, piece.length * 0.5f));
-    slab->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.f * FloorPieces::kLaneHalfWidth, 1.f, piece.length));
+    slab->AddComponent<engine::BoxCollider>()->SetSize(
+        Vector3(2.f * FloorPieces::kLaneHalfWidth, 1.f, piece.length));
   }
   for (size_t i = 0; i < piece.parts.size(); ++i) {
     const FloorPart& part = piece.parts[i];
@@ -298,9 +334,10 @@ void BuildPiece(GameObject& root, const FloorPiece& piece, const engine::MeshPtr
         for (int row = 0; row < kBrickRows; ++row) {
           for (int col = 0; col < kBrickColumns; ++col) {
             GameObject* b = GameObject::Create("Brick", parent);
-            b->transform()->SetLocalPosition(part.position +
-                                             Vector3((static_cast<float>(col) + 0.5f) * brick.x - 0.5f * part.size.x,
-                                                     (static_cast<float>(row) + 0.5f) * brick.y - 0.5f * part.size.y, 0.f));
+            b->transform()->SetLocalPosition(
+                part.position +
+                Vector3((static_cast<float>(col) + 0.5f) * brick.x - 0.5f * part.size.x,
+                        (static_cast<float>(row) + 0.5f) * brick.y - 0.5f * part.size.y, 0.f));
             b->AddComponent<engine::BoxCollider>()->SetSize(brick * 0.98f);
             auto* body = b->AddComponent<engine::Rigidbody>();
             body->SetMass(kBrickMass);
@@ -322,7 +359,8 @@ void BuildPiece(GameObject& root, const FloorPiece& piece, const engine::MeshPtr
         Trigger(end, part.size);
         // The green mark lights up when a car gets here.
         GameObject* canvas = GameObject::Create("Canvas", parent);
-        GameObject* green = engine::TrackProps::Place("imgGreen", partMeshes[i], canvas->transform());
+        GameObject* green =
+            engine::TrackProps::Place("imgGreen", partMeshes[i], canvas->transform());
         green->transform()->SetLocalPosition(Vector3(0, 0, part.position.z));
         green->SetActive(false);
         break;
@@ -366,13 +404,22 @@ engine::Prefab FloorPieces::MakePrefab(const FloorPiece& piece) {
     switch (part.kind) {
       case FloorPartKind::Ball:
         partMeshes[i] = std::make_shared<engine::Mesh>();
-        MeshBuilder::AddSphere(*partMeshes[i], MeshBuilder::Placement(Vector3(0), part.size), part.color, 6, 10, true);
+        MeshBuilder::AddSphere(*partMeshes[i], MeshBuilder::Placement(Vector3(0), part.size),
+                               part.color, 6, 10, true);
         partMeshes[i]->MarkChanged();
         break;
-      case FloorPartKind::Speedup: partMeshes[i] = SpeedPadMesh(part); break;
-      case FloorPartKind::Windmill: partMeshes[i] = WindmillMesh(part); break;
-      case FloorPartKind::Prop: partMeshes[i] = PropMesh(part); break;
-      case FloorPartKind::EndRoad: partMeshes[i] = GreenMarkMesh(part); break;
+      case FloorPartKind::Speedup:
+        partMeshes[i] = SpeedPadMesh(part);
+        break;
+      case FloorPartKind::Windmill:
+        partMeshes[i] = WindmillMesh(part);
+        break;
+      case FloorPartKind::Prop:
+        partMeshes[i] = PropMesh(part);
+        break;
+      case FloorPartKind::EndRoad:
+        partMeshes[i] = GreenMarkMesh(part);
+        break;
       case FloorPartKind::Wall: {
         partMeshes[i] = std::make_shared<engine::Mesh>();
         const Vector3 brick(part.size.x / kBrickColumns, part.size.y / kBrickRows, part.size.z);
@@ -380,12 +427,15 @@ engine::Prefab FloorPieces::MakePrefab(const FloorPiece& piece) {
         partMeshes[i]->MarkChanged();
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   engine::Prefab prefab;
   prefab.name = piece.name;
-  prefab.build = [piece, look, partMeshes](GameObject& root) { BuildPiece(root, piece, look, partMeshes); };
+  prefab.build = [piece, look, partMeshes](GameObject& root) {
+    BuildPiece(root, piece, look, partMeshes);
+  };
   return prefab;
 }
 

@@ -39,14 +39,16 @@ void ItemCollider::OnTriggerEnter(engine::Collider* other) {
         if (auto* follow = camera->GetComponent<FollowCameraCrl>()) follow->FarTargetMove();
       }
     }
-    if (engine::Rigidbody* body = car->carRigid) body->SetConstraints(engine::RigidbodyConstraints::None);
+    if (engine::Rigidbody* body = car->carRigid)
+      body->SetConstraints(engine::RigidbodyConstraints::None);
   } else if (item->CompareTag(kEndRoadTag)) {
     if (isGameOver) return;
     isGameOver = true;
     if (!car) return;
     car->CarFlameout();
     if (engine::Transform* parent = item->transform()->parent()) {
-      if (engine::Transform* mark = parent->Find(kGreenMarkPath)) mark->gameObject()->SetActive(true);
+      if (engine::Transform* mark = parent->Find(kGreenMarkPath))
+        mark->gameObject()->SetActive(true);
     }
     const WheelScaleGameMgr* manager = WheelScaleGameMgr::instance;
     if (manager && !manager->IsFail()) {
@@ -58,7 +60,8 @@ void ItemCollider::OnTriggerEnter(engine::Collider* other) {
     if (!body) return;
     const engine::Vector3 velocity = body->velocity();
     const float speed = glm::length(velocity);
-    engine::DOLocalRotate(item->transform(), engine::Vector3(kWindmillDegreesPerSpeed * speed, 0.f, 0.f),
+    engine::DOLocalRotate(item->transform(),
+                          engine::Vector3(kWindmillDegreesPerSpeed * speed, 0.f, 0.f),
                           kWindmillTurnSeconds)
         .SetEase(engine::Ease::OutSine);
     if (speed > kWindmillSlowSpeed) body->SetVelocity(velocity * kWindmillSlowFactor);

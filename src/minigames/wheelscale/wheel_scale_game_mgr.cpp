@@ -34,11 +34,13 @@ using engine::Vector3;
 // Deactivates the direct children of a floor piece that are tagged as balls.
 void HideBalls(GameObject* piece) {
   for (Transform* child : piece->transform()->children()) {
-    if (child->gameObject()->CompareTag(WheelScaleGameMgr::kBallTag)) child->gameObject()->SetActive(false);
+    if (child->gameObject()->CompareTag(WheelScaleGameMgr::kBallTag))
+      child->gameObject()->SetActive(false);
   }
 }
 
-GameObject* PlacePiece(const engine::Prefab& prefab, Transform* parent, const Vector3& localPosition) {
+GameObject* PlacePiece(const engine::Prefab& prefab, Transform* parent,
+                       const Vector3& localPosition) {
   GameObject* piece = engine::Instantiate(prefab, parent);
   piece->transform()->SetLocalPosition(localPosition);
   piece->transform()->SetLocalRotation(engine::QuaternionIdentity());
@@ -77,12 +79,14 @@ int WheelScaleGameMgr::DrawAIModel(int playerModel) {
   if (config && !config->carList().empty()) {
     // A row of the table, not an id: ids are data and need not run from 0 without gaps.
     const auto& rows = config->carList();
-    model = ModelOf(rows[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))]);
+    model =
+        ModelOf(rows[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))]);
   } else {
     model = kFallbackModels[engine::Random::Range(0, 13)];
   }
   if (model < 0 || !engine::PrefabRegistry::Contains(CarPath(model))) {
-    engine::LogWarning("WheelScale: no car template for the AI's model {}; it drives the player's", model);
+    engine::LogWarning("WheelScale: no car template for the AI's model {}; it drives the player's",
+                       model);
     return playerModel;
   }
   return model;
@@ -113,9 +117,11 @@ void WheelScaleGameMgr::OnDestroy() {
 
 void WheelScaleGameMgr::CreatePlayerAndAI() {
   playerModel_ = kDefaultPlayerModel;
-  if (Rovanta::DataMgr* data = Rovanta::DataMgr::instance.get()) playerModel_ = data->GetBestCarID(true);
+  if (Rovanta::DataMgr* data = Rovanta::DataMgr::instance.get())
+    playerModel_ = data->GetBestCarID(true);
   if (!engine::PrefabRegistry::Contains(CarPath(playerModel_))) {
-    engine::LogWarning("WheelScale: no car template for model {}; using {}", playerModel_, kDefaultPlayerModel);
+    engine::LogWarning("WheelScale: no car template for model {}; using {}", playerModel_,
+                       kDefaultPlayerModel);
     playerModel_ = kDefaultPlayerModel;
   }
   GameObject* player = engine::InstantiatePath(CarPath(playerModel_));
@@ -164,7 +170,8 @@ engine::Sequence WheelScaleGameMgr::CreatFloor() {
   const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
   const int level = host.HasHub() ? host.Level() : 0;
   floorCount_ = WheelScaleRules::FloorCount(level, engine::Random::value());
-  const int drawable = std::min(static_cast<int>(floorPrefabs.size()), WheelScaleRules::kDrawnPieces);
+  const int drawable =
+      std::min(static_cast<int>(floorPrefabs.size()), WheelScaleRules::kDrawnPieces);
   for (int i = 0; i < floorCount_; ++i) {
     const int index = WheelScaleRules::FloorPiece(level, i, engine::Random::value());
     if (index < drawable) {
@@ -173,7 +180,8 @@ engine::Sequence WheelScaleGameMgr::CreatFloor() {
         if (!root) continue;
         GameObject* point = GameObject::Create("floorPoint" + std::to_string(i + 1), root);
         point->transform()->SetLocalPosition(Vector3(0.f, 0.f, WheelScaleRules::FloorZ(i)));
-        GameObject* piece = PlacePiece(floorPrefabs[static_cast<size_t>(index)], point->transform(), Vector3(0.f));
+        GameObject* piece =
+            PlacePiece(floorPrefabs[static_cast<size_t>(index)], point->transform(), Vector3(0.f));
         if (lane == 0) HideBalls(piece);
       }
     }
@@ -185,11 +193,13 @@ engine::Sequence WheelScaleGameMgr::CreatFloor() {
   for (size_t lane = 0; lane < floorParnetTrm.size(); ++lane) {
     Transform* root = floorParnetTrm[lane];
     if (!root || !endFloorPrefab) continue;
-    GameObject* end = PlacePiece(endFloorPrefab, root, Vector3(0.f, 0.f, WheelScaleRules::FloorZ(floorCount_)));
+    GameObject* end =
+        PlacePiece(endFloorPrefab, root, Vector3(0.f, 0.f, WheelScaleRules::FloorZ(floorCount_)));
     if (lane == 0) HideBalls(end);
     ends.emplace_back(end);
   }
-  if (GameObject* wall = GameObject::FindWithTag(kEndWallTag)) endWallPosX = wall->transform()->position().x;
+  if (GameObject* wall = GameObject::FindWithTag(kEndWallTag))
+    endWallPosX = wall->transform()->position().x;
   if (CarCtrl* player = playerCar_) roadLength = endWallPosX - player->transform()->position().x;
   lanesBuilt_ = true;
   co_await engine::NextFrame();
@@ -210,9 +220,7 @@ void WheelScaleGameMgr::SetScaleParam(float value) {
   OnScaleWheel();
 }
 
-void WheelScaleGameMgr::OnPointerDown() {
-  isPointerDown = true;
-}
+void WheelScaleGameMgr::OnPointerDown() { isPointerDown = true; }
 
 void WheelScaleGameMgr::OnPointerUp() { isPointerDown = false; }
 

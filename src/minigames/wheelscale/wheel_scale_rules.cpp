@@ -1,10 +1,10 @@
 #include "minigames/wheelscale/wheel_scale_rules.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <fmt/format.h>
 
 namespace WheelScale {
 

@@ -27,7 +27,9 @@ class WheelScaleRules {
   static int FloorCount(int level, float roll);
   // The piece of floor `index`: fixed at level 1, else index 0–9 from `roll` in [0, 1).
   static int FloorPiece(int level, int index, float roll);
-  static float FloorZ(int index) { return kFloorSpacing * static_cast<float>(index) + kFirstFloorZ; }
+  static float FloorZ(int index) {
+    return kFloorSpacing * static_cast<float>(index) + kFirstFloorZ;
+  }
 
   // What a wheel-scale value s makes of a car's unscaled values.
   static float WheelMeshScale(float unscaled, float s) { return unscaled * (1.f + s); }
@@ -49,7 +51,9 @@ class WheelScaleRules {
   // A car model number with two digits ("07", "14").
   static std::string ModelText(int model);
   // "1" / "st" when the player's marker is at or ahead of the AI's, else "2" / "nd".
-  static bool PlayerRanksFirst(float playerMarkerX, float aiMarkerX) { return playerMarkerX >= aiMarkerX; }
+  static bool PlayerRanksFirst(float playerMarkerX, float aiMarkerX) {
+    return playerMarkerX >= aiMarkerX;
+  }
 };
 
 }  // namespace WheelScale

@@ -45,7 +45,8 @@ constexpr float kLaneHalf = FloorPieces::kLaneHalfWidth * WheelScaleGameMgr::kFl
 // Lane-local z of the start platform's two ends.
 constexpr float kPlatformBack = -300.f;
 // How far past the end piece of the longest race the lane walls reach.
-constexpr float kLaneEnd = WheelScaleRules::kFloorSpacing * 6.f + WheelScaleRules::kFirstFloorZ + 1000.f;
+constexpr float kLaneEnd =
+    WheelScaleRules::kFloorSpacing * 6.f + WheelScaleRules::kFirstFloorZ + 1000.f;
 
 Vector3 BornPoint(int lane) {
   return Vector3(WheelScaleScene::kBornX, WheelScaleScene::kBornY, WheelScaleScene::kLaneZ[lane]);
@@ -57,13 +58,16 @@ engine::Transform* BuildView() {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetFieldOfView(WheelScaleScene::kFieldOfView);
   // Each level of the rotation under a sky of its own.
-  static const Vector4 kSkies[] = {{0.47f, 0.76f, 0.98f, 1.f}, {0.55f, 0.82f, 0.95f, 1.f},
-                                   {0.98f, 0.78f, 0.62f, 1.f}, {0.62f, 0.7f, 0.98f, 1.f}};
+  static const Vector4 kSkies[] = {{0.47f, 0.76f, 0.98f, 1.f},
+                                   {0.55f, 0.82f, 0.95f, 1.f},
+                                   {0.98f, 0.78f, 0.62f, 1.f},
+                                   {0.62f, 0.7f, 0.98f, 1.f}};
   const int level = minigames::MiniGameHost::Get().Level();
   camera->backgroundColor = kSkies[static_cast<size_t>(std::max(level, 0) % 4)];
   camera->nearClipPlane = 1.f;
   camera->farClipPlane = 3000.f;
-  cameraObject->transform()->SetPosition(BornPoint(WheelScaleScene::kPlayerLane) + WheelScaleScene::kCameraOffset);
+  cameraObject->transform()->SetPosition(BornPoint(WheelScaleScene::kPlayerLane) +
+                                         WheelScaleScene::kCameraOffset);
   cameraObject->transform()->SetEulerAngles(Vector3(WheelScaleScene::kCameraPitch, 90.f, 0.f));
   cameraObject->AddComponent<FollowCameraCrl>();
 
@@ -77,7 +81,8 @@ engine::Transform* BuildView() {
 // Grass far below the raised lanes, trees along both sides, and the start gantry.
 void BuildScenery() {
   const float length = kLaneEnd;
-  auto ground = engine::TrackProps::Grass(length * 0.6f, 40.f, false, Vector3(length * 0.45f, -60.f, 0.f));
+  auto ground =
+      engine::TrackProps::Grass(length * 0.6f, 40.f, false, Vector3(length * 0.45f, -60.f, 0.f));
   engine::TrackProps::Place("Ground", ground);
   auto props = std::make_shared<engine::Mesh>();
   for (float x = -200.f; x < length; x += 90.f) {
@@ -90,13 +95,16 @@ void BuildScenery() {
   // Pillars under the lanes every 250 units.
   for (float x = 0.f; x < length; x += 250.f) {
     for (float z : WheelScaleScene::kLaneZ) {
-      MeshBuilder::AddBox(*props, MeshBuilder::Placement(Vector3(x, -35.f, z), Vector3(6.f, 50.f, 6.f)),
+      MeshBuilder::AddBox(*props,
+                          MeshBuilder::Placement(Vector3(x, -35.f, z), Vector3(6.f, 50.f, 6.f)),
                           Vector4(0.78f, 0.8f, 0.86f, 1.f));
     }
   }
-  engine::TrackProps::AddGantry(*props, engine::TrackProps::FrameAlong(Vector3(WheelScaleScene::kBornX + 40.f, 0.f, 0.f),
-                                                                       Vector3(0.f, 0.f, 1.f)),
-                                2.f * (WheelScaleScene::kLaneZ[0] + kLaneHalf + 2.f));
+  engine::TrackProps::AddGantry(
+      *props,
+      engine::TrackProps::FrameAlong(Vector3(WheelScaleScene::kBornX + 40.f, 0.f, 0.f),
+                                     Vector3(0.f, 0.f, 1.f)),
+      2.f * (WheelScaleScene::kLaneZ[0] + kLaneHalf + 2.f));
   props->MarkChanged();
   engine::TrackProps::Place("Scenery", props);
 }
@@ -109,30 +117,43 @@ engine::Transform* BuildLane(int lane) {
 
   const float platformLength = WheelScaleRules::kFirstFloorZ - kPlatformBack;
   auto look = std::make_shared<engine::Mesh>();
-  MeshBuilder::AddBox(*look, MeshBuilder::Placement(Vector3(0.f, -5.f, kPlatformBack + platformLength * 0.5f),
-                                                    Vector3(2.f * kLaneHalf, 10.f, platformLength)),
-                      Vector4(0.36f, 0.38f, 0.45f, 1.f));
+  MeshBuilder::AddBox(
+      *look,
+      MeshBuilder::Placement(Vector3(0.f, -5.f, kPlatformBack + platformLength * 0.5f),
+                             Vector3(2.f * kLaneHalf, 10.f, platformLength)),
+      Vector4(0.36f, 0.38f, 0.45f, 1.f));
   // Start line in checks just ahead of the cars.
   for (int i = 0; i < 8; ++i) {
     const float x = -kLaneHalf + (static_cast<float>(i) + 0.5f) * kLaneHalf / 4.f;
-    MeshBuilder::AddBox(*look, MeshBuilder::Placement(Vector3(x, 0.05f, WheelScaleScene::kBornX + 30.f), Vector3(kLaneHalf / 4.f, 0.1f, 6.f)),
+    MeshBuilder::AddBox(*look,
+                        MeshBuilder::Placement(Vector3(x, 0.05f, WheelScaleScene::kBornX + 30.f),
+                                               Vector3(kLaneHalf / 4.f, 0.1f, 6.f)),
                         i % 2 ? Vector4(1.f) : Vector4(0.12f, 0.12f, 0.15f, 1.f));
   }
   for (float z = kPlatformBack; z < WheelScaleRules::kFirstFloorZ; z += 40.f) {
-    const Vector4 c = static_cast<int>((z - kPlatformBack) / 40.f) % 2 ? Vector4(0.95f, 0.2f, 0.2f, 1.f) : Vector4(1.f);
+    const Vector4 c = static_cast<int>((z - kPlatformBack) / 40.f) % 2
+                          ? Vector4(0.95f, 0.2f, 0.2f, 1.f)
+                          : Vector4(1.f);
     for (int side = -1; side <= 1; side += 2) {
-      MeshBuilder::AddBox(*look, MeshBuilder::Placement(Vector3(static_cast<float>(side) * (kLaneHalf - 1.f), 0.3f, z + 20.f), Vector3(2.f, 0.8f, 40.f)), c);
+      MeshBuilder::AddBox(*look,
+                          MeshBuilder::Placement(
+                              Vector3(static_cast<float>(side) * (kLaneHalf - 1.f), 0.3f, z + 20.f),
+                              Vector3(2.f, 0.8f, 40.f)),
+                          c);
     }
   }
   look->MarkChanged();
   engine::TrackProps::Place("StartPlatform", look, root->transform());
   GameObject* slab = GameObject::Create("PlatformCollider", root->transform());
   slab->transform()->SetLocalPosition(Vector3(0.f, -5.f, kPlatformBack + platformLength * 0.5f));
-  slab->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.f * kLaneHalf, 10.f, platformLength));
+  slab->AddComponent<engine::BoxCollider>()->SetSize(
+      Vector3(2.f * kLaneHalf, 10.f, platformLength));
   for (int side = -1; side <= 1; side += 2) {
     GameObject* wall = GameObject::Create("LaneWall", root->transform());
-    wall->transform()->SetLocalPosition(Vector3(static_cast<float>(side) * (kLaneHalf + 2.f), 20.f, kPlatformBack + (kLaneEnd - kPlatformBack) * 0.5f));
-    wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4.f, 120.f, kLaneEnd - kPlatformBack));
+    wall->transform()->SetLocalPosition(Vector3(static_cast<float>(side) * (kLaneHalf + 2.f), 20.f,
+                                                kPlatformBack + (kLaneEnd - kPlatformBack) * 0.5f));
+    wall->AddComponent<engine::BoxCollider>()->SetSize(
+        Vector3(4.f, 120.f, kLaneEnd - kPlatformBack));
   }
   return root->transform();
 }
@@ -140,11 +161,20 @@ engine::Transform* BuildLane(int lane) {
 engine::Transform* BuildCrown() {
   auto mesh = std::make_shared<engine::Mesh>();
   const Vector4 gold(1.f, 0.8f, 0.15f, 1.f), jewel(0.95f, 0.2f, 0.35f, 1.f);
-  MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement(Vector3(0.f, 0.2f, 0.f), Vector3(1.2f, 0.4f, 1.2f)), gold, 12);
+  MeshBuilder::AddCylinder(
+      *mesh, MeshBuilder::Placement(Vector3(0.f, 0.2f, 0.f), Vector3(1.2f, 0.4f, 1.2f)), gold, 12);
   for (int i = 0; i < 5; ++i) {
     const float a = glm::radians(72.f * static_cast<float>(i));
-    MeshBuilder::AddCone(*mesh, MeshBuilder::Placement(Vector3(0.5f * std::sin(a), 0.75f, 0.5f * std::cos(a)), Vector3(0.35f, 0.7f, 0.35f)), gold, 6);
-    MeshBuilder::AddSphere(*mesh, MeshBuilder::Placement(Vector3(0.5f * std::sin(a), 1.15f, 0.5f * std::cos(a)), Vector3(0.18f)), jewel, 4, 6, true);
+    MeshBuilder::AddCone(
+        *mesh,
+        MeshBuilder::Placement(Vector3(0.5f * std::sin(a), 0.75f, 0.5f * std::cos(a)),
+                               Vector3(0.35f, 0.7f, 0.35f)),
+        gold, 6);
+    MeshBuilder::AddSphere(
+        *mesh,
+        MeshBuilder::Placement(Vector3(0.5f * std::sin(a), 1.15f, 0.5f * std::cos(a)),
+                               Vector3(0.18f)),
+        jewel, 4, 6, true);
   }
   mesh->MarkChanged();
   GameObject* crown = engine::TrackProps::Place("Crown", mesh);
@@ -197,8 +227,10 @@ void BuildGame(const FloorPieces& floors, engine::Transform* camera) {
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kWheelScaleMusic);
 
   engine::Canvas* canvas = engine::Canvas::CreateRoot("WheelScaleCanvas");
-  WheelScaleUIMgr* panel = minigames::BuildPanel<WheelScaleUIMgr>(WheelScaleScene::kPanelLayout, canvas->transform());
-  if (engine::Transform* area = panel->transform()->Find("TouchArea")) area->gameObject()->AddComponent<TouchArea>();
+  WheelScaleUIMgr* panel =
+      minigames::BuildPanel<WheelScaleUIMgr>(WheelScaleScene::kPanelLayout, canvas->transform());
+  if (engine::Transform* area = panel->transform()->Find("TouchArea"))
+    area->gameObject()->AddComponent<TouchArea>();
 
   WheelScaleGameMgrDef def;
   def.txtScaleParam = panel->scaleText();

@@ -12,16 +12,25 @@ void WheelScaleSounds::Play(Event event) {
   switch (event) {
     case Event::Go:
       // Both cars set off: a horn.
-      if (SoundManager* sounds = SoundManager::Instance) sounds->PlayClip(Rovanta::AudioClipCatalog::kHorn, 0.8f);
+      if (SoundManager* sounds = SoundManager::Instance)
+        sounds->PlayClip(Rovanta::AudioClipCatalog::kHorn, 0.8f);
       break;
-    case Event::Boost: SoundManager::Play(GameSoundType::CatchCoin, 0.9f); break;
-    case Event::Windmill: SoundManager::Play(GameSoundType::ShowSelect, 0.6f); break;
-    case Event::WallCrash: SoundManager::Play(GameSoundType::CarCrash, 1.f); break;
+    case Event::Boost:
+      SoundManager::Play(GameSoundType::CatchCoin, 0.9f);
+      break;
+    case Event::Windmill:
+      SoundManager::Play(GameSoundType::ShowSelect, 0.6f);
+      break;
+    case Event::WallCrash:
+      SoundManager::Play(GameSoundType::CarCrash, 1.f);
+      break;
     case Event::Win:
       SoundManager::Play(GameSoundType::ScreenWin, 1.f);
       SoundManager::Play(GameSoundType::Cheer, 0.8f);
       break;
-    case Event::Loss: SoundManager::Play(GameSoundType::ScreenFail, 1.f); break;
+    case Event::Loss:
+      SoundManager::Play(GameSoundType::ScreenFail, 1.f);
+      break;
   }
 }
 

@@ -26,21 +26,21 @@ class WheelScaleUIMgr : public UIManager {
   static constexpr const char* kReviveAd = "ReviveAD";
   static inline engine::Ref<WheelScaleUIMgr> instance;
 
-  engine::Ref<engine::GameObject> panFailObj;          // "PanFail"
-  engine::Ref<engine::GameObject> panWinObj;           // "PanWin"
-  engine::Ref<engine::GameObject> imgWinObj;           // "GameAnchor/imgWin"
-  engine::Ref<engine::GameObject> imgFailObj;          // "GameAnchor/imgFail"
-  engine::Ref<engine::GameObject> tipsObj;             // "GameAnchor/Tips"
-  engine::Ref<engine::RectTransform> txtTimerTrm;      // "GameAnchor/txtTimer"
+  engine::Ref<engine::GameObject> panFailObj;      // "PanFail"
+  engine::Ref<engine::GameObject> panWinObj;       // "PanWin"
+  engine::Ref<engine::GameObject> imgWinObj;       // "GameAnchor/imgWin"
+  engine::Ref<engine::GameObject> imgFailObj;      // "GameAnchor/imgFail"
+  engine::Ref<engine::GameObject> tipsObj;         // "GameAnchor/Tips"
+  engine::Ref<engine::RectTransform> txtTimerTrm;  // "GameAnchor/txtTimer"
   engine::Ref<engine::Text> txtTimer;
-  engine::Ref<engine::GameObject> btnPlayObj;          // "GameAnchor/BtnPlay"
-  engine::Ref<engine::GameObject> rateBgObj;           // "GameAnchor/RateBg"
-  engine::Ref<engine::RectTransform> imgRoadRtm;       // "GameAnchor/RateBg/imgRoad"
-  engine::Ref<engine::RectTransform> imgPlayerRtm;     // ".../imgRoad/imgPlayer"
-  engine::Ref<engine::RectTransform> imgAIRtm;         // ".../imgRoad/imgAI"
-  engine::Ref<engine::Text> txtRank;                   // "GameAnchor/RankBg/txtRank"
-  engine::Ref<engine::Text> txtRankString;             // "GameAnchor/RankBg/txtRankString"
-  engine::Ref<engine::Text> txtLevel;                  // "GameAnchor/LevelBg/txtLevel"
+  engine::Ref<engine::GameObject> btnPlayObj;       // "GameAnchor/BtnPlay"
+  engine::Ref<engine::GameObject> rateBgObj;        // "GameAnchor/RateBg"
+  engine::Ref<engine::RectTransform> imgRoadRtm;    // "GameAnchor/RateBg/imgRoad"
+  engine::Ref<engine::RectTransform> imgPlayerRtm;  // ".../imgRoad/imgPlayer"
+  engine::Ref<engine::RectTransform> imgAIRtm;      // ".../imgRoad/imgAI"
+  engine::Ref<engine::Text> txtRank;                // "GameAnchor/RankBg/txtRank"
+  engine::Ref<engine::Text> txtRankString;          // "GameAnchor/RankBg/txtRankString"
+  engine::Ref<engine::Text> txtLevel;               // "GameAnchor/LevelBg/txtLevel"
   float imgRoadwWidth = 0.f;
 
   engine::UiEvent<float, bool> UpdateRateEvent;

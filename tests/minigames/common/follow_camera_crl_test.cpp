@@ -1,12 +1,13 @@
 // The racing mini-games' follow camera: it keeps the offset it had from the player's car at the
 // start, and pulls back smoothly to 1.6 times that offset once asked.
 
+#include "minigames/common/follow_camera_crl.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/testing/test_world.h"
-#include "minigames/common/follow_camera_crl.h"
 
 namespace {
 

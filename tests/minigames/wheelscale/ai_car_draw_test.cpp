@@ -23,7 +23,8 @@ using WheelScale::WheelScaleGameMgr;
 std::filesystem::path TablesWithSpreadIds(const std::filesystem::path& dir) {
   const std::filesystem::path shipped = engine::AssetRoot();
   std::filesystem::create_directories(dir);
-  std::filesystem::copy(shipped / "tables", dir / "tables", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(shipped / "tables", dir / "tables",
+                        std::filesystem::copy_options::recursive);
   std::filesystem::copy_file(shipped / "config.json", dir / "config.json");
   const std::filesystem::path cars = dir / "tables" / "table_car_Sheet.csv";
   std::ifstream in(cars);
@@ -50,7 +51,8 @@ TEST(AICarDraw, EveryDrawIsACarOfTheTableEvenWhenItsIdsHaveGaps) {
   ASSERT_TRUE(config->Load(dir / "tables", dir / "config.json", &error)) << error;
   ASSERT_EQ(config->GetCarInfoByID(3), nullptr) << "the ids are spread out";
   std::set<int> models;
-  for (const Rovanta::car& row : config->carList()) models.insert(std::stoi(row.model.substr(row.model.size() - 2)));
+  for (const Rovanta::car& row : config->carList())
+    models.insert(std::stoi(row.model.substr(row.model.size() - 2)));
   Rovanta::ConfigMgr::instance = std::move(config);
 
   std::set<int> drawn;
@@ -63,11 +65,13 @@ TEST(AICarDraw, WithoutTheTableTheFixedListIsDrawn) {
   engine::TestWorld world;
   WheelScale::CarTemplates::Register({});
   Rovanta::ConfigMgr::instance.reset();
-  const std::set<int> list(std::begin(WheelScaleGameMgr::kFallbackModels), std::end(WheelScaleGameMgr::kFallbackModels));
+  const std::set<int> list(std::begin(WheelScaleGameMgr::kFallbackModels),
+                           std::end(WheelScaleGameMgr::kFallbackModels));
   std::set<int> drawn;
   for (int i = 0; i < 400; ++i) drawn.insert(WheelScaleGameMgr::DrawAIModel(14));
   EXPECT_EQ(drawn, list);
-  for (int model : list) EXPECT_TRUE(engine::PrefabRegistry::Contains(WheelScaleGameMgr::CarPath(model))) << model;
+  for (int model : list)
+    EXPECT_TRUE(engine::PrefabRegistry::Contains(WheelScaleGameMgr::CarPath(model))) << model;
   EXPECT_EQ(WheelScaleGameMgr::CarPath(7), "Prefabs/WheelScale/Car07_s");
 }
 

@@ -31,7 +31,9 @@ engine::GameObject* Popup(const std::string& path) {
   return nullptr;
 }
 
-int PopupCount() { return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size()); }
+int PopupCount() {
+  return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
+}
 
 WheelScale::FloorPieces Pieces() {
   std::string error;
@@ -41,7 +43,8 @@ WheelScale::FloorPieces Pieces() {
 }
 
 std::string PieceName(int lane, int floor) {
-  Transform* point = WheelScaleWorld::game().floorParnetTrm[static_cast<size_t>(lane)]->Find("floorPoint" + std::to_string(floor));
+  Transform* point = WheelScaleWorld::game().floorParnetTrm[static_cast<size_t>(lane)]->Find(
+      "floorPoint" + std::to_string(floor));
   return point && point->childCount() > 0 ? point->GetChild(0)->gameObject()->name() : "";
 }
 
@@ -82,7 +85,8 @@ TEST(WheelScaleFromHub, ALossOpensTheResultPopupOnceAndAWinContinuesTheRotationO
     ASSERT_TRUE(w.RunUntil([] { return PopupCount() > 0; }, 6.f));
     EXPECT_TRUE(w.game().IsFail());
     EXPECT_NE(Popup("RevivePage"), nullptr);
-    EXPECT_FALSE(WheelScaleWorld::Active(w.panel().panFailObj)) << "the hub's popup, not the own panel";
+    EXPECT_FALSE(WheelScaleWorld::Active(w.panel().panFailObj))
+        << "the hub's popup, not the own panel";
     // The player's car reaching the end later, and a second report, change nothing.
     WheelScaleWorld::PutAt(w.game().playerCar()->transform(), w.game().endWallPosX - 80.f);
     w.world.RunFor(5.f);
@@ -104,13 +108,15 @@ TEST(WheelScaleFromHub, ALossOpensTheResultPopupOnceAndAWinContinuesTheRotationO
     // Two fingers on Continue at once: two clicks in one frame.
     const Vector2 at = WheelScaleWorld::CentreOf(next);
     WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kFinger, at);
-    WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kSecondFinger, at + Vector2(20.f, 0.f));
+    WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kSecondFinger,
+                                            at + Vector2(20.f, 0.f));
     w.world.Frame();
     WheelScaleWorld::input().PushFingerUp(WheelScaleWorld::kFinger, at);
     WheelScaleWorld::input().PushFingerUp(WheelScaleWorld::kSecondFinger, at + Vector2(20.f, 0.f));
     w.world.Frame();
     EXPECT_EQ(w.driver().MiniGameIndex, 10) << "one step for two taps";
-    ASSERT_TRUE(w.RunUntil([] { return WheelScaleWorld::ActiveScene() == 5; }, 15.f)) << "the 3D match is next";
+    ASSERT_TRUE(w.RunUntil([] { return WheelScaleWorld::ActiveScene() == 5; }, 15.f))
+        << "the 3D match is next";
     EXPECT_EQ(w.driver().MiniGameIndex, 10);
   }
 }
@@ -190,19 +196,23 @@ TEST(WheelScaleFromHub, AFingerSlidingAsAPlayerWouldBeatsTheAIAtLevelsOneThreeFi
     WheelScaleBot bot(w, pieces);
     std::string floors;
     for (int i = 1; i <= w.game().floorCount(); ++i) floors += PieceName(1, i) + "; ";
-    ASSERT_TRUE(bot.Race(150.f)) << "the bot reaches the end wall first over " << floors << " player at "
-                                 << WheelScaleWorld::PlayerX() << ", AI at " << WheelScaleWorld::AIX();
+    ASSERT_TRUE(bot.Race(150.f)) << "the bot reaches the end wall first over " << floors
+                                 << " player at " << WheelScaleWorld::PlayerX() << ", AI at "
+                                 << WheelScaleWorld::AIX();
     const double finished = engine::Time::time() - start;
     const float aiProgress = w.game().aiRate();
     // The AI's spare time: how long it still needs to its end wall (capped at a minute).
     bot.Release();
-    const bool aiArrived = w.RunUntil([] { return WheelScaleWorld::AIX() >= WheelScaleWorld::game().endWallPosX; }, 60.f);
+    const bool aiArrived = w.RunUntil(
+        [] { return WheelScaleWorld::AIX() >= WheelScaleWorld::game().endWallPosX; }, 60.f);
     const double margin = engine::Time::time() - start - finished;
-    std::printf("[ bot ] level %d: %d floors, won in %.1f s; the AI at %.0f%% then, %s %.1f s later\n", c.level,
-                w.game().floorCount(), finished, 100.0 * aiProgress, aiArrived ? "at its wall" : "still out",
-                margin);
+    std::printf(
+        "[ bot ] level %d: %d floors, won in %.1f s; the AI at %.0f%% then, %s %.1f s later\n",
+        c.level, w.game().floorCount(), finished, 100.0 * aiProgress,
+        aiArrived ? "at its wall" : "still out", margin);
     EXPECT_GT(margin, 0.5);
-    ASSERT_TRUE(w.RunUntil([] { return Popup("WinPage") != nullptr; }, 20.f)) << "the win page after the end of the road";
+    ASSERT_TRUE(w.RunUntil([] { return Popup("WinPage") != nullptr; }, 20.f))
+        << "the win page after the end of the road";
   }
 }
 
@@ -214,7 +224,8 @@ TEST(WheelScaleFromHub, APlayerWhoNeverTouchesTheWheelsDoesNotWin) {
     ASSERT_TRUE(w.LoadFromHub(position));
     ASSERT_TRUE(w.StartRace());
     w.RunUntil([] { return WheelScaleWorld::game().IsGameOver(); }, 120.f);
-    EXPECT_FALSE(w.game().IsGameOver() && !w.game().IsFail()) << "small wheels alone stick at the first climb";
+    EXPECT_FALSE(w.game().IsGameOver() && !w.game().IsFail())
+        << "small wheels alone stick at the first climb";
   }
 }
 

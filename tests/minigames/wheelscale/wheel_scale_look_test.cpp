@@ -44,7 +44,8 @@ class WheelScaleLook : public ::testing::Test {
     EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
     if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
       std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
+      EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
+          << error;
     }
     renderer_->SetSuspended(true);
     return img;
@@ -57,12 +58,15 @@ class WheelScaleLook : public ::testing::Test {
     for (int y = -half; y <= half; ++y) {
       for (int x = -half; x <= half; ++x) {
         ++all;
-        hits += test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
+        hits +=
+            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
       }
     }
     return static_cast<float>(hits) / static_cast<float>(all);
   }
-  static Vector2 ScreenOf(const Vector3& world) { return Vector2(engine::Camera::main()->WorldToScreenPoint(world)); }
+  static Vector2 ScreenOf(const Vector3& world) {
+    return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
+  }
 
   rendertest::GlTestContext gl_{kW, kH};
   engine::Renderer* renderer_ = nullptr;
@@ -74,8 +78,10 @@ class WheelScaleLook : public ::testing::Test {
 float PieceStart(const std::string& name) {
   const WheelScaleGameMgr& game = WheelScaleWorld::game();
   for (int i = 1; i <= game.floorCount(); ++i) {
-    engine::Transform* point = game.floorParnetTrm[WheelScaleScene::kPlayerLane]->Find("floorPoint" + std::to_string(i));
-    if (point && point->childCount() > 0 && point->GetChild(0)->gameObject()->name() == name) return point->localPosition().z;
+    engine::Transform* point =
+        game.floorParnetTrm[WheelScaleScene::kPlayerLane]->Find("floorPoint" + std::to_string(i));
+    if (point && point->childCount() > 0 && point->GetChild(0)->gameObject()->name() == name)
+      return point->localPosition().z;
   }
   return -1.f;
 }
@@ -93,16 +99,22 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
   }
   ASSERT_TRUE(w) << "no race with both pieces";
   Attach(*w);
-  ASSERT_TRUE(w->RunUntil([] { return WheelScaleWorld::Active(WheelScaleWorld::panel().btnPlayObj); }, 2.f));
+  ASSERT_TRUE(w->RunUntil(
+      [] { return WheelScaleWorld::Active(WheelScaleWorld::panel().btnPlayObj); }, 2.f));
   w->world.RunFor(0.3f);
 
   const rendertest::Image start = Shoot(*w, "wheelscale_start");
-  const Vector2 play = WheelScaleWorld::CentreOf(WheelScaleWorld::panel().btnPlayObj) + Vector2(60.f, 30.f);
-  EXPECT_GT(Share(start, play, 6, [](Vector3 c) { return c.x > 0.85f && c.y > 0.35f && c.y < 0.7f && c.z < 0.3f; }), 0.6f)
+  const Vector2 play =
+      WheelScaleWorld::CentreOf(WheelScaleWorld::panel().btnPlayObj) + Vector2(60.f, 30.f);
+  EXPECT_GT(Share(start, play, 6,
+                  [](Vector3 c) { return c.x > 0.85f && c.y > 0.35f && c.y < 0.7f && c.z < 0.3f; }),
+            0.6f)
       << "the orange play button";
-  const Vector2 car = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() + Vector3(0.f, 5.f, 0.f));
+  const Vector2 car = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
+                               Vector3(0.f, 5.f, 0.f));
   EXPECT_LT(Share(start, car, 10, IsSky), 0.1f) << "the player's car stands in the picture";
-  EXPECT_GT(Share(start, Vector2(kW * 0.25f, kH * 0.96f), 10, IsSky), 0.5f) << "sky above the lanes";
+  EXPECT_GT(Share(start, Vector2(kW * 0.25f, kH * 0.96f), 10, IsSky), 0.5f)
+      << "sky above the lanes";
 
   const float stairs = PieceStart("Stairs"), tunnel = PieceStart("Low tunnel");
   w->TapUi(WheelScaleWorld::panel().btnPlayObj);
@@ -117,7 +129,8 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
     const char* name;
     bool big;
   };
-  Shot shots[] = {{stairs + 420.f, "wheelscale_stairs", true}, {tunnel + 450.f, "wheelscale_tunnel", false}};
+  Shot shots[] = {{stairs + 420.f, "wheelscale_stairs", true},
+                  {tunnel + 450.f, "wheelscale_tunnel", false}};
   if (tunnel < stairs) std::swap(shots[0], shots[1]);
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
@@ -129,7 +142,8 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
     } else {
       EXPECT_LE(s, 0.05f);
     }
-    const Vector2 at = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() + Vector3(0.f, 5.f, 0.f));
+    const Vector2 at = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
+                                Vector3(0.f, 5.f, 0.f));
     EXPECT_GT(at.y, kH * 0.15f);
     EXPECT_LT(at.y, kH * 0.75f) << "the car is on screen, under the top bar";
     EXPECT_LT(Share(img, at, 8, IsSky), 0.2f);
@@ -138,8 +152,11 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
   ASSERT_TRUE(bot.Race(60.f)) << "the player takes the end wall";
   w->world.RunFor(1.f);
   const rendertest::Image finish = Shoot(*w, "wheelscale_finish");
-  const Vector2 badge = WheelScaleWorld::CentreOf(WheelScaleWorld::panel().imgWinObj) + Vector2(0.f, -60.f);
-  EXPECT_GT(Share(finish, badge, 8, [](Vector3 c) { return c.x > 0.85f && c.y > 0.6f && c.z < 0.45f; }), 0.4f)
+  const Vector2 badge =
+      WheelScaleWorld::CentreOf(WheelScaleWorld::panel().imgWinObj) + Vector2(0.f, -60.f);
+  EXPECT_GT(
+      Share(finish, badge, 8, [](Vector3 c) { return c.x > 0.85f && c.y > 0.6f && c.z < 0.45f; }),
+      0.4f)
       << "the gold win badge";
 }
 

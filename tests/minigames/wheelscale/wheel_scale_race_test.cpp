@@ -50,12 +50,14 @@ TEST(WheelScaleRace, TheLanesGrowOneFloorPerFrameThenTheEndWallsLoosenAndPlaySho
       EXPECT_EQ(floors[i]->GetChild(0)->localScale(), Vector3(10.f));
     }
     // Both lanes hold the same pieces in the same order.
-    EXPECT_EQ(floors[0]->GetChild(0)->gameObject()->name(), Floors(0)[0]->GetChild(0)->gameObject()->name());
+    EXPECT_EQ(floors[0]->GetChild(0)->gameObject()->name(),
+              Floors(0)[0]->GetChild(0)->gameObject()->name());
   }
   Transform* end = w.game().floorParnetTrm[1]->Find("Finish");
   ASSERT_NE(end, nullptr);
   EXPECT_FLOAT_EQ(end->localPosition().z, 2440.f);
-  EXPECT_FLOAT_EQ(w.game().endWallPosX, GameObject::FindWithTag("EndWall")->transform()->position().x);
+  EXPECT_FLOAT_EQ(w.game().endWallPosX,
+                  GameObject::FindWithTag("EndWall")->transform()->position().x);
   EXPECT_FLOAT_EQ(w.game().roadLength, w.game().endWallPosX - WheelScaleWorld::PlayerX());
 
   const auto bricks = end->gameObject()->GetComponentsInChildren<engine::Rigidbody>();
@@ -106,7 +108,8 @@ TEST(WheelScaleRace, OneFingerSlidingUpOrDownSizesTheWheelsWithinTheirBounds) {
   EXPECT_NEAR(game.ScaleParam(), 0.5f, 1e-4f);
   EXPECT_NEAR(car->wheelColliders[0]->radius, radius * 1.5f, 1e-3f);
   EXPECT_NEAR(car->wheelMeshes[3]->localScale().y, meshScale * 1.5f, 1e-3f);
-  EXPECT_NEAR(car->wheelMeshes[3]->localScale().x, meshScale, 1e-3f) << "the wheels grow in diameter only";
+  EXPECT_NEAR(car->wheelMeshes[3]->localScale().x, meshScale, 1e-3f)
+      << "the wheels grow in diameter only";
   EXPECT_NEAR(car->maxSpeed, top * 0.85f, 1e-2f);
   EXPECT_NEAR(car->fullTorqueOverAllWheels, torque * 1.15f, 1.f);
   EXPECT_NEAR(game.bodyTrm->localPosition().y, bodyY + 1.2f, 1e-3f);
@@ -147,7 +150,8 @@ TEST(WheelScaleRace, AFingerThatWentDownOnTheReturnButtonDoesNotSizeTheWheels) {
   WheelScaleWorld w;
   w.LoadStandalone();
   ASSERT_TRUE(w.StartRace());
-  const Vector2 onButton = WheelScaleWorld::CentreOf(w.panel().transform()->Find("GameAnchor/BtnReturn")->gameObject());
+  const Vector2 onButton =
+      WheelScaleWorld::CentreOf(w.panel().transform()->Find("GameAnchor/BtnReturn")->gameObject());
   w.FingerDown(onButton);
   w.Slide(onButton, -60.f, 4);
   EXPECT_FLOAT_EQ(w.game().ScaleParam(), 0.f);
@@ -212,9 +216,13 @@ TEST(WheelScaleRace, TheFirstCarAtTheEndWallDecidesTheRaceOnce) {
 
     WheelScaleWorld::PutAt(second, game.endWallPosX - 80.f);
     const auto green = [&](int lane) {
-      return game.floorParnetTrm[static_cast<size_t>(lane)]->Find("Finish/Canvas/imgGreen")->gameObject()->activeSelf();
+      return game.floorParnetTrm[static_cast<size_t>(lane)]
+          ->Find("Finish/Canvas/imgGreen")
+          ->gameObject()
+          ->activeSelf();
     };
-    ASSERT_TRUE(w.RunUntil([&] { return green(0) && green(1); }, 15.f)) << "both cars reach the end of the road";
+    ASSERT_TRUE(w.RunUntil([&] { return green(0) && green(1); }, 15.f))
+        << "both cars reach the end of the road";
     EXPECT_EQ(game.doFinishList.size(), 1u) << "the second car changes nothing";
     EXPECT_EQ(game.IsFail(), c.aiFirst);
     EXPECT_EQ(WheelScaleWorld::Active(panel.panWinObj), !c.aiFirst);
@@ -237,16 +245,20 @@ TEST(WheelScaleRace, ProgressMarkersAndRankFollowTheCarsAndTheCrownTheLeader) {
   // The AI stops at the start; the player drives away from it.
   WheelScaleWorld::StopZoneAhead(game.aiTrm, 40.f);
   w.world.RunFor(1.f);
-  EXPECT_FALSE(WheelScaleWorld::Active(game.crownTrm->gameObject())) << "no crown in the first two seconds";
+  EXPECT_FALSE(WheelScaleWorld::Active(game.crownTrm->gameObject()))
+      << "no crown in the first two seconds";
   const float width = panel.imgRoadwWidth;
   ASSERT_GT(width, 100.f);
   EXPECT_NEAR(panel.imgPlayerRtm->anchoredPosition().x, width * game.playerRate(), 1e-2f);
-  EXPECT_NEAR(game.playerRate(), 1.f - (game.endWallPosX - WheelScaleWorld::PlayerX()) / game.roadLength, 0.02f);
+  EXPECT_NEAR(game.playerRate(),
+              1.f - (game.endWallPosX - WheelScaleWorld::PlayerX()) / game.roadLength, 0.02f);
   EXPECT_EQ(panel.txtRank->text(), "1");
   EXPECT_EQ(panel.txtRankString->text(), "st");
-  ASSERT_TRUE(w.RunUntil([&] { return WheelScaleWorld::Active(game.crownTrm->gameObject()); }, 1.5f));
+  ASSERT_TRUE(
+      w.RunUntil([&] { return WheelScaleWorld::Active(game.crownTrm->gameObject()); }, 1.5f));
   w.world.Frame();
-  EXPECT_NEAR(game.crownTrm->position().y, WheelScaleWorld::game().playerCar()->transform()->position().y + 30.f, 0.5f);
+  EXPECT_NEAR(game.crownTrm->position().y,
+              WheelScaleWorld::game().playerCar()->transform()->position().y + 30.f, 0.5f);
   EXPECT_NEAR(game.crownTrm->position().x, WheelScaleWorld::PlayerX(), 2.f);
 
   // The AI put ahead: rank and crown change hands.
@@ -286,7 +298,8 @@ TEST(WheelScaleRace, PlayCountsThreeTwoOneGoASecondApartAndTheCarsLeaveAtFour) {
     bool tips;
   };
   float t = 0.f;
-  for (const Mark m : {Mark{0.5f, "3", true}, Mark{1.5f, "2", true}, Mark{2.5f, "1", true}, Mark{3.5f, "GO!", false}}) {
+  for (const Mark m : {Mark{0.5f, "3", true}, Mark{1.5f, "2", true}, Mark{2.5f, "1", true},
+                       Mark{3.5f, "GO!", false}}) {
     w.world.RunFor(m.at - t);
     t = m.at;
     EXPECT_EQ(panel.txtTimer->text(), m.text) << m.at;
@@ -310,10 +323,12 @@ TEST(WheelScaleRace, AloneTheOwnPanelsRestartOnceEvenWhenTwoFingersTapNext) {
   WheelScaleWorld::PutAt(game.playerCar()->transform(), game.endWallPosX - 80.f);
   ASSERT_TRUE(w.RunUntil([&] { return WheelScaleWorld::Active(w.panel().panWinObj); }, 15.f));
   const engine::Ref<WheelScaleGameMgr> before = WheelScaleGameMgr::instance;
-  const Vector2 next = WheelScaleWorld::CentreOf(w.panel().transform()->Find("PanWin/Card/BtnNext")->gameObject());
+  const Vector2 next =
+      WheelScaleWorld::CentreOf(w.panel().transform()->Find("PanWin/Card/BtnNext")->gameObject());
   // Two fingers land on Next together and lift together: two clicks in one frame.
   WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kFinger, next);
-  WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kSecondFinger, next + Vector2(30.f, 0.f));
+  WheelScaleWorld::input().PushFingerDown(WheelScaleWorld::kSecondFinger,
+                                          next + Vector2(30.f, 0.f));
   w.world.Frame();
   WheelScaleWorld::input().PushFingerUp(WheelScaleWorld::kFinger, next);
   WheelScaleWorld::input().PushFingerUp(WheelScaleWorld::kSecondFinger, next + Vector2(30.f, 0.f));
@@ -355,13 +370,16 @@ TEST(WheelScaleRace, ASpeedPadBoostsTheCarUntilItsWheelsAreNextResized) {
   w.LoadStandalone();
   ASSERT_TRUE(w.StartRace());
   WheelScaleGameMgr& game = w.game();
-  engine::Ref<GameObject> pad = TrackItemAhead(game.playerCar()->transform(), WheelScale::ItemCollider::kSpeedupTag, 60.f);
-  ASSERT_TRUE(w.RunUntil([&] { return game.m_Car->maxSpeed == WheelScale::BaseCar::kBoostTopSpeed; }, 3.f));
+  engine::Ref<GameObject> pad =
+      TrackItemAhead(game.playerCar()->transform(), WheelScale::ItemCollider::kSpeedupTag, 60.f);
+  ASSERT_TRUE(
+      w.RunUntil([&] { return game.m_Car->maxSpeed == WheelScale::BaseCar::kBoostTopSpeed; }, 3.f));
   EXPECT_FLOAT_EQ(game.m_Car->fullTorqueOverAllWheels, WheelScale::BaseCar::kBoostTorque);
   EXPECT_FLOAT_EQ(game.m_Car->tractionControl, 0.f);
   w.world.Frame();
   EXPECT_FALSE(pad) << "the pad is taken";
-  EXPECT_TRUE(w.RunUntil([&] { return game.playerCar()->carRigid->velocity().x > game.maxSpeed + 20.f; }, 5.f))
+  EXPECT_TRUE(w.RunUntil(
+      [&] { return game.playerCar()->carRigid->velocity().x > game.maxSpeed + 20.f; }, 5.f))
       << "faster than the unboosted top speed";
   // The smallest slide resizes the wheels, and the boost is gone with it.
   w.FingerDown(WheelScaleWorld::Grip());
@@ -380,10 +398,13 @@ TEST(WheelScaleRace, AWindmillTurnsWithTheCarsSpeedAndSlowsAFastCar) {
   // Speeds frame by frame until the windmill turns: the car speeds up all along but for the
   // one frame it meets the windmill.
   std::vector<float> speeds{car->carRigid->velocity().x};
-  ASSERT_TRUE(w.RunUntil([&] {
-    speeds.push_back(car->carRigid->velocity().x);
-    return glm::abs(mill->transform()->localRotation().w) < 0.9999f;
-  }, 2.f)) << "the windmill starts turning when the car meets it";
+  ASSERT_TRUE(w.RunUntil(
+      [&] {
+        speeds.push_back(car->carRigid->velocity().x);
+        return glm::abs(mill->transform()->localRotation().w) < 0.9999f;
+      },
+      2.f))
+      << "the windmill starts turning when the car meets it";
   float drop = 1.f;
   for (size_t i = 1; i < speeds.size(); ++i) drop = std::min(drop, speeds[i] / speeds[i - 1]);
   EXPECT_NEAR(drop, 0.88f, 0.03f) << "the car keeps 0.88 of its speed";
@@ -392,7 +413,8 @@ TEST(WheelScaleRace, AWindmillTurnsWithTheCarsSpeedAndSlowsAFastCar) {
   EXPECT_GT(glm::abs(settled.x), 0.01f) << "turned about its own x axis";
   EXPECT_NEAR(settled.y, 0.f, 1e-4f);
   w.world.RunFor(0.5f);
-  EXPECT_NEAR(glm::abs(glm::dot(settled, mill->transform()->localRotation())), 1.f, 1e-5f) << "the tween is over in 0.5 s";
+  EXPECT_NEAR(glm::abs(glm::dot(settled, mill->transform()->localRotation())), 1.f, 1e-5f)
+      << "the tween is over in 0.5 s";
 }
 
 TEST(WheelScaleRace, TheAIWaitsTwoSecondsAndPumpsItsWheelsWhenItIsBlocked) {
@@ -417,7 +439,8 @@ TEST(WheelScaleRace, TheAIWaitsTwoSecondsAndPumpsItsWheelsWhenItIsBlocked) {
   EXPECT_NEAR(lowest, 0.f, 5.f * WheelScaleWorld::kFrame);
   EXPECT_GT(highest, 1.f);
   EXPECT_LT(highest, 1.f + 5.f * 2.f * WheelScaleWorld::kFrame) << "it turns just above 1";
-  EXPECT_NEAR(ai->m_AICar->wheelColliders[0]->radius, ai->wheelRadius * (1.f + ai->wheelScaleParam), 1e-3f);
+  EXPECT_NEAR(ai->m_AICar->wheelColliders[0]->radius, ai->wheelRadius * (1.f + ai->wheelScaleParam),
+              1e-3f);
   // Free again: the next sample that differs ends the pumping.
   engine::Destroy(wall);
   ASSERT_TRUE(w.RunUntil([&] { return !ai->isPosScale; }, 2.f));
@@ -427,7 +450,8 @@ TEST(WheelScaleRace, TheAIWaitsTwoSecondsAndPumpsItsWheelsWhenItIsBlocked) {
 // Every clip played since the start of the test, as "clip" (" loop" for loops).
 std::vector<std::string> Played() {
   std::vector<std::string> out;
-  for (const auto& play : engine::AudioSystem::Get().history()) out.push_back(play.clip + (play.loop ? " loop" : ""));
+  for (const auto& play : engine::AudioSystem::Get().history())
+    out.push_back(play.clip + (play.loop ? " loop" : ""));
   return out;
 }
 bool Heard(const std::string& clip) {

@@ -1,12 +1,12 @@
 // The race's rules without a scene: floor counts and pieces by level, where floors stand, what a
 // wheel size does to a car, progress along the lane and the texts the race writes.
 
+#include "minigames/wheelscale/wheel_scale_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "minigames/wheelscale/wheel_scale_rules.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ TEST(WheelScaleRules, FloorCountGrowsWithTheLevelAndDrawsEvenlyWithinItsRange) {
     int level;
     int low, high;  // the two draws at the ends of the roll
   };
-  const Case cases[] = {{0, 2, 2}, {1, 2, 2}, {2, 2, 3}, {3, 2, 3}, {4, 4, 5},
-                        {9, 4, 5}, {10, 6, 6}, {57, 6, 6}};
+  const Case cases[] = {{0, 2, 2}, {1, 2, 2}, {2, 2, 3},  {3, 2, 3},
+                        {4, 4, 5}, {9, 4, 5}, {10, 6, 6}, {57, 6, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     EXPECT_EQ(WheelScaleRules::FloorCount(c.level, 0.f), c.low);
@@ -73,8 +73,8 @@ TEST(WheelScaleRules, TextsOfTheScaleThePositionAndTheModel) {
     float x;
     const char* text;
   };
-  const Case cases[] = {{140.f, "140"}, {140.5f, "140.5"}, {140.256f, "140.26"},
-                        {140.004f, "140"}, {-0.001f, "0"}, {-12.3f, "-12.3"}};
+  const Case cases[] = {{140.f, "140"},    {140.5f, "140.5"}, {140.256f, "140.26"},
+                        {140.004f, "140"}, {-0.001f, "0"},    {-12.3f, "-12.3"}};
   for (const Case& c : cases) EXPECT_EQ(WheelScaleRules::PositionText(c.x), c.text) << c.x;
   // Two samples a hair apart read the same: the AI counts that as standing still.
   EXPECT_EQ(WheelScaleRules::PositionText(683.001f), WheelScaleRules::PositionText(682.999f));

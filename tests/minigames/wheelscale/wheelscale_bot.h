@@ -21,13 +21,14 @@ class WheelScaleBot {
   // How far ahead the bot reads the floor: a few car lengths, and farther the faster it goes.
   static constexpr float kLookAhead = 40.f;
   static constexpr float kLookAheadSeconds = 0.5f;
-  static constexpr int kReactionFrames = 15;    // a quarter of a second at 60 frames
+  static constexpr int kReactionFrames = 15;  // a quarter of a second at 60 frames
   static constexpr float kMaxPixelsPerFrame = 30.f;
   static constexpr float kStuckDistance = 2.f;
   static constexpr int kStuckFrames = 30;
   static constexpr int kPumpPeriod = 40;
 
-  WheelScaleBot(WheelScaleWorld& w, const WheelScale::FloorPieces& pieces) : w_(w), pieces_(pieces) {}
+  WheelScaleBot(WheelScaleWorld& w, const WheelScale::FloorPieces& pieces)
+      : w_(w), pieces_(pieces) {}
 
   // The size the floor at lane-local x asks for.
   float WantedAt(float x) const {
@@ -37,7 +38,9 @@ class WheelScaleBot {
     const float fromFirst = x - WheelScaleRules::kFirstFloorZ;
     int i = static_cast<int>(std::floor(fromFirst / WheelScaleRules::kFloorSpacing));
     if (i >= n) return 0.f;
-    float local = (fromFirst - WheelScaleRules::kFloorSpacing * static_cast<float>(std::max(i, 0))) / WheelScaleGameMgr::kFloorScale;
+    float local =
+        (fromFirst - WheelScaleRules::kFloorSpacing * static_cast<float>(std::max(i, 0))) /
+        WheelScaleGameMgr::kFloorScale;
     if (i < 0) {
       i = 0;
       local = 0.f;
@@ -74,7 +77,8 @@ class WheelScaleBot {
       pumpFrames_ = (pumpFrames_ + 1) % kPumpPeriod;
       target = pumpFrames_ < kPumpPeriod / 2 ? 1.5f : 0.f;
     }
-    const float dy = std::clamp((target - game.ScaleParam()) / game.pcTouchParam, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
+    const float dy = std::clamp((target - game.ScaleParam()) / game.pcTouchParam,
+                                -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
     if (std::abs(dy) < 0.5f) {
       w_.world.Frame();
       return;

@@ -41,7 +41,8 @@ class WheelScaleWorld {
   static constexpr float kFrame = engine::TestWorld::kFrame;
   // Where the finger goes down: a third up the middle of the screen, clear of every button.
   static Vector2 Grip() {
-    return Vector2(0.5f * static_cast<float>(input().screenWidth()), static_cast<float>(input().screenHeight()) / 3.f);
+    return Vector2(0.5f * static_cast<float>(input().screenWidth()),
+                   static_cast<float>(input().screenHeight()) / 3.f);
   }
 
   explicit WheelScaleWorld(uint32_t seed = 12345) : world(seed) {
@@ -71,7 +72,9 @@ class WheelScaleWorld {
     if (!Rovanta::ProjectMgr::instance) return false;
     driver().MiniGameIndex = position;
     driver().LoadLoadingScene();
-    return RunUntil([] { return ActiveScene() == WheelScaleScene::kBuildIndex && WheelScaleGameMgr::instance; }, 20.f);
+    return RunUntil(
+        [] { return ActiveScene() == WheelScaleScene::kBuildIndex && WheelScaleGameMgr::instance; },
+        20.f);
   }
 
   static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
@@ -94,11 +97,17 @@ class WheelScaleWorld {
 
   // Waits for the play button, presses it and runs the countdown until the race is on.
   bool StartRace() {
-    if (!RunUntil([] { return WheelScaleGameMgr::instance && Active(WheelScaleUIMgr::instance->btnPlayObj); }, 5.f)) {
+    if (!RunUntil(
+            [] {
+              return WheelScaleGameMgr::instance && Active(WheelScaleUIMgr::instance->btnPlayObj);
+            },
+            5.f)) {
       return false;
     }
     TapUi(panel().btnPlayObj);
-    return RunUntil([] { return WheelScaleGameMgr::instance && WheelScaleGameMgr::instance->IsStartMove(); }, 5.f);
+    return RunUntil(
+        [] { return WheelScaleGameMgr::instance && WheelScaleGameMgr::instance->IsStartMove(); },
+        5.f);
   }
 
   // ---- The cars
@@ -129,7 +138,8 @@ class WheelScaleWorld {
 
   static Vector2 CentreOf(const engine::GameObject* uiElement) {
     Vector2 centre(0.f);
-    for (const Vector3& corner : static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
+    for (const Vector3& corner :
+         static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
       centre += Vector2(corner) * 0.25f;
     }
     return centre;
@@ -155,7 +165,8 @@ class WheelScaleWorld {
   }
   // Slides a held finger from `from` by `dy` pixels in `frames` even steps.
   void Slide(Vector2 from, float dy, int frames, int64_t finger = kFinger) {
-    for (int i = 1; i <= frames; ++i) FingerTo(from + Vector2(0.f, dy * static_cast<float>(i) / frames), finger);
+    for (int i = 1; i <= frames; ++i)
+      FingerTo(from + Vector2(0.f, dy * static_cast<float>(i) / frames), finger);
   }
 
   engine::TestWorld world;
