@@ -67,9 +67,16 @@ int RunGame(const Options& options) {
     // The scenario decides when frames run and when the run ends.
     ScriptRunner runner;
     if (!runner.Load(options.script)) return ScriptRunner::kBadScript;
-    int status = runner.Run(
-        options.scene, [](int scene) { return engine::SceneManager::LoadSceneImmediate(scene); },
-        [&] { engine.RunFrame(kFrame); });
+    auto startScene = [](int scene) { return engine::SceneManager::LoadSceneImmediate(scene); };
+    int status = 0;
+    if (!options.headless && !WindowedLoop::windowOptions().screenshot.empty()) {
+      // A picture of where the scenario leaves the game.
+      status = WindowedLoop::RunScenarioScreenshot(engine, [&](const std::function<void()>& frame) {
+        return runner.Run(options.scene, startScene, frame);
+      });
+    } else {
+      status = runner.Run(options.scene, startScene, [&] { engine.RunFrame(kFrame); });
+    }
     if (!runner.quitDispatched()) engine.DispatchQuit();
     return status;
   }

@@ -5,6 +5,7 @@
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game.h"
 #include "hub/project_mgr.h"
@@ -42,19 +43,31 @@ void UIResultCtrl::Init(PopUpType type) {
       if (ProjectMgr::IsRevive) {
         EnterFailUI();
       } else {
-        SetActive(reviveUIObj, true);
+        ShowPage(reviveUIObj);
         timerCorutine = StartSequence(ReviveTimer());
       }
       return;
     case PopUpType::Win:
       CountGoldIncome();
-      SetActive(winUIObj, true);
+      ShowPage(winUIObj);
       return;
     case PopUpType::Return:
-      SetActive(returnUIObj, true);
+      ShowPage(returnUIObj);
       return;
   }
   engine::LogWarning("UIResultCtrl: no page for popup type {}", static_cast<int>(type));
+}
+
+void UIResultCtrl::ShowPage(const engine::Ref<engine::GameObject>& page) {
+  if (!page) return;
+  page->SetActive(true);
+  auto* pageRect = dynamic_cast<engine::RectTransform*>(page->transform());
+  engine::Transform* badge = txtLevel ? txtLevel->transform()->parent() : nullptr;
+  auto* badgeRect = badge ? dynamic_cast<engine::RectTransform*>(badge) : nullptr;
+  if (!pageRect || !badgeRect || badge == transform()) return;
+  const engine::Vector2 pagePos = pageRect->anchoredPosition();
+  badgeRect->SetAnchoredPosition(
+      engine::Vector2(pagePos.x, pagePos.y + pageRect->sizeDelta().y * 0.5f));
 }
 
 void UIResultCtrl::CountGoldIncome() {
@@ -84,7 +97,7 @@ void UIResultCtrl::EnterFailUI() {
     resultGold = "1";
     ShowGold("1");
   }
-  SetActive(settlementUIObj, true);
+  ShowPage(settlementUIObj);
 }
 
 engine::Sequence UIResultCtrl::ReviveTimer() {
@@ -142,7 +155,7 @@ void UIResultCtrl::OnBtnYesClick() {
   if (Position() > 1) {
     CountGoldIncome();
     SetActive(returnUIObj, false);
-    SetActive(settlementUIObj, true);
+    ShowPage(settlementUIObj);
     // The mini-game stays frozen under the cash-out page: running on, it could end and ask for
     // a second popup that pays the run again. The time scale comes back with the payment.
     return;
