@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/math/random.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
@@ -23,6 +24,11 @@ namespace app {
 
 int RunGame(const Options& options) {
   engine::Engine engine;
+  // Every launch deals new tables and rolls; --seed repeats a run exactly. The log names the
+  // seed, so a run seen once can be played again.
+  const uint32_t seed = options.seed ? *options.seed : engine::Random::ClockSeed();
+  engine::Random::InitState(seed);
+  engine::Log("random seed {}", seed);
   RegisterBuildList();
   RenderSandboxScene::RegisterCarModels();
   Rovanta::HubScene::isClearTestData = options.clearTestData;
