@@ -131,6 +131,52 @@ TEST(MatchFromHub, TheTimeRunningOutOpensTheLossPage) {
       << "the hub's level stays";
 }
 
+TEST(MatchFromHub, ALastPairMatchedBeforeTheTimeRanOutWinsOnce) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.Settle();
+  w.PressStart();
+  MatchBot bot(w);
+  ASSERT_TRUE(bot.ClearPairs(4));
+  std::vector<TouchMove*> last = Match3DWorld::Objects();
+  ASSERT_EQ(last.size(), 2u);
+  ASSERT_TRUE(w.DropIntoZone(last[0]));
+  // Right after a tick, one tick of time is left: the next shows 00:00.
+  const std::string shown = Match3DWorld::TimeText();
+  ASSERT_TRUE(w.RunUntil([&] { return Match3DWorld::TimeText() != shown; }, 1.1f));
+  Match3DWorld::panel().m_timeAdd = w.game().GameTime - 1;
+  // The partner lands well within that second; the pair leaves 1 s after the landing.
+  ASSERT_TRUE(w.DropIntoZone(last[1]));
+  ASSERT_EQ(w.game().goChoose.size(), 2u);
+  ASSERT_TRUE(w.RunUntil([] { return Match3DWorld::TimeText() == "00:00"; }, 1.f));
+  EXPECT_EQ(PopupCount(), 0) << "the time ran out with the last pair on its way";
+  EXPECT_EQ(w.game().m_gameState, GameState::RunGame);
+
+  w.world.RunFor(1.5f);
+  EXPECT_EQ(w.game().m_successCount, 5);
+  EXPECT_EQ(w.game().m_gameState, GameState::OverGame);
+  EXPECT_NE(Popup("WinPage"), nullptr);
+  EXPECT_EQ(Popup("RevivePage"), nullptr);
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(UIMatch3D::kTipsKey, 0), 1);
+}
+
+TEST(MatchFromHub, AWinReportedAfterALossChangesNothingAndKeepsTheHint) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.PressStart();
+  Match3DWorld::panel().m_timeAdd = w.game().GameTime - 1;
+  ASSERT_TRUE(w.RunUntil([] { return PopupCount() == 1; }, 1.1f));
+  ASSERT_NE(Popup("RevivePage"), nullptr);
+  // A pair removal that reports a win after the loss was shown.
+  Match3DWorld::panel().OnGameEnd(true);
+  w.world.Frames(2);
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_NE(Popup("RevivePage"), nullptr);
+  EXPECT_EQ(Popup("WinPage"), nullptr);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(UIMatch3D::kTipsKey, 0), 0) << "no win was shown";
+}
+
 TEST(MatchFromHub, ABotWinsLevelsOneToFourWithThePlayersInput) {
   for (int level = 1; level <= 4; ++level) {
     SCOPED_TRACE(testing::Message() << "level " << level);
