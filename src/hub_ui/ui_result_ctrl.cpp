@@ -19,6 +19,9 @@ ProjectMgr* Driver() { return ProjectMgr::instance.get(); }
 
 int Position() { return Driver() ? Driver()->MiniGameIndex : 0; }
 
+// The position the run's income is paid for: the wins made in this run (see PaidPosition).
+int PaidPosition() { return Driver() ? Driver()->PaidPosition() : 0; }
+
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -73,7 +76,7 @@ void UIResultCtrl::ShowPage(const engine::Ref<engine::GameObject>& page) {
 void UIResultCtrl::CountGoldIncome() {
   const std::string perSecond = Driver() ? Driver()->GetCarSecondProfit() : "0";
   const std::string factor =
-      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(Position()) : "0";
+      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(PaidPosition()) : "0";
   resultGold = GoldStringUtil::NumberStringMulti(perSecond, factor);
   ShowGold(GoldStringUtil::NormalizeGold(resultGold));
 }
@@ -90,7 +93,7 @@ void UIResultCtrl::EnterFailUI() {
   DropVideoCallback();
   if (txtFailTitle) txtFailTitle->SetText(kFailTitle);
   if (txtFailTips) txtFailTips->SetText(kFailTips);
-  if (Driver() && Position() > 1) {
+  if (Driver() && PaidPosition() > 1) {
     CountGoldIncome();
   } else {
     // A loss in the first mini-game of a run pays a token gold.
@@ -152,7 +155,7 @@ void UIResultCtrl::OnBtnNoThanksClick() {
 
 void UIResultCtrl::OnBtnYesClick() {
   if (isLeaving_) return;
-  if (Position() > 1) {
+  if (PaidPosition() > 1) {
     CountGoldIncome();
     SetActive(returnUIObj, false);
     ShowPage(settlementUIObj);
