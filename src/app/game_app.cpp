@@ -4,6 +4,7 @@
 #include "app/render_sandbox_scene.h"
 #include "app/script_runner.h"
 #include "app/windowed_loop.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
@@ -19,8 +20,19 @@
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
+#include "services/sdk_manager.h"
 
 namespace app {
+
+bool StartFirstScene(int buildIndex) {
+  Rovanta::AudioClipCatalog::InstallProvider();
+  engine::AudioSystem::Get().SetMuted(!Rovanta::AudioMgr::GetIsAudio());
+  if (!engine::SceneManager::LoadSceneImmediate(buildIndex)) return false;
+  Rovanta::SDKManager::Instance();
+  return true;
+}
 
 int RunGame(const Options& options) {
   engine::Engine engine;
@@ -63,6 +75,8 @@ int RunGame(const Options& options) {
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
+  // After what the first frame draws: the music is first heard when the hub's audio is built.
+  Rovanta::AudioClipCatalog::PrepareMusicInBackground();
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;
@@ -73,7 +87,7 @@ int RunGame(const Options& options) {
     // The scenario decides when frames run and when the run ends.
     ScriptRunner runner;
     if (!runner.Load(options.script)) return ScriptRunner::kBadScript;
-    auto startScene = [](int scene) { return engine::SceneManager::LoadSceneImmediate(scene); };
+    auto startScene = [](int scene) { return StartFirstScene(scene); };
     int status = 0;
     if (!options.headless && !WindowedLoop::windowOptions().screenshot.empty()) {
       // A picture of where the scenario leaves the game.
@@ -88,7 +102,7 @@ int RunGame(const Options& options) {
   }
   // A windowed run draws and plays sound; a headless one attaches neither and behaves the same.
   if (!options.headless) return WindowedLoop::Run(engine, options);
-  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) return 2;
+  if (!StartFirstScene(options.scene)) return 2;
   long frame = 0;
   for (;;) {
     if (options.frames && frame >= *options.frames) break;

@@ -1,5 +1,7 @@
 #include "app/render_sandbox_scene.h"
 
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,16 +13,16 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/outline.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/road_mesh_builder.h"
-#include "engine/ui/shadow.h"
+#include "engine/render/track_props.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 
 namespace app {
 namespace {
@@ -55,101 +57,6 @@ class SandboxLapper : public engine::Component {
   }
 };
 
-engine::MaterialPtr LitMaterial() {
-  static engine::MaterialPtr m = std::make_shared<engine::Material>(engine::Shader::Default());
-  return m;
-}
-
-GameObject* Prop(const std::string& name, engine::MeshPtr mesh, engine::Transform* parent = nullptr) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->AddComponent<engine::MeshRenderer>(std::move(mesh), LitMaterial());
-  return o;
-}
-
-// Grass with mowing stripes across the whole view.
-engine::MeshPtr Grass() {
-  auto mesh = std::make_shared<engine::Mesh>();
-  const Vector4 a(0.46f, 0.78f, 0.3f, 1.f), b(0.42f, 0.73f, 0.28f, 1.f);
-  const float half = 90.f, stripe = 6.f;
-  int i = 0;
-  for (float z = -half; z < half; z += stripe, ++i) {
-    MeshBuilder::AddQuad(*mesh, {-half, 0, z}, {-half, 0, z + stripe}, {half, 0, z + stripe}, {half, 0, z},
-                         i % 2 ? a : b);
-  }
-  mesh->MarkChanged();
-  return mesh;
-}
-
-void AddTree(engine::Mesh& m, Vector3 at, float size) {
-  const Vector4 trunk(0.55f, 0.36f, 0.2f, 1.f), leaves(0.2f, 0.6f, 0.26f, 1.f), leavesLight(0.3f, 0.7f, 0.3f, 1.f);
-  MeshBuilder::AddCylinder(m, MeshBuilder::Placement(at + Vector3(0, 0.6f * size, 0), Vector3(0.35f, 1.2f, 0.35f) * size), trunk, 8);
-  MeshBuilder::AddCone(m, MeshBuilder::Placement(at + Vector3(0, 1.9f * size, 0), Vector3(2.2f, 2.2f, 2.2f) * size), leaves, 8);
-  MeshBuilder::AddCone(m, MeshBuilder::Placement(at + Vector3(0, 2.9f * size, 0), Vector3(1.6f, 1.8f, 1.6f) * size), leavesLight, 8);
-}
-
-void AddBush(engine::Mesh& m, Vector3 at, float size) {
-  MeshBuilder::AddSphere(m, MeshBuilder::Placement(at + Vector3(0, 0.5f * size, 0), Vector3(1.6f, 1.1f, 1.6f) * size),
-                         Vector4(0.28f, 0.66f, 0.28f, 1.f), 4, 7, true);
-}
-
-void AddCone(engine::Mesh& m, Vector3 at) {
-  MeshBuilder::AddCone(m, MeshBuilder::Placement(at + Vector3(0, 0.45f, 0), {0.55f, 0.9f, 0.55f}), {1.f, 0.45f, 0.08f, 1.f}, 10);
-  MeshBuilder::AddCylinder(m, MeshBuilder::Placement(at + Vector3(0, 0.42f, 0), {0.4f, 0.14f, 0.4f}), {0.98f, 0.98f, 0.98f, 1.f}, 10);
-  MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(0, 0.03f, 0), {0.8f, 0.06f, 0.8f}), {1.f, 0.45f, 0.08f, 1.f});
-}
-
-// The oil station: a shop with a red roof band, a canopy on four posts and two pumps.
-void AddOilStation(engine::Mesh& m, Vector3 at) {
-  const Vector4 white(0.96f, 0.96f, 0.94f, 1.f), red(0.9f, 0.2f, 0.18f, 1.f), grey(0.6f, 0.62f, 0.66f, 1.f),
-      glass(0.45f, 0.7f, 0.9f, 1.f), yellow(1.f, 0.8f, 0.15f, 1.f), dark(0.25f, 0.26f, 0.3f, 1.f);
-  const float k = 0.75f;  // the whole station's scale
-  auto P = [&](Vector3 p, Vector3 s) { return MeshBuilder::Placement(at + p * k, s * k); };
-  MeshBuilder::AddBox(m, P({0, 0.02f, 0}, {9.f, 0.04f, 10.f}), {0.72f, 0.73f, 0.76f, 1.f});  // forecourt
-  MeshBuilder::AddBox(m, P({-2.4f, 1.5f, 0}, {3.6f, 3.f, 6.f}), white);                     // shop
-  MeshBuilder::AddBox(m, P({-2.4f, 3.1f, 0}, {3.8f, 0.5f, 6.2f}), red);                     // roof band
-  MeshBuilder::AddBox(m, P({-0.58f, 1.3f, 0}, {0.05f, 1.6f, 3.4f}), glass);                 // window
-  for (float x : {0.6f, 3.6f}) {
-    for (float z : {-3.2f, 3.2f}) MeshBuilder::AddBox(m, P({x, 1.6f, z}, {0.3f, 3.2f, 0.3f}), grey);
-  }
-  MeshBuilder::AddBox(m, P({2.1f, 3.35f, 0}, {4.2f, 0.35f, 8.f}), red);                     // canopy
-  MeshBuilder::AddBox(m, P({2.1f, 3.58f, 0}, {4.f, 0.12f, 7.8f}), white);
-  for (float z : {-1.6f, 1.6f}) {
-    MeshBuilder::AddBox(m, P({2.1f, 0.8f, z}, {0.8f, 1.6f, 0.6f}), yellow);                 // pump
-    MeshBuilder::AddBox(m, P({2.1f, 1.2f, z}, {0.84f, 0.5f, 0.64f}), dark);                 // display
-    MeshBuilder::AddBox(m, P({2.1f, 0.1f, z}, {1.2f, 0.2f, 1.f}), grey);                    // island
-  }
-  // A tall sign with an oil drop colour block.
-  MeshBuilder::AddBox(m, P({-4.6f, 2.6f, 4.2f}, {0.25f, 5.2f, 0.25f}), grey);
-  MeshBuilder::AddBox(m, P({-4.6f, 5.2f, 4.2f}, {0.4f, 1.8f, 1.8f}), red);
-  MeshBuilder::AddBox(m, P({-4.38f, 5.2f, 4.2f}, {0.05f, 1.2f, 1.2f}), yellow);
-}
-
-// A grandstand of coloured steps facing the track, with a roof.
-void AddGrandstand(engine::Mesh& m, Vector3 at, float length) {
-  const Vector4 seats[3] = {{0.2f, 0.5f, 0.95f, 1.f}, {0.98f, 0.98f, 0.98f, 1.f}, {0.92f, 0.25f, 0.25f, 1.f}};
-  for (int i = 0; i < 3; ++i) {
-    MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(i * 1.2f, 0.5f + i * 0.7f, 0), {1.2f, 1.f + i * 1.4f, length}),
-                        seats[i]);
-  }
-  for (float z : {-length * 0.5f + 0.3f, length * 0.5f - 0.3f}) {
-    MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(3.f, 2.6f, z), {0.25f, 5.2f, 0.25f}), {0.6f, 0.62f, 0.66f, 1.f});
-  }
-  MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(1.6f, 5.3f, 0), {4.2f, 0.25f, length + 0.4f}, {0, 0, -8.f}),
-                      {0.95f, 0.95f, 0.95f, 1.f});
-}
-
-// The start gantry over the road: two red-and-white posts and a banner beam.
-void AddGantry(engine::Mesh& m, Vector3 at, float span) {
-  for (float side : {-1.f, 1.f}) {
-    for (int k = 0; k < 4; ++k) {
-      MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(side * span * 0.5f, 0.6f + k * 1.2f, 0), {0.5f, 1.2f, 0.5f}),
-                          k % 2 ? Vector4(0.98f, 0.98f, 0.98f, 1.f) : Vector4(0.9f, 0.18f, 0.16f, 1.f));
-    }
-  }
-  MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(0, 5.1f, 0), {span + 0.6f, 1.f, 0.4f}), {0.15f, 0.16f, 0.2f, 1.f});
-  MeshBuilder::AddBox(m, MeshBuilder::Placement(at + Vector3(0, 5.1f, -0.22f), {span - 0.6f, 0.7f, 0.05f}), {1.f, 0.8f, 0.15f, 1.f});
-}
-
 void BuildWorld() {
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -164,39 +71,42 @@ void BuildWorld() {
   sun->AddComponent<engine::DirectionalLight>();
   sun->transform()->SetEulerAngles(Vector3(55.f, -35.f, 0.f));
 
-  Prop("Grass", Grass());
+  engine::TrackProps::Place("Grass", engine::TrackProps::Grass(90.f, 6.f, false));
 
   const float L = RenderSandboxScene::kTrackHalfLength, R = RenderSandboxScene::kTrackRadius;
   std::vector<Vector3> centre;
   for (int i = 0; i < 240; ++i) centre.push_back(RenderSandboxScene::TrackPoint(i / 240.f));
   engine::RoadStyle style;
   style.width = RenderSandboxScene::kRoadWidth;
-  Prop("Road", engine::RoadMeshBuilder::Build(centre, true, style));
-  Prop("StartLine", engine::RoadMeshBuilder::StartLine({R, 0.f, 0.f}, {0.f, 0.f, 1.f}, style.width, 8, 2));
+  engine::TrackProps::Place("Road", engine::RoadMeshBuilder::Build(centre, true, style));
+  engine::TrackProps::Place("StartLine", engine::RoadMeshBuilder::StartLine({R, 0.f, 0.f}, {0.f, 0.f, 1.f}, style.width, 8, 2));
 
   auto scenery = std::make_shared<engine::Mesh>();
-  AddOilStation(*scenery, {-R - 6.2f, 0.f, 3.5f});
-  AddGrandstand(*scenery, {R + 3.6f, 0.f, -9.f}, 8.f);
-  AddGantry(*scenery, {R, 0.f, 0.f}, style.width + 1.4f);
+  // The station's forecourt faces the lane at the left straight; its shop stands outside it.
+  engine::TrackProps::AddOilStation(
+      *scenery, glm::scale(engine::TrackProps::FrameAlong({-R - 3.5f, 0.f, 3.5f}, {0.f, 0.f, 1.f}),
+                           Vector3(0.5f)));
+  engine::TrackProps::AddGrandstand(*scenery, {R + 3.6f, 0.f, -9.f}, 8.f);
+  engine::TrackProps::AddGantry(*scenery, glm::translate(glm::mat4(1.f), Vector3(R, 0.f, 0.f)), style.width + 1.4f);
   // Infield: a pond, trees and bushes; cones on the bends' inside; trees all round outside.
   MeshBuilder::AddCylinder(*scenery, MeshBuilder::Placement({0, 0.01f, 1.f}, {6.f, 0.03f, 11.f}), {0.95f, 0.9f, 0.7f, 1.f}, 28);
   MeshBuilder::AddCylinder(*scenery, MeshBuilder::Placement({0, 0.03f, 1.f}, {5.f, 0.03f, 10.f}), {0.3f, 0.62f, 0.95f, 1.f}, 28);
   const Vector3 infield[] = {{-2.6f, 0, -9.5f}, {2.4f, 0, -10.5f}, {-2.8f, 0, 10.5f}, {2.6f, 0, 11.5f}};
-  for (const Vector3& p : infield) AddTree(*scenery, p, 0.65f);
-  for (const Vector3& p : {Vector3(-3.6f, 0, 1.f), Vector3(3.4f, 0, -3.f), Vector3(3.3f, 0, 5.f)}) AddBush(*scenery, p, 0.8f);
+  for (const Vector3& p : infield) engine::TrackProps::AddTree(*scenery, p, 0.65f);
+  for (const Vector3& p : {Vector3(-3.6f, 0, 1.f), Vector3(3.4f, 0, -3.f), Vector3(3.3f, 0, 5.f)}) engine::TrackProps::AddBush(*scenery, p, 0.8f);
   for (int i = 0; i < 7; ++i) {
     float a = kPi * (0.12f + 0.76f * i / 6.f);
-    AddCone(*scenery, {(R - 3.8f) * std::cos(a), 0, L + (R - 3.8f) * std::sin(a)});
-    AddCone(*scenery, {(R - 3.8f) * std::cos(a + kPi), 0, -L + (R - 3.8f) * std::sin(a + kPi)});
+    engine::TrackProps::AddCone(*scenery, {(R - 3.8f) * std::cos(a), 0, L + (R - 3.8f) * std::sin(a)});
+    engine::TrackProps::AddCone(*scenery, {(R - 3.8f) * std::cos(a + kPi), 0, -L + (R - 3.8f) * std::sin(a + kPi)});
   }
   const Vector3 outside[] = {{-R - 6.f, 0, 11.f}, {-R - 5.f, 0, 17.f}, {-R - 9.f, 0, 14.f}, {-R - 5.f, 0, -13.f},
                              {-R - 8.f, 0, -17.f}, {R + 5.f, 0, 12.f},  {R + 7.f, 0, 17.f},  {R + 5.f, 0, 4.f},
                              {R + 4.5f, 0, -17.5f}, {R + 7.5f, 0, 1.f}, {-6.f, 0, L + R + 5.f}, {3.f, 0, L + R + 4.5f},
                              {9.f, 0, L + R + 2.f}, {-4.f, 0, -L - R - 4.f}, {5.f, 0, -L - R - 4.5f},
                              {-11.f, 0, -L - R - 1.f}, {12.f, 0, -L - R}};
-  for (const Vector3& p : outside) AddTree(*scenery, p, 1.f);
+  for (const Vector3& p : outside) engine::TrackProps::AddTree(*scenery, p, 1.f);
   scenery->MarkChanged();
-  Prop("Scenery", scenery);
+  engine::TrackProps::Place("Scenery", scenery);
 
   // Twenty cars, one of each model, spread round the lap; the first leaves skid marks.
   for (int i = 0; i < RenderSandboxScene::kCarCount; ++i) {
@@ -241,110 +151,13 @@ void BuildWorld() {
   }
 }
 
-// ---- The canvas
-
-GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size) {
-  GameObject* o = GameObject::Create<RectTransform>(name, parent);
-  auto* rt = static_cast<RectTransform*>(o->transform());
-  rt->SetAnchors(Vector2(0.f), Vector2(0.f));
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(center);
-  return o;
-}
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size,
-                       const std::string& sprite, Vector4 color = Vector4(1.f)) {
-  auto* image = Element(name, parent, center, size)->AddComponent<engine::Image>();
-  image->SetSprite(sprite);
-  image->SetColor(color);
-  return image;
-}
-
-engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size,
-                    const std::string& text, int fontSize, Vector4 color = Vector4(1.f),
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-  GameObject* o = Element(name, parent, center, size);
-  auto* label = o->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetAlignment(align);
-  auto* outline = o->AddComponent<engine::Outline>();
-  outline->effectColor = Vector4(0.18f, 0.1f, 0.22f, 1.f);
-  outline->effectDistance = Vector2(4.f, -4.f);
-  return label;
-}
-
-// A glossy button: drop shadow, tinted body, icon and caption.
-GameObject* Button(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size, Vector4 color,
-                   const std::string& icon, const std::string& caption) {
-  engine::Image* body = Picture(name, parent, center, size, "UI/Button", color);
-  auto* shadow = body->gameObject()->AddComponent<engine::Shadow>();
-  shadow->effectColor = Vector4(0.f, 0.f, 0.f, 0.25f);
-  shadow->effectDistance = Vector2(0.f, -10.f);
-  engine::Transform* t = body->transform();
-  const float iconSize = std::min(size.x, size.y) * (caption.empty() ? 0.7f : 0.55f);
-  const float iconY = caption.empty() ? size.y * 0.53f : size.y * 0.6f;
-  Picture("Icon", t, {size.x * 0.5f, iconY}, Vector2(iconSize), icon);
-  if (!caption.empty()) Label("Text", t, {size.x * 0.5f, size.y * 0.2f}, {size.x, 60.f}, caption, 44);
-  return body->gameObject();
-}
+// ---- The canvas: a HUD look-alike with every kind of element the UI pass draws.
 
 void BuildCanvas() {
   engine::Canvas* canvas = engine::Canvas::CreateRoot("UICanvas");
-  engine::Transform* root = canvas->transform();
-  const Vector4 panel(0.1f, 0.12f, 0.2f, 0.55f);
-
-  // Top left: gold and income.
-  Picture("GoldBg", root, {250.f, 1798.f}, {440.f, 110.f}, "UI/Pill", panel);
-  Picture("CoinIcon", root, {86.f, 1798.f}, {120.f, 120.f}, "Icons/Coin");
-  Label("TxtGold", root, RenderSandboxScene::GoldLabelCenter(), RenderSandboxScene::GoldLabelSize(), "12.5K", 76,
-        RenderSandboxScene::GoldColor(), engine::TextAnchor::MiddleLeft);
-  Picture("IncomeBg", root, {230.f, 1684.f}, {360.f, 80.f}, "UI/Pill", panel);
-  Label("TxtIncome", root, {250.f, 1684.f}, {300.f, 70.f}, "+350/S", 50, Vector4(0.55f, 1.f, 0.45f, 1.f));
-
-  // Top right: cars owned and best level.
-  Picture("CarsBg", root, {900.f, 1798.f}, {300.f, 110.f}, "UI/Pill", panel);
-  Picture("CarsIcon", root, {800.f, 1800.f}, {110.f, 110.f}, "Icons/Shop");
-  Label("TxtCarNum", root, {930.f, 1798.f}, {160.f, 90.f}, "20", 68);
-  Picture("BestBg", root, {900.f, 1684.f}, {300.f, 80.f}, "UI/Pill", panel);
-  Picture("TrophyIcon", root, {780.f, 1688.f}, {84.f, 84.f}, "Icons/Trophy");
-  Label("TxtBest", root, {925.f, 1684.f}, {220.f, 70.f}, "Best Lv 3", 44);
-
-  // Right column: roulette and the double-income boost with its cooldown.
-  Button("BtnRoulette", root, {968.f, 1450.f}, {170.f, 170.f}, {0.62f, 0.4f, 0.95f, 1.f}, "Icons/Roulette", "");
-  GameObject* boost = Button("BtnCoinBuff", root, {968.f, 1250.f}, {170.f, 170.f}, {1.f, 0.6f, 0.14f, 1.f},
-                             "Icons/DoubleCoin", "");
-  auto* cooldown = Picture("Cooldown", boost->transform(), {85.f, 95.f}, {150.f, 150.f}, "UI/Circle",
-                           Vector4(0.f, 0.f, 0.f, 0.35f));
-  cooldown->SetType(engine::Image::Type::Filled);
-  cooldown->SetFillMethod(engine::Image::FillMethod::Radial360);
-  cooldown->SetFillOrigin(2);
-  cooldown->SetFillAmount(0.35f);
-  Label("TxtCoinBuff", boost->transform(), {85.f, -20.f}, {200.f, 60.f}, ":59", 46);
-  Picture("Video", boost->transform(), {150.f, 150.f}, {70.f, 70.f}, "Icons/Video");
-
-  // Oil station badge over the station: queue count and refuel progress.
-  Picture("OilBadge", root, {170.f, 1010.f}, {250.f, 96.f}, "UI/Pill", Vector4(1.f, 1.f, 1.f, 0.92f));
-  Picture("OilIcon", root, {88.f, 1014.f}, {80.f, 80.f}, "Icons/Oil");
-  Picture("OilBarBg", root, {200.f, 1010.f}, {150.f, 34.f}, "UI/Pill", Vector4(0.2f, 0.22f, 0.3f, 0.35f));
-  auto* oil = Picture("ImgOilRate", root, {200.f, 1010.f}, {150.f, 34.f}, "UI/Pill", Vector4(1.f, 0.65f, 0.1f, 1.f));
-  oil->SetType(engine::Image::Type::Filled);
-  oil->SetFillAmount(0.6f);
-  Label("TxtOilNum", root, {200.f, 1046.f}, {100.f, 50.f}, "2", 36);
-
-  // Bottom: the challenge button and the panel with the shop and the three upgrades.
-  GameObject* challenge = Button("BtnChallengeTips", root, {540.f, 392.f}, {560.f, 150.f}, {1.f, 0.5f, 0.12f, 1.f},
-                                 "Icons/Challenge", "");
-  static_cast<RectTransform*>(challenge->transform()->Find("Icon"))->SetAnchoredPosition({88.f, 82.f});
-  Label("TxtChallenge", challenge->transform(), {320.f, 82.f}, {420.f, 100.f}, "CHALLENGE", 60);
-  Picture("PanBottomShadow", root, {540.f, 150.f}, {1100.f, 330.f}, "UI/Shadow", Vector4(0.f, 0.f, 0.f, 0.35f));
-  Picture("PanBottom", root, {540.f, 150.f}, {1060.f, 280.f}, "UI/Panel", Vector4(1.f, 0.98f, 0.94f, 1.f));
-  Button("BtnCarShop", root, RenderSandboxScene::ShopButtonCenter(), RenderSandboxScene::ShopButtonSize(),
-         RenderSandboxScene::ShopButtonColor(), "Icons/Shop", "Shop");
-  Button("BtnProfit", root, {395.f, 160.f}, {230.f, 210.f}, {0.2f, 0.62f, 1.f, 1.f}, "Icons/Profit", "Lv.3");
-  Button("BtnOil", root, {640.f, 160.f}, {230.f, 210.f}, {0.15f, 0.78f, 0.78f, 1.f}, "Icons/Oil", "Lv.2");
-  Button("BtnSpeed", root, {885.f, 160.f}, {230.f, 210.f}, {0.95f, 0.35f, 0.5f, 1.f}, "Icons/Speed", "Max");
+  if (std::optional<nlohmann::json> layout = engine::UiLayout::Load(RenderSandboxScene::kLayoutFile)) {
+    engine::UiLayout::BuildChildren(*layout, canvas->transform(), {});
+  }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/road_mesh_builder.h"
 #include "engine/render/shader.h"
+#include "engine/render/track_props.h"
 #include "engine/spline/bezier_spline_geometry.h"
+#include "hub/gold_burst.h"
+#include "hub/guide_arrow_bob.h"
 #include "hub/spline_path.h"
 
 namespace Rovanta {
@@ -38,108 +41,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kLaneLift = 0.04f;
 constexpr float kRoadLift = 0.09f;
 constexpr float kStartLineLift = 0.14f;
-
-engine::MaterialPtr LitMaterial() {
-  static engine::MaterialPtr m = std::make_shared<engine::Material>(engine::Shader::Default());
-  return m;
-}
-
-GameObject* Prop(const std::string& name, engine::MeshPtr mesh, engine::Transform* parent) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->AddComponent<engine::MeshRenderer>(std::move(mesh), LitMaterial());
-  return o;
-}
-
-// Box, cylinder or cone in a local frame (position and scale inside `frame`).
-glm::mat4 In(const glm::mat4& frame, Vector3 p, Vector3 s) { return frame * MeshBuilder::Placement(p, s); }
-
-// Grass with mowing stripes across the track's axis, far enough out to fill the whole view.
-engine::MeshPtr Grass() {
-  auto mesh = std::make_shared<engine::Mesh>();
-  const Vector4 a(0.46f, 0.78f, 0.3f, 1.f), b(0.42f, 0.73f, 0.28f, 1.f);
-  const float half = 260.f, stripe = 9.f;
-  int i = 0;
-  for (float x = -half; x < half; x += stripe, ++i) {
-    MeshBuilder::AddQuad(*mesh, {x, 0, -half}, {x, 0, half}, {x + stripe, 0, half}, {x + stripe, 0, -half},
-                         i % 2 ? a : b);
-  }
-  mesh->MarkChanged();
-  return mesh;
-}
-
-void AddTree(engine::Mesh& m, Vector3 at, float size) {
-  const Vector4 trunk(0.55f, 0.36f, 0.2f, 1.f), leaves(0.2f, 0.6f, 0.26f, 1.f), light(0.3f, 0.7f, 0.3f, 1.f);
-  const glm::mat4 id(1.f);
-  MeshBuilder::AddCylinder(m, In(id, at + Vector3(0, 0.6f * size, 0), Vector3(0.35f, 1.2f, 0.35f) * size), trunk, 8);
-  MeshBuilder::AddCone(m, In(id, at + Vector3(0, 1.9f * size, 0), Vector3(2.2f) * size), leaves, 8);
-  MeshBuilder::AddCone(m, In(id, at + Vector3(0, 2.9f * size, 0), Vector3(1.6f, 1.8f, 1.6f) * size), light, 8);
-}
-
-void AddBush(engine::Mesh& m, Vector3 at, float size) {
-  MeshBuilder::AddSphere(m, In(glm::mat4(1.f), at + Vector3(0, 0.5f * size, 0), Vector3(1.6f, 1.1f, 1.6f) * size),
-                         Vector4(0.28f, 0.66f, 0.28f, 1.f), 4, 7, true);
-}
-
-void AddCone(engine::Mesh& m, Vector3 at, float size) {
-  const glm::mat4 id(1.f);
-  const Vector4 orange(1.f, 0.45f, 0.08f, 1.f);
-  MeshBuilder::AddCone(m, In(id, at + Vector3(0, 0.45f, 0) * size, Vector3(0.55f, 0.9f, 0.55f) * size), orange, 10);
-  MeshBuilder::AddCylinder(m, In(id, at + Vector3(0, 0.42f, 0) * size, Vector3(0.4f, 0.14f, 0.4f) * size),
-                           {0.98f, 0.98f, 0.98f, 1.f}, 10);
-  MeshBuilder::AddBox(m, In(id, at + Vector3(0, 0.03f, 0), Vector3(0.8f, 0.06f, 0.8f) * size), orange);
-}
-
-// The oil station in the frame of the lane it serves (x along the lane, +z away from the
-// track): a forecourt under the lane, two pumps on islands beside it under a canopy, the shop
-// behind them and a tall sign.
-void AddOilStation(engine::Mesh& m, const glm::mat4& f) {
-  const Vector4 white(0.96f, 0.96f, 0.94f, 1.f), red(0.9f, 0.2f, 0.18f, 1.f), grey(0.6f, 0.62f, 0.66f, 1.f),
-      glass(0.45f, 0.7f, 0.9f, 1.f), yellow(1.f, 0.8f, 0.15f, 1.f), dark(0.25f, 0.26f, 0.3f, 1.f);
-  MeshBuilder::AddBox(m, In(f, {0, 0.01f, 3.f}, {20.f, 0.02f, 11.f}), {0.72f, 0.73f, 0.76f, 1.f});  // forecourt
-  for (float x : {-3.5f, 3.5f}) {
-    MeshBuilder::AddBox(m, In(f, {x, 0.12f, 4.2f}, {3.f, 0.24f, 1.4f}), grey);      // island
-    MeshBuilder::AddBox(m, In(f, {x, 1.f, 4.2f}, {1.f, 1.8f, 0.8f}), yellow);       // pump
-    MeshBuilder::AddBox(m, In(f, {x, 1.5f, 3.78f}, {0.7f, 0.5f, 0.05f}), dark);     // display
-  }
-  for (float x : {-7.f, 7.f}) {
-    for (float z : {3.f, 5.8f}) MeshBuilder::AddBox(m, In(f, {x, 2.f, z}, {0.35f, 4.f, 0.35f}), grey);
-  }
-  MeshBuilder::AddBox(m, In(f, {0, 4.1f, 4.5f}, {15.f, 0.4f, 4.2f}), red);         // canopy
-  MeshBuilder::AddBox(m, In(f, {0, 4.36f, 4.5f}, {14.8f, 0.12f, 4.f}), white);
-  MeshBuilder::AddBox(m, In(f, {0, 1.8f, 8.2f}, {12.f, 3.6f, 3.f}), white);        // shop
-  MeshBuilder::AddBox(m, In(f, {0, 3.8f, 8.2f}, {12.3f, 0.6f, 3.2f}), red);         // roof band
-  MeshBuilder::AddBox(m, In(f, {0, 1.6f, 6.68f}, {7.f, 1.8f, 0.05f}), glass);      // window
-  MeshBuilder::AddBox(m, In(f, {-9.5f, 3.f, 6.f}, {0.3f, 6.f, 0.3f}), grey);       // sign
-  MeshBuilder::AddBox(m, In(f, {-9.5f, 6.2f, 6.f}, {2.2f, 2.2f, 0.4f}), red);
-  MeshBuilder::AddBox(m, In(f, {-9.5f, 6.2f, 5.78f}, {1.4f, 1.4f, 0.05f}), yellow);
-}
-
-// The start gantry over the road in the start line's frame (x across the road): two
-// red-and-white posts and a banner beam.
-void AddGantry(engine::Mesh& m, const glm::mat4& f, float span) {
-  for (float side : {-1.f, 1.f}) {
-    for (int k = 0; k < 4; ++k) {
-      MeshBuilder::AddBox(m, In(f, {side * span * 0.5f, 0.6f + k * 1.2f, 0}, {0.5f, 1.2f, 0.5f}),
-                          k % 2 ? Vector4(0.98f, 0.98f, 0.98f, 1.f) : Vector4(0.9f, 0.18f, 0.16f, 1.f));
-    }
-  }
-  MeshBuilder::AddBox(m, In(f, {0, 5.1f, 0}, {span + 0.6f, 1.f, 0.4f}), {0.15f, 0.16f, 0.2f, 1.f});
-  MeshBuilder::AddBox(m, In(f, {0, 5.1f, -0.22f}, {span - 0.6f, 0.7f, 0.05f}), {1.f, 0.8f, 0.15f, 1.f});
-}
-
-// A frame at `at` whose +x runs along `along` (flattened onto the ground).
-glm::mat4 FrameAlong(Vector3 at, Vector3 along) {
-  along.y = 0.f;
-  along = engine::Normalized(along);
-  const Vector3 up(0.f, 1.f, 0.f);
-  const Vector3 side = glm::cross(along, up);  // a proper rotation: columns x, y, x cross y
-  glm::mat4 f(1.f);
-  f[0] = glm::vec4(along, 0.f);
-  f[1] = glm::vec4(up, 0.f);
-  f[2] = glm::vec4(side, 0.f);
-  f[3] = glm::vec4(at, 1.f);
-  return f;
-}
 
 float DistanceToPolyline(Vector3 p, const std::vector<Vector3>& line) {
   float best = 1e30f;
@@ -180,6 +81,34 @@ void EnlargeCarModel(GameObject& root) {
 }
 
 }  // namespace
+
+void HubLook::DecorateGuideArrow(GameObject& root) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  const Vector4 head(1.f, 0.8f, 0.12f, 1.f), shaft(1.f, 0.5f, 0.1f, 1.f);
+  // Sized to read from the hub's high camera: about two car lengths tall, its tip over the roof.
+  MeshBuilder::AddCone(*mesh, MeshBuilder::Placement({0.f, 2.75f, 0.f}, {7.5f, 5.5f, 7.5f}, {180.f, 0.f, 0.f}),
+                       head, 18);
+  MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement({0.f, 8.f, 0.f}, {3.f, 5.f, 3.f}), shaft, 14);
+  mesh->MarkChanged();
+  GameObject* body = engine::TrackProps::Place("Body", std::move(mesh), root.transform());
+  body->AddComponent<GuideArrowBob>();
+}
+
+void HubLook::DecorateGoldFbx(GameObject& root) {
+  // A gold coin with a lighter raised face, big enough to read from the hub's camera.
+  static const engine::MeshPtr coin = [] {
+    auto mesh = std::make_shared<engine::Mesh>();
+    MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement({0.f, 0.f, 0.f}, {4.4f, 0.5f, 4.4f}),
+                             Vector4(0.98f, 0.72f, 0.12f, 1.f), 16);
+    MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement({0.f, 0.f, 0.f}, {3.2f, 0.62f, 3.2f}),
+                             Vector4(1.f, 0.9f, 0.4f, 1.f), 16);
+    mesh->MarkChanged();
+    return mesh;
+  }();
+  auto* burst = root.AddComponent<GoldBurst>();
+  burst->coinMesh = coin;
+  burst->coinMaterial = engine::TrackProps::LitMaterial();
+}
 
 std::vector<Vector3> HubLook::CentreLine(const BezierPathClass& a, const BezierPathClass& b) {
   const engine::BezierSpline* sa = SplineOf(a);
@@ -247,7 +176,7 @@ void HubLook::Build(const std::vector<BezierPathClass>& paths, engine::Transform
   BuildCamera();
   GameObject* root = GameObject::Create("Scenery");
   engine::Transform* parent = root->transform();
-  Prop("Grass", Grass(), parent);
+  engine::TrackProps::Place("Grass", engine::TrackProps::Grass(260.f, 9.f), parent);
 
   engine::RoadStyle road;
   road.width = kRoadWidth;
@@ -255,7 +184,7 @@ void HubLook::Build(const std::vector<BezierPathClass>& paths, engine::Transform
   std::vector<Vector3> lap;
   if (paths.size() >= 2) lap = CentreLine(paths[0], paths[1]);
   if (lap.size() >= 2) {
-    Prop("Road", engine::RoadMeshBuilder::Build(lap, true, road), parent);
+    engine::TrackProps::Place("Road", engine::RoadMeshBuilder::Build(lap, true, road), parent);
   } else {
     engine::LogWarning("HubLook: no lap paths; the hub shows no road");
   }
@@ -281,7 +210,7 @@ void HubLook::Build(const std::vector<BezierPathClass>& paths, engine::Transform
       const int from = std::max(0, i - tuck), to = std::min(n, end + tuck);
       std::vector<Vector3> run(detour.begin() + from, detour.begin() + to);
       if (run.size() >= 2) {
-        Prop("RefuelLane" + std::to_string(lanes++), engine::RoadMeshBuilder::Build(run, false, lane), parent);
+        engine::TrackProps::Place("RefuelLane" + std::to_string(lanes++), engine::RoadMeshBuilder::Build(run, false, lane), parent);
       }
       i = end;
     }
@@ -291,19 +220,19 @@ void HubLook::Build(const std::vector<BezierPathClass>& paths, engine::Transform
   if (startLine) {
     const Vector3 at = startLine->position();
     const Vector3 forward = startLine->forward();
-    Prop("StartLineStripes",
+    engine::TrackProps::Place("StartLineStripes",
          engine::RoadMeshBuilder::StartLine(at, forward, kRoadWidth, 8, 2, kStartLineLift), parent);
-    AddGantry(*scenery, FrameAlong(at, glm::cross(Vector3(0, 1, 0), forward)), kRoadWidth + 1.6f);
+    engine::TrackProps::AddGantry(*scenery, engine::TrackProps::FrameAlong(at, glm::cross(Vector3(0, 1, 0), forward)), kRoadWidth + 1.6f);
   }
   if (oilStation) {
     // The station faces its lane (the marker's forward runs along it); the shop stands on the
     // side away from the track's middle.
     const Vector3 at = oilStation->position();
     const Vector3 along = oilStation->forward();
-    glm::mat4 frame = FrameAlong(at, along);
+    glm::mat4 frame = engine::TrackProps::FrameAlong(at, along);
     const Vector3 away(frame[2]);
-    if (glm::dot(away, Vector3(at.x, 0.f, at.z)) < 0.f) frame = FrameAlong(at, -along);
-    AddOilStation(*scenery, frame);
+    if (glm::dot(away, Vector3(at.x, 0.f, at.z)) < 0.f) frame = engine::TrackProps::FrameAlong(at, -along);
+    engine::TrackProps::AddOilStation(*scenery, frame);
   }
 
   // Around a stadium-shaped lap: the lap's extent gives the infield and the bends.
@@ -316,15 +245,15 @@ void HubLook::Build(const std::vector<BezierPathClass>& paths, engine::Transform
     const float halfDepth = (hi.z - lo.z) * 0.5f, cz = (hi.z + lo.z) * 0.5f, cx = (hi.x + lo.x) * 0.5f;
     const float straight = (hi.x - lo.x) * 0.5f - halfDepth;  // half the straights' length
     // Infield: a pond with a sandy rim, trees and bushes.
-    MeshBuilder::AddCylinder(*scenery, In(glm::mat4(1.f), {cx, 0.01f, cz}, {34.f, 0.03f, 14.f}),
+    MeshBuilder::AddCylinder(*scenery, MeshBuilder::Placement({cx, 0.01f, cz}, {34.f, 0.03f, 14.f}),
                              {0.95f, 0.9f, 0.7f, 1.f}, 32);
-    MeshBuilder::AddCylinder(*scenery, In(glm::mat4(1.f), {cx, 0.03f, cz}, {30.f, 0.03f, 11.f}),
+    MeshBuilder::AddCylinder(*scenery, MeshBuilder::Placement({cx, 0.03f, cz}, {30.f, 0.03f, 11.f}),
                              {0.3f, 0.62f, 0.95f, 1.f}, 32);
     for (float x : {-1.f, 1.f}) {
-      for (float z : {-1.f, 1.f}) AddTree(*scenery, {cx + x * (straight + 6.f), 0, cz + z * 8.f}, 1.3f);
-      AddBush(*scenery, {cx + x * (straight - 8.f), 0, cz + 11.f}, 1.3f);
-      AddBush(*scenery, {cx + x * (straight - 12.f), 0, cz - 11.f}, 1.1f);
-      AddTree(*scenery, {cx + x * (straight + 12.f), 0, cz}, 1.2f);
+      for (float z : {-1.f, 1.f}) engine::TrackProps::AddTree(*scenery, {cx + x * (straight + 6.f), 0, cz + z * 8.f}, 1.3f);
+      engine::TrackProps::AddBush(*scenery, {cx + x * (straight - 8.f), 0, cz + 11.f}, 1.3f);
+      engine::TrackProps::AddBush(*scenery, {cx + x * (straight - 12.f), 0, cz - 11.f}, 1.1f);
+      engine::TrackProps::AddTree(*scenery, {cx + x * (straight + 12.f), 0, cz}, 1.2f);
     }
     // Cones along the inside of both bends.
     for (float end : {-1.f, 1.f}) {
@@ -332,21 +261,21 @@ void HubLook::Build(const std::vector<BezierPathClass>& paths, engine::Transform
       for (int i = 0; i <= 6; ++i) {
         const float a = kPi * (-0.42f + 0.84f * i / 6.f);
         const float r = halfDepth - kRoadWidth * 0.5f - 2.4f;
-        AddCone(*scenery, {bx + end * r * std::cos(a), 0, cz + r * std::sin(a)}, 1.6f);
+        engine::TrackProps::AddCone(*scenery, {bx + end * r * std::cos(a), 0, cz + r * std::sin(a)}, 1.6f);
       }
     }
     // Trees all round outside, clear of the road and the station's side.
     for (float x = lo.x - 10.f; x <= hi.x + 10.f; x += 13.f) {
-      AddTree(*scenery, {x, 0, lo.z - 12.f - 4.f * std::abs(std::sin(x))}, 1.6f);
-      if (std::abs(x - cx) > straight * 0.5f + 16.f) AddTree(*scenery, {x, 0, hi.z + 16.f}, 1.6f);
+      engine::TrackProps::AddTree(*scenery, {x, 0, lo.z - 12.f - 4.f * std::abs(std::sin(x))}, 1.6f);
+      if (std::abs(x - cx) > straight * 0.5f + 16.f) engine::TrackProps::AddTree(*scenery, {x, 0, hi.z + 16.f}, 1.6f);
     }
     for (float z = lo.z; z <= hi.z + 10.f; z += 11.f) {
-      AddTree(*scenery, {lo.x - 12.f - 3.f * std::abs(std::cos(z)), 0, z}, 1.7f);
-      AddTree(*scenery, {hi.x + 11.f + 3.f * std::abs(std::sin(z)), 0, z}, 1.7f);
+      engine::TrackProps::AddTree(*scenery, {lo.x - 12.f - 3.f * std::abs(std::cos(z)), 0, z}, 1.7f);
+      engine::TrackProps::AddTree(*scenery, {hi.x + 11.f + 3.f * std::abs(std::sin(z)), 0, z}, 1.7f);
     }
   }
   scenery->MarkChanged();
-  Prop("Props", scenery, parent);
+  engine::TrackProps::Place("Props", scenery, parent);
 }
 
 }  // namespace Rovanta

@@ -10,6 +10,7 @@
 #include "minigames/common/mini_game.h"
 #include "hub/project_mgr.h"
 #include "services/sdk_mgr.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -43,6 +44,7 @@ void UIResultCtrl::Init(PopUpType type) {
   if (txtLevel) txtLevel->SetText("Level " + std::to_string(Position()));
   switch (type) {
     case PopUpType::Fail:
+      SoundManager::Play(GameSoundType::ScreenFail);
       if (ProjectMgr::IsRevive) {
         EnterFailUI();
       } else {
@@ -51,6 +53,7 @@ void UIResultCtrl::Init(PopUpType type) {
       }
       return;
     case PopUpType::Win:
+      SoundManager::Play(GameSoundType::ScreenWin);
       CountGoldIncome();
       ShowPage(winUIObj);
       return;

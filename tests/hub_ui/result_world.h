@@ -2,7 +2,8 @@
 // Worlds for the popups and the roulette: the real hub, loading scene and app driver, an ads
 // bridge, the popup's template, and taps through the real input system and event system.
 // Mini-game scenes are played by ContractGame, which keeps the mini-games' side of the contract
-// with the hub (freeze on return, resume on stay, one end report).
+// through the mini-game host, as every mini-game does (freeze on return, resume on stay, one end
+// report).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "hub/hub_world.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/common/pop_up_type.h"
 #include "hub_ui/popup_layout.h"
 #include "hub_ui/ui_result_ctrl.h"
@@ -44,26 +46,21 @@ class ContractGame : public engine::Component {
   float played = 0;
   bool ended = false;
 
-  void Awake() override { ++started; }
+  void Awake() override {
+    ++started;
+    minigames::MiniGameHost::Get().BeginGame();
+  }
   void Update() override {
-    ProjectMgr* driver = ProjectMgr::instance.get();
-    if (driver && driver->IsPopUpReturnPage && engine::Time::timeScale() == 0) {
-      driver->IsPopUpReturnPage = false;
-      engine::Time::SetTimeScale(1);
-    }
+    minigames::MiniGameHost::Get().TakeStay();
     if (ended) return;
     played += engine::Time::deltaTime();
     if (played >= playSeconds) End(outcome);
   }
-  void PressReturn() {
-    engine::Time::SetTimeScale(0);
-    if (ProjectMgr* driver = ProjectMgr::instance.get()) driver->ShowResultUI(PopUpType::Return);
-  }
+  void PressReturn() { minigames::MiniGameHost::Get().OpenReturnPage(); }
   void End(PopUpType type) {
     if (ended) return;
     ended = true;
-    engine::Time::SetTimeScale(1);
-    if (ProjectMgr* driver = ProjectMgr::instance.get()) driver->ShowResultUI(type);
+    minigames::MiniGameHost::Get().ReportEnd(type == PopUpType::Win);
   }
 };
 

@@ -94,6 +94,10 @@ void ApplyImage(GameObject& object, const json& desc) {
     image->SetFillMethod(fill == "vertical" ? Image::FillMethod::Vertical
                          : fill == "radial" ? Image::FillMethod::Radial360
                                             : Image::FillMethod::Horizontal);
+    image->SetFillAmount(UiLayout::ReadFloat(desc, "amount", 1.f));
+    if (auto origin = desc.find("origin"); origin != desc.end() && origin->is_number_integer()) {
+      image->SetFillOrigin(origin->get<int>());
+    }
   }
 }
 

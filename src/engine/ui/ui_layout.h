@@ -5,7 +5,8 @@
 //
 // A layout node: {"name", "anchor": [x, y] | "stretch": [minX, minY, maxX, maxY], "pivot",
 // "pos", "size", "scale", "rot" (degrees about z), "active", "bind": NAME,
-// "image": {"sprite", "color", "raycast", "fill"},
+// "image": {"sprite", "color", "raycast", "fill": "horizontal" | "vertical" | "radial", "amount",
+// "origin"},
 // "text": {"value", "size", "color", "align", "bold", "fit", "minSize", "samples"},
 // "outline": {"color", "width"}, "shadow": {"color", "offset": [x, y]},
 // "button": ACTION | {"action", "arg"} | true, "scroll": CONTENT-PATH, "clip": true,

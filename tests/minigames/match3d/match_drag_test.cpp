@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/input/screen.h"
 #include "engine/math/random.h"
+#include "engine/render/ray.h"
 #include "engine/physics/rigidbody.h"
 #include "minigames/match3d/match3d_world.h"
 #include "minigames/match3d/table_builder.h"
@@ -145,15 +148,24 @@ class MatchFingerFromHub : public ::testing::Test {
     w.PressStart();
     ASSERT_EQ(w.game().m_gameState, GameState::RunGame);
   }
-  // Lays a loose car under the screen point `at`, at rest; nullptr when none could be picked.
+  // Lays a loose car under the screen point `at`, at rest; nullptr when none could be put there.
+  // The car is let go straight over the point where the ray through `at` meets the table, so
+  // that it falls onto it.
   TouchMove* CarUnder(Vector2 at, const TouchMove* other) {
     TouchMove* item = ShownLoose(other);
     if (!item) return nullptr;
-    w.DragTo(*Match3DWorld::PickPoint(item), at, 10, 40);
-    w.Release(at);
-    w.Settle(2.f);
-    return Match3DWorld::ObjectAt(at) ? Match3DWorld::ObjectAt(at)->GetComponent<TouchMove>()
-                                      : nullptr;
+    const engine::Ray ray = engine::Camera::main()->ScreenPointToRay(Vector3(at, 0.f));
+    const Vector3 onTable = ray.GetPoint((0.4f - ray.origin.y) / ray.direction.y);
+    const Vector2 over = Match3DWorld::ScreenOf(Vector3(onTable.x, TouchMove::kDragHeight, onTable.z));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<Vector2> from = Match3DWorld::PickPoint(item);
+      if (!from) return nullptr;
+      w.DragTo(*from, over, 10, 40);
+      w.Release(over);
+      w.Settle(2.f);
+      if (Match3DWorld::ObjectAt(at) == item->gameObject()) return item;
+    }
+    return nullptr;
   }
   static engine::GameObject* StayButton() {
     engine::GameObject* page = engine::GameObject::Find("ReturnPage");
@@ -171,14 +183,28 @@ TEST_F(MatchFingerFromHub, PressesThatBeginOnButtonsPickNothing) {
   engine::GameObject* stay = StayButton();
   ASSERT_NE(stay, nullptr) << "the return page is open";
   const Vector2 stayAt = Match3DWorld::CentreOf(stay);
+  std::array<engine::Vector3, 4> c;  // the button's corners; the page goes with the tap
+  static_cast<engine::RectTransform*>(stay->transform())->GetWorldCorners(c);
   w.TapUi(stay);
   ASSERT_EQ(engine::Time::timeScale(), 1.f);
 
-  // A car under the return button, another under Stay.
+  // A car under the return button if one can lie there (it sits over the table's far edge),
+  // and one under Stay: pressed where the car shows inside the button.
   TouchMove* underReturn = CarUnder(Match3DWorld::CentreOf(returnButton), nullptr);
-  TouchMove* underStay = CarUnder(stayAt, underReturn);
-  ASSERT_NE(underStay, nullptr);
-  ASSERT_EQ(Match3DWorld::ObjectAt(stayAt), underStay->gameObject());
+  CarUnder(stayAt, underReturn);
+  TouchMove* underStay = nullptr;
+  Vector2 pressAt = stayAt;
+  for (TouchMove* item : Match3DWorld::Objects()) {
+    const Vector2 p = Match3DWorld::ScreenOf(item->transform()->position());
+    const bool inButton = p.x > c[0].x + 10.f && p.x < c[2].x - 10.f && p.y > c[0].y + 10.f &&
+                          p.y < c[2].y - 10.f;
+    if (item != underReturn && inButton && Match3DWorld::ObjectAt(p) == item->gameObject()) {
+      underStay = item;
+      pressAt = p;
+      break;
+    }
+  }
+  ASSERT_NE(underStay, nullptr) << "no car could be laid under Stay";
   const Vector3 stayCarAt = underStay->transform()->position();
 
   w.TapUi(returnButton);
@@ -188,9 +214,9 @@ TEST_F(MatchFingerFromHub, PressesThatBeginOnButtonsPickNothing) {
   }
   stay = StayButton();
   ASSERT_NE(stay, nullptr);
-  w.Press(stayAt);
+  w.Press(pressAt);
   EXPECT_FALSE(w.game().IsChoose);
-  w.Release(stayAt);
+  w.Release(pressAt);
   EXPECT_EQ(engine::Time::timeScale(), 1.f) << "Stay resumed the game";
   w.Settle(2.f);
   EXPECT_FALSE(w.game().IsChoose);

@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "economy/config_mgr.h"
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
+#include "engine/resources/assets.h"
 #include "engine/store/save_store.h"
+#include "engine/store/stores.h"
+#include "minigames/common/level_load_failure.h"
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/match3d/match3d_world.h"
 #include "minigames/match3d/match_bot.h"
@@ -256,6 +263,53 @@ TEST(MatchFromHub, ABotWinsLevelsOneToFourWithThePlayersInput) {
     EXPECT_LT(took, w.game().GameTime);
     engine::Log("bot: level {} won in {:.1f} s of {} s, {} objects put aside", level, took,
                 w.game().GameTime, bot.putAside());
+  }
+}
+
+TEST(MatchFromHub, ADamagedOrMissingLevelFileShowsWhyAndBringsTheHubBackWithTheSaveUnchanged) {
+  struct Case {
+    const char* what;
+    const char* contents;  // nullptr: the file is gone
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "levels/match3d.json: missing"},
+      {"not JSON", R"({"levels": [)", "levels/match3d.json: match3d.json line 1"},
+      {"a field of the wrong kind", R"({"levels": [{"kinds": 5, "seconds": "two minutes"}]})",
+       "levels/match3d.json: levels[0].seconds: expected a whole number from 1 to 3600"},
+      {"more kinds than the table has", R"({"levels": [{"kinds": 99, "seconds": 120}]})",
+       "levels/match3d.json: levels[0].kinds: expected a whole number from 1 to"},
+  };
+  const std::filesystem::path shipped = engine::AssetRoot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Match3DWorld w;
+    const std::filesystem::path assets = w.world.dataDir() / "assets";
+    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path level = assets / "levels" / "match3d.json";
+    std::filesystem::remove(level);
+    if (c.contents) std::ofstream(level) << c.contents;
+    ::setenv("ROVANTA_ASSETS", assets.c_str(), 1);
+
+    engine::SceneManager::LoadSceneImmediate(0);
+    w.world.RunFor(1.f);
+    ASSERT_TRUE(Rovanta::ProjectMgr::instance);
+    const nlohmann::json before = engine::Stores::DumpJson()["save"];
+    w.driver().MiniGameIndex = 5;
+    w.driver().LoadLoadingScene();
+    bool visited = false;
+    const bool back = w.RunUntil(
+        [&] {
+          visited = visited || Match3DWorld::ActiveScene() == Match3D::Match3DScene::kBuildIndex;
+          return visited && Match3DWorld::ActiveScene() == 0;
+        },
+        30.f);
+    ::unsetenv("ROVANTA_ASSETS");
+    ASSERT_TRUE(back) << "the hub comes back";
+    EXPECT_EQ(w.driver().MiniGameIndex, 0);
+    EXPECT_NE(minigames::LevelLoadFailure::CurrentMessage().find(c.message), std::string::npos)
+        << minigames::LevelLoadFailure::CurrentMessage();
+    EXPECT_EQ(engine::Stores::DumpJson()["save"], before);
   }
 }
 
