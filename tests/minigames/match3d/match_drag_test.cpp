@@ -8,8 +8,8 @@
 
 #include "engine/input/screen.h"
 #include "engine/math/random.h"
-#include "engine/render/ray.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/ray.h"
 #include "minigames/match3d/match3d_world.h"
 #include "minigames/match3d/table_builder.h"
 
