@@ -9,9 +9,10 @@ bool StartCountdown::Play(std::function<void()> startAction) {
   played_ = true;
   engine::Transform* label = countdownText->transform();
   engine::Ref<engine::Text> text = countdownText;
-  auto show = [text](const char* value) {
-    return [text, value] {
+  auto show = [this, text](const char* value) {
+    return [this, text, value] {
       if (text) text->SetText(value);
+      if (onStep) onStep(value);
     };
   };
   engine::TweenSequence sequence = engine::DOTween::Sequence();
@@ -30,5 +31,12 @@ bool StartCountdown::Play(std::function<void()> startAction) {
   sequence.Insert(kLength, engine::DOScale(label, 0.f, 0.2f));
   // The countdown ends with its panel.
   sequence.SetLink(gameObject());
+  sequence_ = sequence;
   return true;
+}
+
+void StartCountdown::Rearm() {
+  if (sequence_) sequence_.Kill();
+  sequence_ = {};
+  played_ = false;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/tween/tween_sequence.h"
 #include "engine/ui/text.h"
 
 class StartCountdown : public engine::Component {
@@ -13,12 +14,18 @@ class StartCountdown : public engine::Component {
   static constexpr float kLength = 4.f;
 
   engine::Ref<engine::Text> countdownText;
+  // Called as each step shows ("3", "2", "1", "GO!"): where a game plays its tick sounds.
+  std::function<void(const char* step)> onStep;
 
   // Plays the countdown on countdownText and calls startAction at its end. A second call in
   // the same scene, or a call without a text, does nothing and answers false.
   bool Play(std::function<void()> startAction);
   bool played() const { return played_; }
+  // A game that sets itself up again without a new scene: stops a running countdown (its start
+  // action never comes) and lets Play run once more.
+  void Rearm();
 
  private:
   bool played_ = false;
+  engine::TweenSequence sequence_;
 };
