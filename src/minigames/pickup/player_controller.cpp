@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
@@ -98,6 +99,8 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   engine::GameObject* hit = other->gameObject();
   GameManager* manager = GameManager::m_Instance;
   if (hit->CompareTag(EnemyCar::kTag) && !isReviving) {
+    engine::Log("PlayerController: hit {} at ({:.1f}, {:.1f})", hit->name(), hit->transform()->position().x,
+                hit->transform()->position().z);
     EnemyCar* car = hit->GetComponentInParent<EnemyCar>();
     engine::PathFollower* follower = car ? car->mSplineController.get() : nullptr;
     const float speed = follower ? follower->speed() : 0.f;
