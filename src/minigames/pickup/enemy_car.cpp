@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -81,6 +82,7 @@ void EnemyCar::OnTriggerEnter(engine::Collider* other) {
 void EnemyCar::KnockOut(bool stop) {
   if (knockedOut_) return;
   knockedOut_ = true;
+  engine::Log("EnemyCar: the rival is knocked out at {:.3f}", mSplineController ? mSplineController->position() : 0.f);
   if (mSplineController && mSplineController->isPlaying()) {
     if (stop) {
       mSplineController->Stop();

@@ -46,7 +46,13 @@ void MakeDynamic(engine::GameObject* car, bool gravity, float speed) {
 }  // namespace
 
 bool PlayerController::PressHeld() {
-  return engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0;
+  if (engine::Input::GetMouseButton(0)) return true;
+  // A finger lifted in this frame is still counted among the touches; it no longer holds.
+  for (int i = 0; i < engine::Input::touchCount(); ++i) {
+    const engine::TouchPhase phase = engine::Input::GetTouch(i).phase;
+    if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) return true;
+  }
+  return false;
 }
 
 void PlayerController::Awake() {
