@@ -10,6 +10,9 @@
 #include "engine/ui/text.h"
 #include "minigames/common/start_countdown.h"
 
+#include <string>
+#include <vector>
+
 TEST(StartCountdown, ShowsThreeTwoOneGoAndStartsTheGameAtFourSecondsOncePerScene) {
   engine::TestWorld world;
   engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
@@ -54,4 +57,24 @@ TEST(StartCountdown, EndsQuietlyWithItsPanel) {
   engine::Destroy(panel);
   world.RunFor(5.f);
   EXPECT_EQ(started, 0);
+}
+
+TEST(StartCountdown, ARearmDropsTheRunningCountdownAndAllowsANewOneWithItsSteps) {
+  engine::TestWorld world;
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = panel->AddComponent<engine::Text>();
+  std::vector<std::string> steps;
+  countdown->onStep = [&](const char* step) { steps.push_back(step); };
+  int first = 0, second = 0;
+  countdown->Play([&] { ++first; });
+  world.RunFor(2.5f);
+  countdown->Rearm();
+  EXPECT_FALSE(countdown->played());
+  ASSERT_TRUE(countdown->Play([&] { ++second; }));
+  world.RunFor(5.f);
+  EXPECT_EQ(first, 0) << "the dropped countdown never starts its game";
+  EXPECT_EQ(second, 1);
+  EXPECT_THAT(steps, testing::ElementsAre("3", "2", "1", "3", "2", "1", "GO!"));
 }

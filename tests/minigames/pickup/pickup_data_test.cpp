@@ -117,7 +117,7 @@ std::string SameDayLastMonth(const std::string& day) {
     m = 12;
     --y;
   }
-  char out[16];
+  char out[40];
   std::snprintf(out, sizeof out, "%04d-%02d-%02d", y, m, std::min(d, 28));
   return out;
 }
