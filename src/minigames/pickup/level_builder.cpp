@@ -306,11 +306,24 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
   style.width = kRoadWidth;
   style.kerbWidth = 1.4f;
   style.kerbStripeLength = 3.f;
-  style.kerbA = {0.78f, 0.78f, 0.76f, 1.f};
-  style.kerbB = {0.86f, 0.86f, 0.84f, 1.f};
+  style.kerbWidth = 1.1f;
+  style.kerbA = {0.72f, 0.7f, 0.66f, 1.f};
+  style.kerbB = {0.8f, 0.78f, 0.74f, 1.f};
   style.asphalt = data.night ? Vector4(0.3f, 0.32f, 0.38f, 1.f) : Vector4(0.4f, 0.42f, 0.47f, 1.f);
   style.lift = 0.04f;
-  engine::TrackProps::Place("Road", engine::RoadMeshBuilder::Build(centre.points, false, style), parent);
+  {
+    // The road runs on behind the start line, so the start view shows no end of it.
+    std::vector<Vector3> shown;
+    for (float z = -60.f; z < 0.f; z += 2.f) shown.emplace_back(centre.points.front().x, 0.f, z);
+    shown.insert(shown.end(), centre.points.begin(), centre.points.end());
+    // ... and on past the end, where a winner rolls out.
+    const Vector3 endForward = centre.Tangent(length);
+    for (float d = 2.f; d <= 80.f; d += 2.f) shown.push_back(centre.points.back() + endForward * d);
+    engine::TrackProps::Place("Road", engine::RoadMeshBuilder::Build(shown, false, style), parent);
+    engine::TrackProps::Place("StartLine", engine::RoadMeshBuilder::StartLine(centre.points.front() + Vector3(0, 0.03f, -2.6f),
+                                                                          {0.f, 0.f, 1.f}, kRoadWidth, 9, 2, 0.06f),
+                              parent);
+  }
 
   auto props = std::make_shared<engine::Mesh>();
   auto glow = std::make_shared<engine::Mesh>();
@@ -449,10 +462,10 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
     return true;
   };
   int item = 0;
-  for (float d = 6.f; d < length + 40.f; d += 7.f, ++item) {
-    const float along = std::min(d, length);
+  for (float d = -60.f; d < length + 80.f; d += 7.f, ++item) {
+    const float along = std::clamp(d, 0.f, length);
     const Vector3 forward = centre.Tangent(along);
-    const Vector3 base = centre.At(along) + forward * std::max(0.f, d - length);
+    const Vector3 base = centre.At(along) + forward * (d - along);
     for (float side : {-1.f, 1.f}) {
       const float r = Hash01(slot, item * 2 + (side > 0 ? 1 : 0));
       const Vector3 right = RightOf(forward) * side;

@@ -14,14 +14,14 @@ void PickupEffects::Crash(const engine::Vector3& at) {
   root->transform()->SetPosition(at + engine::Vector3(0.f, 0.8f, 0.f));
   auto* smoke = root->AddComponent<engine::ParticleSystem>();
   smoke->shape = engine::ParticleSystem::Shape::Sphere;
-  smoke->startColor = {0.35f, 0.35f, 0.38f, 0.9f};
-  smoke->endColor = {0.6f, 0.6f, 0.62f, 0.f};
-  smoke->startSize = {1.2f, 2.2f};
-  smoke->endSizeFactor = 2.5f;
-  smoke->startSpeed = {1.5f, 4.f};
-  smoke->startLifetime = {0.8f, 1.4f};
-  smoke->drag = 1.5f;
-  smoke->bursts = {{0.f, 18}};
+  smoke->startColor = {0.92f, 0.92f, 0.94f, 0.95f};
+  smoke->endColor = {0.75f, 0.75f, 0.78f, 0.f};
+  smoke->startSize = {2.f, 3.4f};
+  smoke->endSizeFactor = 2.2f;
+  smoke->startSpeed = {2.f, 5.f};
+  smoke->startLifetime = {1.f, 1.6f};
+  smoke->drag = 1.8f;
+  smoke->bursts = {{0.f, 26}};
   smoke->Play();
   engine::GameObject* sparkObject = engine::GameObject::Create("Sparks", root->transform());
   auto* sparks = sparkObject->AddComponent<engine::ParticleSystem>();
@@ -53,13 +53,13 @@ void PickupEffects::BuildFinishEffect(engine::GameObject& root) {
       p->coneAngle = 25.f;
       p->startColor = colour;
       p->endColor = engine::Vector4(colour.x, colour.y, colour.z, 0.f);
-      p->startSize = {0.35f, 0.7f};
-      p->startSpeed = {12.f, 20.f};
+      p->startSize = {0.6f, 1.1f};
+      p->startSpeed = {14.f, 22.f};
       p->startLifetime = {1.2f, 2.f};
       p->startSpin = {-6.f, 6.f};
       p->gravity = 9.f;
       p->drag = 0.6f;
-      p->bursts = {{0.05f * static_cast<float>(i % 4), 14}};
+      p->bursts = {{0.05f * static_cast<float>(i % 4), 22}};
       ++i;
     }
   }

@@ -73,8 +73,9 @@ void BuildGame(engine::Camera* camera, std::shared_ptr<const std::vector<LevelDa
   GameObject* rig = GameObject::Create("CameraManager");
   GameObject* view = GameObject::Create("GameCameraTrans", rig->transform());
   const Vector3 offset(-1.5f, 32.f, -15.f);
-  view->transform()->SetPosition(PickMeUpScene::kPlayerStart + Vector3(0.f, 0.f, 5.f) + offset);
-  view->transform()->SetRotation(engine::LookRotation(-offset));
+  view->transform()->SetPosition(PickMeUpScene::kPlayerStart + offset);
+  // It looks past the car, so that the car drives in the lower third with the road ahead in view.
+  view->transform()->SetRotation(engine::LookRotation(Vector3(0.f, 0.f, PickMeUpScene::kLookAhead) - offset));
   GameObject* carport = GameObject::Create("CarportCameraTrans", rig->transform());
   carport->transform()->SetPosition(PickMeUpScene::kPlayerStart + Vector3(-6.f, 4.f, 8.f));
   carport->transform()->LookAt(PickMeUpScene::kPlayerStart + Vector3(0.f, 0.8f, 0.f));

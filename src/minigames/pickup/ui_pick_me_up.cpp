@@ -195,6 +195,10 @@ void UIPickMeUp::Update() {
   } else {
     m_txtTipText->SetText(PlayerController::PressHeld() ? "" : kTipHold);
   }
+  // The bubble goes with its text: no empty balloon while the finger holds.
+  if (engine::Transform* bubble = m_txtTipText->transform()->parent()->Find("Bubble")) {
+    bubble->gameObject()->SetActive(!m_txtTipText->text().empty());
+  }
 }
 
 void UIPickMeUp::ShowTips() { SetActive(m_TipAnchor, true); }

@@ -40,13 +40,7 @@ class PickupBot {
   // the finish when the player won (world units), the closest look at the rival's lead.
   bool Race(float maxSeconds, float* spare = nullptr) {
     const int frames = static_cast<int>(maxSeconds / PickupWorld::kFrame);
-    int frame = 0;
-    for (; frame < frames; ++frame) {
-      if (PickupWorld::game().mGameState != E_GameState::RunGame) break;
-      if (frame % kDecisionFrames == 0) Decide();
-      Apply(frame);
-      w_.world.Frame();
-    }
+    for (int frame = 0; frame < frames && PickupWorld::game().mGameState == E_GameState::RunGame; ++frame) Step();
     if (w_.held()) w_.Up(PickupWorld::FieldPoint());
     const bool won = PickupWorld::game().mPlayer && PickupWorld::player().playerState == PlayerState::Over &&
                      PickupWorld::game().mGameState == E_GameState::OverGame && !crashed();
@@ -55,6 +49,14 @@ class PickupBot {
       *spare = share * PickupWorld::rivalPath().pathLength();
     }
     return won;
+  }
+
+  // One frame of play: a new choice every quarter second, the hand moving a quarter second
+  // after each.
+  void Step() {
+    if (frame_++ % kDecisionFrames == 0) Decide();
+    Apply();
+    w_.world.Frame();
   }
 
   // The player's car left its path (a crash) rather than reaching the finish.
@@ -221,7 +223,7 @@ class PickupBot {
     pendingFrames_ = kDecisionFrames;
   }
 
-  void Apply(int /*frame*/) {
+  void Apply() {
     if (queued_) {
       if (--pendingFrames_ <= 0) {
         if (*queued_ && !w_.held()) w_.Down(PickupWorld::FieldPoint());
@@ -234,6 +236,7 @@ class PickupBot {
   PickupWorld& w_;
   Style style_;
   std::optional<bool> queued_;
+  int frame_ = 0;
   int pendingFrames_ = 0;  // frames until the queued choice reaches the hand
 };
 
