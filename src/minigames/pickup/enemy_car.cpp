@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -15,6 +14,7 @@
 #include "minigames/pickup/festival_manager.h"
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/level_config.h"
+#include "minigames/pickup/pickup_effects.h"
 #include "minigames/pickup/player_controller.h"
 
 using PickMeUp::GameManager;
@@ -70,6 +70,7 @@ void EnemyCar::OnTriggerEnter(engine::Collider* other) {
     KnockOut(false);
   } else if (hit->CompareTag(kStopTag)) {
     IsWaitPerson = true;
+    PickupEffects::PlaySound(Rovanta::GameSoundType::GetOnPassenger, 0.5f);
     DelayActoin(kStopSeconds, [this] { IsWaitPerson = false; });
   } else if (hit->CompareTag(EnemyTrain::kTag)) {
     KnockOut(true);
@@ -82,7 +83,7 @@ void EnemyCar::OnTriggerEnter(engine::Collider* other) {
 void EnemyCar::KnockOut(bool stop) {
   if (knockedOut_) return;
   knockedOut_ = true;
-  engine::Log("EnemyCar: the rival is knocked out at {:.3f}", mSplineController ? mSplineController->position() : 0.f);
+  PickupEffects::PlaySound(Rovanta::GameSoundType::CarCrash, 0.6f);
   if (mSplineController && mSplineController->isPlaying()) {
     if (stop) {
       mSplineController->Stop();

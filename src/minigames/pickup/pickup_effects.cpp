@@ -9,6 +9,10 @@ void PickupEffects::PlaySound(Rovanta::GameSoundType type, float volume) {
   if (Rovanta::SoundManager* sound = Rovanta::SoundManager::Instance) sound->PlaySoundByType(type, volume);
 }
 
+void PickupEffects::PlayClip(const char* clip, float volume) {
+  if (Rovanta::SoundManager* sound = Rovanta::SoundManager::Instance) sound->PlayClip(clip, volume);
+}
+
 void PickupEffects::Crash(const engine::Vector3& at) {
   engine::GameObject* root = engine::GameObject::Create("CrashBurst");
   root->transform()->SetPosition(at + engine::Vector3(0.f, 0.8f, 0.f));

@@ -13,6 +13,8 @@ class PickupEffects {
  public:
   // Nothing when the scene has no SoundManager or the sound is off.
   static void PlaySound(Rovanta::GameSoundType type, float volume);
+  // A clip of the game's catalogue by name (the tyre squeal, say).
+  static void PlayClip(const char* clip, float volume);
   // Smoke and sparks at a crash; they go by themselves.
   static void Crash(const engine::Vector3& at);
   // The finish celebration: confetti bursts that keep coming for a few seconds. Built as the

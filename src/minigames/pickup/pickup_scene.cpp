@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -24,7 +23,8 @@
 #include "minigames/pickup/pickup_levels.h"
 #include "minigames/pickup/prefab_manager.h"
 #include "minigames/pickup/ui_pick_me_up.h"
-#include "services/sound_manager.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace PickMeUp {
 
@@ -52,9 +52,8 @@ engine::Camera* BuildView() {
 void BuildGame(engine::Camera* camera, std::shared_ptr<const std::vector<LevelData>> levels) {
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   GameObject::Create("FestivalManager")->AddComponent<FestivalManager>();
-  GameObject* sound = GameObject::Create("SoundManager");
-  sound->AddComponent<engine::AudioSource>();
-  sound->AddComponent<Rovanta::SoundManager>();
+  // The run's music loop, and the SoundManager its events play through.
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kPickupMusic);
   GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
 
   auto* templates = GameObject::Create("PrefabManager")->AddComponent<PrefabManager>();

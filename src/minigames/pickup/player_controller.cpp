@@ -20,6 +20,7 @@
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/level_config.h"
 #include "minigames/pickup/pickup_effects.h"
+#include "services/audio_clip_catalog.h"
 
 using PickMeUp::E_GameState;
 using PickMeUp::GameManager;
@@ -82,12 +83,16 @@ void PlayerController::PlayerRunLogic() {
   if (playerState == PlayerState::Run) {
     const bool held = PressHeld() && !minigames::MiniGameHost::PointerOverUI();
     if (!held || decelerate) {
+      // Letting go at speed squeals the tyres once.
+      if (!braking_ && runSpeed > kSquealSpeed) PickupEffects::PlayClip(Rovanta::AudioClipCatalog::kTyreSqueal, 0.45f);
+      braking_ = true;
       runSpeed = engine::Lerp(runSpeed, runSpeedSlow, dt * (decelerate ? 8.f : 5.f));
       if (wheelSkidmarks) {
         wheelSkidmarks->SetSkidmarks(true, (runSpeed - runSpeedSlow) / (runSpeedFast * 0.5f));
       }
       SetActive(lightAnchor, true);
     } else {
+      braking_ = false;
       runSpeed = engine::Lerp(runSpeed, runSpeedFast, dt * 2.f);
       if (wheelSkidmarks) wheelSkidmarks->SetSkidmarks(false, 0.f);
       SetActive(lightAnchor, false);

@@ -32,6 +32,8 @@ class PlayerController : public engine::Component {
   // Seconds of blinking after a revive, and the blink's half period.
   static constexpr float kReviveSeconds = 1.5f;
   static constexpr float kBlinkSeconds = 0.1f;
+  // Letting go faster than this squeals the tyres.
+  static constexpr float kSquealSpeed = 15.f;
 
   engine::Ref<engine::PathFollower> mSplineController;
   PlayerState playerState = PlayerState::Ready;
@@ -68,4 +70,5 @@ class PlayerController : public engine::Component {
   void PlayerRunLogic();
   // Makes the car a free body carrying on with the pace it had.
   void BreakLoose();
+  bool braking_ = false;
 };

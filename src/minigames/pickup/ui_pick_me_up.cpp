@@ -116,11 +116,6 @@ void UIPickMeUp::ButtonGameStart() {
   if (!txtTimer || !countdown_) return;
   txtTimer->gameObject()->SetActive(true);
   countdown_->countdownText = txtTimer;
-  countdown_->onStep = [](const char* step) {
-    const bool go = step[0] == 'G';
-    PickupEffects::PlaySound(go ? Rovanta::GameSoundType::ShowPanel : Rovanta::GameSoundType::ButtonClick,
-                             go ? 0.9f : 0.6f);
-  };
   countdown_->Play([this] {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     if (GameManager* manager = GameManager::m_Instance) manager->StartNewGame();

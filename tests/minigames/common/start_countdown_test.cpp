@@ -1,17 +1,16 @@
-// The shared 3-2-1-"GO!" countdown of the mini-game panels.
+// The shared 3-2-1-"GO!" countdown of the mini-game panels, seen and heard.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clip_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/start_countdown.h"
-
-#include <string>
-#include <vector>
 
 TEST(StartCountdown, ShowsThreeTwoOneGoAndStartsTheGameAtFourSecondsOncePerScene) {
   engine::TestWorld world;
@@ -59,22 +58,40 @@ TEST(StartCountdown, EndsQuietlyWithItsPanel) {
   EXPECT_EQ(started, 0);
 }
 
-TEST(StartCountdown, ARearmDropsTheRunningCountdownAndAllowsANewOneWithItsSteps) {
+TEST(StartCountdown, EachNumberTicksAndGoLandsWithItsOwnSound) {
+  engine::TestWorld world;
+  // The game's catalogue makes these clips; here a stand-in makes a short blip for each name.
+  engine::AudioClipLibrary::SetProvider([](std::string_view name) {
+    return name.starts_with("Sounds/Countdown") ? std::vector<int16_t>(4410, 1000) : std::vector<int16_t>{};
+  });
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = panel->AddComponent<engine::Text>();
+  countdown->Play(nullptr);
+  world.RunFor(4.5f);
+  engine::AudioClipLibrary::SetProvider(nullptr);
+  std::vector<std::string> played;
+  for (const auto& r : engine::AudioSystem::Get().history()) played.push_back(r.source + ":" + r.clip);
+  EXPECT_THAT(played, ::testing::ElementsAre("Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownTick",
+                                             "Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownGo"));
+}
+
+TEST(StartCountdown, ARearmDropsTheRunningCountdownAndAllowsANewOne) {
   engine::TestWorld world;
   engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
   auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
   auto* countdown = panel->AddComponent<StartCountdown>();
   countdown->countdownText = panel->AddComponent<engine::Text>();
-  std::vector<std::string> steps;
-  countdown->onStep = [&](const char* step) { steps.push_back(step); };
   int first = 0, second = 0;
   countdown->Play([&] { ++first; });
   world.RunFor(2.5f);
   countdown->Rearm();
   EXPECT_FALSE(countdown->played());
   ASSERT_TRUE(countdown->Play([&] { ++second; }));
-  world.RunFor(5.f);
+  world.RunFor(0.5f);
+  EXPECT_EQ(countdown->countdownText->text(), "3") << "the new one counts from the start";
+  world.RunFor(4.5f);
   EXPECT_EQ(first, 0) << "the dropped countdown never starts its game";
   EXPECT_EQ(second, 1);
-  EXPECT_THAT(steps, testing::ElementsAre("3", "2", "1", "3", "2", "1", "GO!"));
 }
