@@ -179,6 +179,16 @@ engine::Prefab CarTemplates::PlayerCar(engine::CarBodyType type, const Vector4& 
     player->lightAnchor = Lamps(root, "BrakeLights", d, false);
     player->lightFrontAnchor = Lamps(root, "HeadLights", d, true);
     Crown(root);
+    // A bright ring on the road under the player's car: the one car to watch, day or night.
+    auto ring = std::make_shared<engine::Mesh>();
+    const int n = 24;
+    for (int i = 0; i < n; ++i) {
+      const float a0 = 6.2832f * static_cast<float>(i) / n, a1 = 6.2832f * static_cast<float>(i + 1) / n;
+      const Vector3 in0(std::cos(a0) * 2.4f, 0.05f, std::sin(a0) * 3.2f), in1(std::cos(a1) * 2.4f, 0.05f, std::sin(a1) * 3.2f);
+      MeshBuilder::AddQuad(*ring, in0, in0 * 1.18f, in1 * 1.18f, in1, Vector4(1.f, 0.92f, 0.3f, 0.75f));
+    }
+    ring->MarkChanged();
+    Part("Marker", root, ring, GlowMaterial());
   };
   return prefab;
 }

@@ -200,6 +200,7 @@ void AddStreetLamp(engine::Mesh& m, engine::Mesh& glow, Vector3 at, Vector3 towa
   MeshBuilder::AddSphere(m, MeshBuilder::Placement(head, Vector3(0.6f)),
                          night ? Vector4(1.f, 0.95f, 0.7f, 1.f) : Vector4(0.9f, 0.9f, 0.85f, 1.f), 4, 8, true);
   if (!night) return;
+  MeshBuilder::AddSphere(glow, MeshBuilder::Placement(head, Vector3(1.1f)), {1.f, 0.92f, 0.6f, 0.6f}, 4, 8);
   // A warm pool of light on the ground under the lamp.
   const Vector3 c = head - Vector3(0, 4.95f, 0);
   const int n = 12;
@@ -207,7 +208,7 @@ void AddStreetLamp(engine::Mesh& m, engine::Mesh& glow, Vector3 at, Vector3 towa
     const float a0 = 2.f * kPi * static_cast<float>(i) / n, a1 = 2.f * kPi * static_cast<float>(i + 1) / n;
     const Vector3 p0 = c + Vector3(std::cos(a0), 0, std::sin(a0)) * 3.6f;
     const Vector3 p1 = c + Vector3(std::cos(a1), 0, std::sin(a1)) * 3.6f;
-    MeshBuilder::AddQuad(glow, c, p1, p0, c, {1.f, 0.86f, 0.5f, 0.22f});
+    MeshBuilder::AddQuad(glow, c, p1, p0, c, {1.f, 0.9f, 0.55f, 0.3f});
   }
 }
 
