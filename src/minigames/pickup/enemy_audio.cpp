@@ -9,6 +9,7 @@
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/pickup_effects.h"
 #include "minigames/pickup/player_controller.h"
+#include "services/audio_clip_catalog.h"
 
 void EnemyAudio::Update() {
   const PickMeUp::GameManager* manager = PickMeUp::GameManager::m_Instance;
@@ -21,7 +22,8 @@ void EnemyAudio::Update() {
     if (honked_ && now - _timeLastAdFinished < _minTimeToAllowNewAd) return;
     honked_ = true;
     _timeLastAdFinished = now;
-    PickupEffects::PlaySound(Rovanta::GameSoundType::EnemyCarBlow, kVolume);
+    // The catalogue's EnemyCarBlow is a bang; a car that warns the player sounds its horn.
+    PickupEffects::PlayClip(Rovanta::AudioClipCatalog::kHorn, kVolume);
     return;
   }
 }
