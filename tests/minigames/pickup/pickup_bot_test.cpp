@@ -23,8 +23,10 @@ TEST(PickupBot, ACarefulPlayerWinsEverySlotFromTheHub) {
     PickupBot bot(w);
     float spare = 0.f;
     const bool won = bot.Race(150.f, &spare);
-    std::printf("[pickup bot] slot %2d: %s in %5.1f s, rival %6.1f units from the finish\n", slot,
-                won ? "won " : "LOST", engine::Time::time() - start, spare);
+    const size_t crossings = engine::FindObjectsOfType<PickMeUp::EnemyCarManager>().size() +
+                             engine::FindObjectsOfType<PickMeUp::EnemyTrainManager>().size();
+    std::printf("[pickup bot] slot %2d: %s in %5.1f s past %zu crossings, rival %6.1f units (%4.1f s) from the finish\n",
+                slot, won ? "won " : "LOST", engine::Time::time() - start, crossings, spare, spare / 21.f);
     EXPECT_TRUE(won);
     w.world.RunFor(0.5f);
     EXPECT_EQ(PickupWorld::PopupCount(), 1);
