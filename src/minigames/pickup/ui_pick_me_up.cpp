@@ -132,6 +132,9 @@ void UIPickMeUp::CancelCountdown() {
 
 void UIPickMeUp::ButtonReturnMain() {
   GameManager* manager = GameManager::m_Instance;
+  // Between the end of a race and its report (0.3 s) the report decides what comes next; a
+  // return there would rebuild the level under it, or open the return page over the result.
+  if (manager && manager->mGameState == PickMeUp::E_GameState::OverGame) return;
   // A return before the race has started drops the countdown: the start page comes back, and
   // no race can start under it.
   if (manager && manager->mGameState == PickMeUp::E_GameState::ReadyGame) {

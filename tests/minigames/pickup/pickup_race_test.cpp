@@ -201,6 +201,18 @@ TEST(PickupEnd, EverySlotIsWonOnceAtItsFinishShareAndTheRunMovesToTheNextLevel) 
   }
 }
 
+TEST(PickupEnd, AReturnBetweenTheWinAndItsReportChangesNothing) {
+  PickupWorld w;
+  w.LoadStandalone(3);
+  ASSERT_TRUE(w.StartRace());
+  PickupWorld::playerPath().SetPosition(PickupWorld::game().LevelPercent + 0.0005f);
+  ASSERT_TRUE(w.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 0.1f));
+  w.TapUi(PickupWorld::panel().m_goReturnMain->gameObject());
+  w.world.RunFor(0.5f);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::kPlayerLevelKey, 0), 4) << "won once, raised once";
+  EXPECT_EQ(PickupWorld::game().mLevel->gameObject()->name(), "Level4");
+}
+
 TEST(PickupEnd, TheRivalAtEndRoadFirstOrAnyTouchLosesAndTheSameLevelComesBack) {
   enum class Touch { RivalFinishes, Traffic, Train, Rival };
   for (Touch touch : {Touch::RivalFinishes, Touch::Traffic, Touch::Train, Touch::Rival}) {
