@@ -112,8 +112,7 @@ void AddHouse(engine::Mesh& m, Vector3 at, float yaw, float size, int slot, int 
   const float w = 6.f * size, d = 5.f * size, h = 3.6f * size;
   MeshBuilder::AddBox(m, frame * MeshBuilder::Placement({0, h * 0.5f, 0}, {w, h, d}), wall);
   // A pitched roof: a box turned 45 degrees about the ridge, squashed.
-  MeshBuilder::AddBox(m, frame * MeshBuilder::Placement({0, h + 0.2f, 0}, {w * 1.08f, d * 0.5f, d * 0.5f}, {45.f, 0, 0}) *
-                             glm::scale(glm::mat4(1.f), {1.f, 1.f, 1.f}),
+  MeshBuilder::AddBox(m, frame * MeshBuilder::Placement({0, h + 0.2f, 0}, {w * 1.08f, d * 0.5f, d * 0.5f}, {45.f, 0, 0}),
                       roof);
   MeshBuilder::AddBox(m, frame * MeshBuilder::Placement({-w * 0.2f, h * 0.32f, d * 0.5f + 0.02f}, {1.f * size, 1.8f * size, 0.1f}),
                       {0.45f, 0.3f, 0.22f, 1.f});
@@ -194,8 +193,7 @@ void AddZebra(engine::Mesh& m, Vector3 centre, Vector3 along, float width) {
 void AddStreetLamp(engine::Mesh& m, engine::Mesh& glow, Vector3 at, Vector3 towardsRoad, bool night) {
   MeshBuilder::AddCylinder(m, MeshBuilder::Placement(at + Vector3(0, 2.5f, 0), {0.2f, 5.f, 0.2f}), {0.35f, 0.37f, 0.42f, 1.f}, 6);
   const Vector3 head = at + towardsRoad * 1.2f + Vector3(0, 5.f, 0);
-  MeshBuilder::AddBox(m, MeshBuilder::Placement(at + towardsRoad * 0.6f + Vector3(0, 5.f, 0), {0.2f, 0.2f, 0.2f}) *
-                             glm::scale(glm::mat4(1.f), {1.f, 1.f, 1.f}),
+  MeshBuilder::AddBox(m, MeshBuilder::Placement(at + towardsRoad * 0.6f + Vector3(0, 5.f, 0), {1.2f, 0.2f, 0.2f}),
                       {0.35f, 0.37f, 0.42f, 1.f});
   MeshBuilder::AddSphere(m, MeshBuilder::Placement(head, Vector3(0.6f)),
                          night ? Vector4(1.f, 0.95f, 0.7f, 1.f) : Vector4(0.9f, 0.9f, 0.85f, 1.f), 4, 8, true);
@@ -428,8 +426,7 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
   for (const ZoneData& zone : data.slow) {
     const float d = zone.at * main.length();
     const Vector3 forward = main.Tangent(d);
-    GameObject* trigger = Trigger("Deceleration", "Deceleration", parent, main.At(d), forward, {4.f, 3.f, 1.f});
-    (void)trigger;
+    Trigger("Deceleration", "Deceleration", parent, main.At(d), forward, {4.f, 3.f, 1.f});
     for (int k = 0; k < 3; ++k) {
       AddWarningBand(*props, main.At(d + static_cast<float>(k) * 2.2f), forward, 4.2f);
     }
