@@ -3,7 +3,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
+#include "services/audio_clip_catalog.h"
 #include "services/sound_manager.h"
+
+void PickupEffects::PrepareSounds() {
+  using Rovanta::AudioClipCatalog;
+  for (const char* clip : {"Sounds/CarCrash", "Sounds/GetOnPassenger", "Sounds/ScreenWin", "Sounds/ScreenFail",
+                           AudioClipCatalog::kHorn, AudioClipCatalog::kTyreSqueal}) {
+    AudioClipCatalog::Find(clip);
+  }
+}
 
 void PickupEffects::PlaySound(Rovanta::GameSoundType type, float volume) {
   if (Rovanta::SoundManager* sound = Rovanta::SoundManager::Instance) sound->PlaySoundByType(type, volume);

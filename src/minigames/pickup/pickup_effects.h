@@ -11,6 +11,9 @@ class GameObject;
 
 class PickupEffects {
  public:
+  // Makes the run's clips while the scene builds, so that a first crash or honk (inside a
+  // physics step) does not synthesise its sound there.
+  static void PrepareSounds();
   // Nothing when the scene has no SoundManager or the sound is off.
   static void PlaySound(Rovanta::GameSoundType type, float volume);
   // A clip of the game's catalogue by name (the tyre squeal, say).

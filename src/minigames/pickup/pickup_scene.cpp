@@ -54,6 +54,7 @@ void BuildGame(engine::Camera* camera, std::shared_ptr<const std::vector<LevelDa
   GameObject::Create("FestivalManager")->AddComponent<FestivalManager>();
   // The run's music loop, and the SoundManager its events play through.
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kPickupMusic);
+  PickupEffects::PrepareSounds();
   GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
 
   auto* templates = GameObject::Create("PrefabManager")->AddComponent<PrefabManager>();
