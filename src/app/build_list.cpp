@@ -8,6 +8,7 @@
 #include "minigames/common/mini_game.h"
 #include "minigames/common/scene_list.h"
 #include "minigames/match3d/match3d_scene.h"
+#include "minigames/pickup/pickup_scene.h"
 #include "minigames/wheelscale/wheel_scale_scene.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void RegisterBuildList() {
   // Mini-games whose content has not been built yet load as empty scenes.
   minigames::RegisterScenes({
       {SceneIndex(MiniGame::Main), Rovanta::HubScene::Build},
+      {SceneIndex(MiniGame::PickMeUp), PickMeUp::PickMeUpScene::Build},
       {SceneIndex(MiniGame::BallRace), GameBallRace::BallRaceScene::Build},
       {SceneIndex(MiniGame::WheelScale), WheelScale::WheelScaleScene::Build},
       {SceneIndex(MiniGame::Match3D), Match3D::Match3DScene::Build},
