@@ -56,9 +56,11 @@ class ProjectMgr : public engine::Component {
   void OpenSuperRoadster();
   void CloseSuperRoadster();
 
-  // Offline income: measures the time away and starts its settlement.
+  // Offline income: measures the time away, stores it as the settlement waiting to be paid
+  // (DataMgr::AddOfflinePending), and announces that settlement.
   void OfflineProfit();
-  // Announces the gold of `timeStr` offline seconds (decimal) once the HUD listens.
+  // Announces the stored settlement (`timeStr`: its offline seconds, decimal) once the HUD
+  // listens.
   engine::Sequence CountOfflineProfit(std::string timeStr);
   // True while a settlement waits for the HUD; later absences are added to it.
   bool offlineSettlementPending() const { return offlineSettlementPending_; }
@@ -91,7 +93,7 @@ class ProjectMgr : public engine::Component {
   int ConfigCoinBuffHideTime() const;
 
   bool offlineSettlementPending_ = false;
-  int pendingOfflineSeconds_ = 0;
+  bool offlineAnnounced_ = false;  // the stored settlement was shown in this run
 };
 
 }  // namespace Rovanta

@@ -245,6 +245,8 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+  // Besides the entries, a store may keep the entries it has set aside.
+  std::erase(objects, std::string("table set_aside"));
   if (objects.size() != 1 || objects[0] != "table entries") {
     std::string list;
     for (const auto& o : objects) list += (list.empty() ? "" : ", ") + o;
@@ -406,6 +408,12 @@ bool StoreDatabase::Connect(const fs::path& file) {
 void StoreDatabase::Close() {
   std::lock_guard lock(mutex_);
   if (!db_) return;
+  if (depth_ > 0) {
+    // Closing with a transaction open keeps none of it, as a kill would.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth_ = 0;
+    doomed_ = false;
+  }
   for (sqlite3_stmt* s : {select_, exists_, upsert_, delete_, deleteAll_, selectAll_}) {
     sqlite3_finalize(s);
   }
@@ -496,13 +504,16 @@ std::optional<StoreValue> StoreDatabase::Read(const std::string& key) {
   if (!db_) return std::nullopt;
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   std::optional<StoreValue> value;
+  bool unreadable = false;
   int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) {
     value = DecodeRow(select_, 0, 1, key);
+    unreadable = !value;
   } else if (rc != SQLITE_DONE) {
     LogError("{}: reading '{}' failed: {}", label_, key, sqlite3_errmsg(db_));
   }
   sqlite3_reset(select_);
+  if (unreadable) SetAsideLocked(key, "its value does not read as its type");
   return value;
 }
 
@@ -556,6 +567,7 @@ bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   if (ok) reportedKeys_.erase(key);
+  if (!ok && depth_ > 0) doomed_ = true;
   return ok;
 }
 
@@ -565,6 +577,7 @@ bool StoreDatabase::Delete(const std::string& key) {
   sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   bool ok = Step(delete_, "deleting", key);
   sqlite3_reset(delete_);
+  if (!ok && depth_ > 0) doomed_ = true;
   return ok;
 }
 
@@ -581,13 +594,106 @@ std::vector<std::pair<std::string, StoreValue>> StoreDatabase::ReadAll() {
   std::vector<std::pair<std::string, StoreValue>> entries;
   if (!db_) return entries;
   int rc;
+  std::vector<std::string> unreadable;
   while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
     std::string key = ColumnText(selectAll_, 0);
-    if (auto value = DecodeRow(selectAll_, 1, 2, key)) entries.emplace_back(key, std::move(*value));
+    if (auto value = DecodeRow(selectAll_, 1, 2, key)) {
+      entries.emplace_back(key, std::move(*value));
+    } else {
+      unreadable.push_back(key);
+    }
   }
   if (rc != SQLITE_DONE) LogError("{}: listing entries failed: {}", label_, sqlite3_errmsg(db_));
   sqlite3_reset(selectAll_);
+  for (const auto& key : unreadable) SetAsideLocked(key, "its value does not read as its type");
   return entries;
+}
+
+bool StoreDatabase::SetAside(const std::string& key, const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  return SetAsideLocked(key, reason);
+}
+
+bool StoreDatabase::SetAsideLocked(const std::string& key, const std::string& reason) {
+  if (!db_) return false;
+  // A savepoint nests inside a transaction the caller may have open, and is one change alone.
+  const std::string at = TimeStamp();
+  sqlite3_stmt* copy = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  bool ok = sqlite3_exec(db_,
+                         "SAVEPOINT set_aside; CREATE TABLE IF NOT EXISTS set_aside(key TEXT NOT "
+                         "NULL, type TEXT, value, reason TEXT NOT NULL, at TEXT NOT NULL)",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_prepare_v2(db_,
+                                "INSERT INTO set_aside(key, type, value, reason, at) SELECT key, "
+                                "type, value, ?2, ?3 FROM entries WHERE key = ?1",
+                                -1, &copy, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &remove, nullptr) ==
+                SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_text(copy, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(copy, 2, reason.data(), static_cast<int>(reason.size()), SQLITE_STATIC);
+    sqlite3_bind_text(copy, 3, at.data(), static_cast<int>(at.size()), SQLITE_STATIC);
+    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    ok = sqlite3_step(copy) == SQLITE_DONE && sqlite3_step(remove) == SQLITE_DONE;
+  }
+  sqlite3_finalize(copy);
+  sqlite3_finalize(remove);
+  if (ok) ok = sqlite3_exec(db_, "RELEASE set_aside", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    LogError("{}: cannot set '{}' aside in {}: {}", label_, key, path_.string(),
+             sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK TO set_aside; RELEASE set_aside", nullptr, nullptr, nullptr);
+    return false;
+  }
+  reportedKeys_.erase(key);
+  LogWarning("{}: set '{}' aside ({}); kept in the table set_aside of {}, the rest is as it was",
+             label_, key, reason, path_.string());
+  return true;
+}
+
+bool StoreDatabase::Begin() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  if (depth_ > 0) {
+    ++depth_;
+    return true;
+  }
+  // IMMEDIATE takes the write lock now, so a write inside can never fail for want of it.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("{}: cannot start a transaction on {}: {}", label_, path_.string(),
+             sqlite3_errmsg(db_));
+    return false;
+  }
+  depth_ = 1;
+  doomed_ = false;
+  return true;
+}
+
+bool StoreDatabase::Commit() {
+  std::lock_guard lock(mutex_);
+  if (!db_ || depth_ == 0) return false;
+  if (--depth_ > 0) return !doomed_;
+  if (doomed_) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    doomed_ = false;
+    return false;
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("{}: committing to {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
+void StoreDatabase::Rollback() {
+  std::lock_guard lock(mutex_);
+  if (!db_ || depth_ == 0) return;
+  doomed_ = true;
+  if (--depth_ > 0) return;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  doomed_ = false;
 }
 
 bool StoreDatabase::Checkpoint() {

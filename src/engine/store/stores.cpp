@@ -222,6 +222,10 @@ void Stores::Checkpoint(StoreKind kind) {
   if (Database(kind).isOpen()) Database(kind).Checkpoint();
 }
 
+bool Stores::Begin(StoreKind kind) { return Database(kind).Begin(); }
+bool Stores::Commit(StoreKind kind) { return Database(kind).Commit(); }
+void Stores::Rollback(StoreKind kind) { Database(kind).Rollback(); }
+
 nlohmann::json Stores::DumpJson() {
   nlohmann::json dump = {{"prefs", nlohmann::json::object()}, {"save", nlohmann::json::object()}};
   for (auto [kind, name] :

@@ -59,6 +59,11 @@ class Stores {
   static void Delete(StoreKind kind, const std::string& key);
   static void DeleteAll(StoreKind kind);
   static void Checkpoint(StoreKind kind);
+  // One durable change of several writes (StoreDatabase::Begin); false when the store is closed
+  // or the change did not reach the disk.
+  static bool Begin(StoreKind kind);
+  static bool Commit(StoreKind kind);
+  static void Rollback(StoreKind kind);
 };
 
 }  // namespace engine

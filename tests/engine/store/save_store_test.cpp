@@ -147,7 +147,7 @@ TEST_F(SaveStoreTest, StringLiteralsAreStrings) {
   EXPECT_EQ(SaveStore::Load("Missing", "0"), "0");
 }
 
-TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedReadAsAbsentWithOneLogLine) {
+TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedAreSetAsideOneByOneAndReadAsAbsent) {
   // What a hand edit or another tool might leave behind.
   Stores::Close();
   ASSERT_TRUE(
@@ -168,10 +168,24 @@ TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedReadAsAbsentWithOneLogLine) {
   EXPECT_EQ(SaveStore::Load("BadTime", DateTime{9}), DateTime{9});
   EXPECT_EQ(SaveStore::Load("Good", -1), 11);
   int textIntLines = 0;
-  for (const auto& l : logs.problems) textIntLines += l.find("'TextInt'") != std::string::npos;
+  for (const auto& l : logs.problems) textIntLines += l.find("set 'TextInt' aside") != std::string::npos;
   EXPECT_EQ(textIntLines, 1);
+  EXPECT_FALSE(SaveStore::KeyExists("TextInt"));
   // Writing the key again makes it whole.
   SaveStore::Save("TextInt", 7);
+  EXPECT_EQ(SaveStore::Load("TextInt", -1), 7);
+
+  // The damaged values are kept, the good one stays, and the store opens as it is.
+  Stores::Close();
+  {
+    RawDatabase raw(dir / Stores::kSaveFile);
+    EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT key, value "
+                       "FROM set_aside ORDER BY key)"),
+              "BadList=[1,,2] BadTime=noon Bool2=2 Huge=1099511627776 Shape=x TextInt=seven");
+    EXPECT_EQ(raw.Text("SELECT value FROM entries WHERE key = 'Good'"), "11");
+  }
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Opened);
   EXPECT_EQ(SaveStore::Load("TextInt", -1), 7);
 }
 
