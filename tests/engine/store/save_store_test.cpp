@@ -189,6 +189,47 @@ TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedAreSetAsideOneByOneAndReadAsAbse
   EXPECT_EQ(SaveStore::Load("TextInt", -1), 7);
 }
 
+TEST_F(SaveStoreTest, ATransactionKeepsAllOfItsSavesOrNone) {
+  SaveStore::Save("Gold", "5000");
+  {
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "2000");
+    SaveStore::Save("OwnCarList", std::vector<int>{3});
+    // Reads inside see what was written so far.
+    EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
+    // Left without Commit: dropped as a whole.
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "5000");
+  EXPECT_FALSE(SaveStore::KeyExists("OwnCarList"));
+
+  {
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "2000");
+    {
+      SaveStore::Transaction inner;  // nested: only the outermost writes
+      SaveStore::Save("OwnCarList", std::vector<int>{3});
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(buy.Commit());
+  }
+  Reopen();
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
+  EXPECT_EQ(SaveStore::Load("OwnCarList", std::vector<int>{}), std::vector<int>{3});
+
+  {
+    // An inner part that gives up takes the whole change with it.
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "0");
+    { SaveStore::Transaction inner; }
+    EXPECT_FALSE(buy.Commit());
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
+  // Saves outside any transaction are durable at once again.
+  SaveStore::Save("Gold", "10");
+  Reopen();
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "10");
+}
+
 TEST_F(SaveStoreTest, AClosedStoreReadsDefaultsAndDropsWrites) {
   SaveStore::Save("Gold", "500");
   Stores::Close();
