@@ -104,6 +104,54 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
   return result;
 }
 
+
+uint32_t BigEndian32(const unsigned char* b) {
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+}
+
+std::string ReadPrefix(const fs::path& file, size_t n) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+// The page size a database header gives (bytes 16-17; 1 stands for 65536), 0 if not a valid one.
+uint32_t HeaderPageSize(const std::string& header) {
+  if (header.size() < 100) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(header.data());
+  uint32_t size = (uint32_t{b[16]} << 8) | b[17];
+  if (size == 1) size = 65536;
+  if (size < 512 || size > 65536 || (size & (size - 1)) != 0) return 0;
+  return size;
+}
+
+// True when a -wal file is SQLite's own log for a database of this page size: its magic, format
+// and page size, and the checksum of its header.
+bool IsOwnWal(const fs::path& wal, uint32_t pageSize) {
+  const std::string header = ReadPrefix(wal, 32);
+  if (header.size() != 32) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(header.data());
+  const uint32_t magic = BigEndian32(b);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return false;
+  if (BigEndian32(b + 4) != 3007000 || BigEndian32(b + 8) != pageSize) return false;
+  // The checksum runs over the first 24 bytes as 32-bit words, in the byte order the magic
+  // names (big-endian for 0x377f0683).
+  const bool big = (magic & 1) != 0;
+  uint32_t s0 = 0, s1 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    auto word = [&](int at) {
+      return big ? BigEndian32(b + at)
+                 : (uint32_t{b[at + 3]} << 24) | (uint32_t{b[at + 2]} << 16) |
+                       (uint32_t{b[at + 1]} << 8) | b[at];
+    };
+    s0 += word(i) + s1;
+    s1 += word(i + 4) + s0;
+  }
+  return s0 == BigEndian32(b + 24) && s1 == BigEndian32(b + 28);
+}
+
 }  // namespace
 
 StoreDatabase::StoreDatabase(std::string label) : label_(std::move(label)) {}
@@ -152,6 +200,8 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
     return strays ? OpenResult::MovedAside : OpenResult::Created;
   }
 
+  SetAsideForeignCompanions(file);
+
   // Checking a file may leave an index (-shm) and an empty log beside it; they are not part of
   // what was there, so they go again and a file moved aside keeps only its own companions.
   bool had[std::size(kCompanions)];
@@ -198,6 +248,37 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
   return OpenResult::Failed;
 }
 
+void StoreDatabase::SetAsideForeignCompanions(const fs::path& file) {
+  // Only beside a file that is a database: a damaged one moves aside with all of its companions.
+  const uint32_t pageSize = HeaderPageSize(ReadPrefix(file, 100));
+  if (pageSize == 0) return;
+  std::error_code ec;
+  auto setAside = [&](const fs::path& companion, const char* what) {
+    std::string target = companion.string() + ".foreign-" + TimeStamp();
+    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n) {
+      target = companion.string() + ".foreign-" + TimeStamp() + "-" + std::to_string(n);
+    }
+    std::string why;
+    if (RenameNoReplace(companion, target, why)) {
+      FsyncDirectory(file.parent_path());
+      LogWarning("{}: {} is {}; moved it aside as {} and kept {}", label_, companion.string(),
+                 what, target, file.string());
+    } else {
+      LogError("{}: cannot move {} aside: {}", label_, companion.string(), why);
+    }
+  };
+  // These stores write a log (-wal), never a rollback journal: any journal is not theirs, and
+  // SQLite would either replay it into the store or refuse to open it.
+  const fs::path journal = WithSuffix(file, "-journal");
+  if (fs::exists(journal, ec) && fs::file_size(journal, ec) > 0 && !ec) {
+    setAside(journal, "a rollback journal these stores never write");
+  }
+  const fs::path wal = WithSuffix(file, "-wal");
+  if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec && !IsOwnWal(wal, pageSize)) {
+    setAside(wal, "not the log of this database");
+  }
+}
+
 StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& why) {
   std::error_code ec;
   uintmax_t size = fs::file_size(file, ec);
@@ -216,10 +297,31 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
       why = std::strerror(errno);
       return Check::Unavailable;
     }
-    char header[16] = {};
+    char header[100] = {};
     in.read(header, sizeof header);
-    if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
       why = "not a SQLite database";
+      return Check::Damaged;
+    }
+    // A file cut short may still pass SQLite's own checks when the lost pages held values only
+    // the last rows used. Its header tells how long it must be: the page count (valid while the
+    // change counter at 24 matches the one at 92) times the page size.
+    const std::string bytes(header, static_cast<size_t>(in.gcount()));
+    const uint32_t pageSize = HeaderPageSize(bytes);
+    if (pageSize == 0) {
+      why = "the header gives no valid page size";
+      return Check::Damaged;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const bool countValid = BigEndian32(b + 24) == BigEndian32(b + 92);
+    const uintmax_t expected = uintmax_t{BigEndian32(b + 28)} * pageSize;
+    // While a log with changes lies beside it (a kill during a checkpoint), pages may live in
+    // the log: SQLite's checks below read them through it.
+    const uintmax_t walSize = fs::exists(wal, ec) ? fs::file_size(wal, ec) : 0;
+    if (walSize == 0 && (size % pageSize != 0 || (countValid && size < expected))) {
+      why = "the file is " + std::to_string(size) + " bytes, its header asks for " +
+            std::to_string(countValid ? expected : size / pageSize * pageSize + pageSize) +
+            " (pages of " + std::to_string(pageSize) + " bytes)";
       return Check::Damaged;
     }
   }

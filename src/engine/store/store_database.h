@@ -69,6 +69,9 @@ class StoreDatabase {
 
   Check Validate(const std::filesystem::path& file, std::string& why);
   bool MoveAside(const std::filesystem::path& file);
+  // Moves a rollback journal (never ours) or a log that does not belong to the database aside on
+  // its own, so the intact database beside it opens as it is.
+  void SetAsideForeignCompanions(const std::filesystem::path& file);
   bool CreateFresh(const std::filesystem::path& file);
   bool Connect(const std::filesystem::path& file);
   std::optional<StoreValue> DecodeRow(sqlite3_stmt* stmt, int typeColumn, int valueColumn,

@@ -68,6 +68,16 @@ const DamageCase kDamageCases[] = {
        WriteHealthyStore(dir);
        Truncate(dir / "save.db", 4096 + 1000);
      }},
+    {"TruncatedByItsLastByte",
+     [](const fs::path& dir) {
+       WriteHealthyStore(dir);
+       Truncate(dir / "save.db", fs::file_size(dir / "save.db") - 1);
+     }},
+    {"TruncatedByItsLastPage",
+     [](const fs::path& dir) {
+       WriteHealthyStore(dir);
+       Truncate(dir / "save.db", fs::file_size(dir / "save.db") - 4096);
+     }},
     {"TruncatedInsideTheHeader",
      [](const fs::path& dir) {
        WriteHealthyStore(dir);
@@ -182,6 +192,75 @@ TEST(DamagedStore, ALogWithoutItsDatabaseIsKeptAsideAndNotReplayedIntoTheFreshSt
             walBytes);
   EXPECT_FALSE(SaveStore::KeyExists("Gold"));
   Stores::Close();
+}
+
+TEST(DamagedStore, EveryCutLengthIsCaughtNeverOpenedWithValuesMissing) {
+  TempDir source;
+  WriteHealthyStore(source.path());
+  const std::string whole = ReadBytes(source / "save.db");
+  std::vector<size_t> lengths;
+  for (size_t n = 1; n <= 64; ++n) lengths.push_back(whole.size() - n);  // the last bytes
+  for (size_t n = 100; n < whole.size() - 64; n += 331) lengths.push_back(n);
+  LogCapture logs;
+  TempDir dir;
+  for (size_t length : lengths) {
+    WriteBytes(dir / "save.db", whole.substr(0, length));
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::MovedAside)
+        << "cut to " << length << " of " << whole.size() << " bytes";
+    Stores::Close();
+    for (const auto& f : FilesContaining(dir.path(), "save.db")) fs::remove(f);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// A journal or log beside an intact store that SQLite would replay or refuse.
+struct ForeignCompanion {
+  const char* name;
+  const char* suffix;
+  std::function<std::string(const fs::path& dir)> bytes;
+};
+
+const ForeignCompanion kForeignCompanions[] = {
+    {"JunkJournal", "-journal", [](const fs::path&) { return RandomBytes(600, 20); }},
+    {"TextJournal", "-journal", [](const fs::path&) { return std::string("hello"); }},
+    {"JunkLog", "-wal", [](const fs::path&) { return RandomBytes(5000, 21); }},
+    {"ShortLog", "-wal", [](const fs::path&) { return std::string("WAL"); }},
+    {"AnotherStoresLog", "-wal",
+     [](const fs::path& dir) {
+       // A real log, written by a store of another page size.
+       RawDatabase other(dir / "other.db");
+       other.Exec("PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE t(x);"
+                  "PRAGMA wal_autocheckpoint=0; INSERT INTO t VALUES(1)");
+       return ReadBytes(dir / "other.db-wal");
+     }},
+};
+
+TEST(DamagedStore, AForeignJournalOrLogIsMovedAsideAndTheIntactStoreKept) {
+  for (const ForeignCompanion& c : kForeignCompanions) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteHealthyStore(dir.path());
+    const std::string junk = c.bytes(dir.path());
+    ASSERT_FALSE(junk.empty());
+    WriteBytes(dir.path() / (std::string("save.db") + c.suffix), junk);
+
+    LogCapture logs;
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Opened);
+    EXPECT_EQ(SaveStore::Load("Gold", "0"), "123456");
+    EXPECT_EQ(SaveStore::Load("ProfitAddLv_199", -1), 199);
+    SaveStore::Save("Gold", "5");
+    Stores::Close();
+    const auto kept = FilesContaining(dir.path(), std::string("save.db") + c.suffix + ".foreign-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), junk);
+    EXPECT_TRUE(logs.AnyProblemContains(kept[0].string()));
+    EXPECT_TRUE(FilesContaining(dir.path(), "damaged").empty());
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_EQ(SaveStore::Load("Gold", "0"), "5");
+    Stores::Close();
+  }
 }
 
 TEST(DamagedStore, DamageTwiceInOneSecondKeepsBothFiles) {
