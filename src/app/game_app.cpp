@@ -63,7 +63,7 @@ int RunGame(const Options& options) {
 
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.
   constexpr float kFrame = 1.f / 60.f;
-  if (!options.script.empty()) {
+  if (options.scriptGiven || !options.script.empty()) {
     // The scenario decides when frames run and when the run ends.
     ScriptRunner runner;
     if (!runner.Load(options.script)) return ScriptRunner::kBadScript;

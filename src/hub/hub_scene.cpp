@@ -1,5 +1,6 @@
 #include "hub/hub_scene.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,12 +43,19 @@ struct TrackParts {
   engine::Ref<engine::Transform> oilStation;
 };
 
-// Reads [x, y, z]; false for anything else.
+// Limits on the track file: the road is sampled along every path, so a path may hold only so
+// many points, and only within this far of the track's centre.
+constexpr size_t kMaxPathPoints = 1000;
+constexpr float kMaxCoordinate = 10000.f;
+
+// Reads [x, y, z] within ±kMaxCoordinate; false for anything else.
 bool ReadVector3(const json& value, engine::Vector3& out) {
   if (!value.is_array() || value.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
     if (!value[static_cast<size_t>(i)].is_number()) return false;
-    out[i] = value[static_cast<size_t>(i)].get<float>();
+    const double c = value[static_cast<size_t>(i)].get<double>();
+    if (!(std::abs(c) <= kMaxCoordinate)) return false;
+    out[i] = static_cast<float>(c);
   }
   return true;
 }
@@ -75,12 +83,18 @@ std::optional<BezierPathClass> CreatePath(const json& layout, size_t index,
   std::vector<engine::Vector3> points;
   const json noPoints = json::array();
   const json& list = layout.is_object() && layout.contains("points") ? layout["points"] : noPoints;
+  if (list.is_array() && list.size() > kMaxPathPoints) {
+    engine::LogError("HubScene: path {} in {} has {} points, more than the {} a path may have",
+                     index, HubScene::kTrackFile, list.size(), kMaxPathPoints);
+    return std::nullopt;
+  }
   if (list.is_array()) {
-    for (const json& p : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
       engine::Vector3 v{0.f};
-      if (!ReadVector3(p, v)) {
-        points.clear();
-        break;
+      if (!ReadVector3(list[i], v)) {
+        engine::LogError("HubScene: point {} of path {} in {} is not [x, y, z] within ±{}", i,
+                         index, HubScene::kTrackFile, kMaxCoordinate);
+        return std::nullopt;
       }
       points.push_back(v);
     }
