@@ -19,6 +19,9 @@ struct Options {
   bool dev = false;               // development run: test buttons and shortcuts, never for players
 };
 
+// The exit status of a run whose shipped data is broken (the message names file and row).
+constexpr int kDataBroken = 5;
+
 // Runs the game; returns the process exit status.
 int RunGame(const Options& options);
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "economy/config_mgr.h"
@@ -195,6 +196,48 @@ std::map<std::string, int> CarModelPaths() {
 }
 
 }  // namespace
+
+bool HubScene::CheckTrack(std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = fmt::format("{}: {}", kTrackFile, why);
+    return false;
+  };
+  std::string loadError;
+  const std::optional<json> layout = engine::LoadJson(engine::AssetPath(kTrackFile), &loadError);
+  if (!layout) {
+    if (error) *error = loadError;
+    return false;
+  }
+  if (!layout->is_object()) return fail("is not an object");
+  const json& paths = layout->contains("paths") ? (*layout)["paths"] : json();
+  if (!paths.is_array() || paths.size() != GameMgr::kPathCount) {
+    return fail(fmt::format("\"paths\" holds {} paths, the cars need {}",
+                            paths.is_array() ? paths.size() : 0, GameMgr::kPathCount));
+  }
+  for (size_t p = 0; p < paths.size(); ++p) {
+    const json& points = paths[p].is_object() ? paths[p].value("points", json()) : json();
+    if (!points.is_array() || points.size() < 4 || points.size() > kMaxPathPoints) {
+      return fail(fmt::format("path {} has {} points, a path has 4 to {}", p,
+                              points.is_array() ? points.size() : 0, kMaxPathPoints));
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+      engine::Vector3 v{0.f};
+      if (!ReadVector3(points[i], v)) {
+        return fail(fmt::format("point {} of path {} is not [x, y, z] within ±{}", i, p,
+                                kMaxCoordinate));
+      }
+    }
+  }
+  for (const char* marker : {"startLine", "oilStation"}) {
+    engine::Vector3 v{0.f};
+    const json& m = layout->value(marker, json());
+    if (!m.is_object() || !ReadVector3(m.value("position", json()), v)) {
+      return fail(fmt::format("\"{}\" has no position [x, y, z] within ±{}", marker,
+                              kMaxCoordinate));
+    }
+  }
+  return true;
+}
 
 void HubScene::RegisterPrefabs() {
   engine::PrefabRegistry::Register(kTrackCarPrefab, TrackCarPrefab());
