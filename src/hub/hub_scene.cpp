@@ -23,6 +23,7 @@
 #include "hub/car_ctrl.h"
 #include "hub/game_mgr.h"
 #include "hub/hub_look.h"
+#include "hub/track_check.h"
 #include "hub/project_mgr.h"
 #include "hub/spline_path.h"
 #include "hub_ui/hud_layout.h"
@@ -44,21 +45,8 @@ struct TrackParts {
   engine::Ref<engine::Transform> oilStation;
 };
 
-// Limits on the track file: the road is sampled along every path, so a path may hold only so
-// many points, and only within this far of the track's centre.
-constexpr size_t kMaxPathPoints = 1000;
-constexpr float kMaxCoordinate = 10000.f;
-
-// Reads [x, y, z] within ±kMaxCoordinate; false for anything else.
 bool ReadVector3(const json& value, engine::Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!value[static_cast<size_t>(i)].is_number()) return false;
-    const double c = value[static_cast<size_t>(i)].get<double>();
-    if (!(std::abs(c) <= kMaxCoordinate)) return false;
-    out[i] = static_cast<float>(c);
-  }
-  return true;
+  return ReadTrackPoint(value, out.x, out.y, out.z);
 }
 
 int ReadInt(const json& object, const char* key, int fallback) {
@@ -198,45 +186,18 @@ std::map<std::string, int> CarModelPaths() {
 }  // namespace
 
 bool HubScene::CheckTrack(std::string* error) {
-  auto fail = [&](std::string why) {
-    if (error) *error = fmt::format("{}: {}", kTrackFile, why);
-    return false;
-  };
   std::string loadError;
   const std::optional<json> layout = engine::LoadJson(engine::AssetPath(kTrackFile), &loadError);
   if (!layout) {
     if (error) *error = loadError;
     return false;
   }
-  if (!layout->is_object()) return fail("is not an object");
-  const json& paths = layout->contains("paths") ? (*layout)["paths"] : json();
-  if (!paths.is_array() || paths.size() != GameMgr::kPathCount) {
-    return fail(fmt::format("\"paths\" holds {} paths, the cars need {}",
-                            paths.is_array() ? paths.size() : 0, GameMgr::kPathCount));
-  }
-  for (size_t p = 0; p < paths.size(); ++p) {
-    const json& points = paths[p].is_object() ? paths[p].value("points", json()) : json();
-    if (!points.is_array() || points.size() < 4 || points.size() > kMaxPathPoints) {
-      return fail(fmt::format("path {} has {} points, a path has 4 to {}", p,
-                              points.is_array() ? points.size() : 0, kMaxPathPoints));
-    }
-    for (size_t i = 0; i < points.size(); ++i) {
-      engine::Vector3 v{0.f};
-      if (!ReadVector3(points[i], v)) {
-        return fail(fmt::format("point {} of path {} is not [x, y, z] within ±{}", i, p,
-                                kMaxCoordinate));
-      }
-    }
-  }
-  for (const char* marker : {"startLine", "oilStation"}) {
-    engine::Vector3 v{0.f};
-    const json& m = layout->value(marker, json());
-    if (!m.is_object() || !ReadVector3(m.value("position", json()), v)) {
-      return fail(fmt::format("\"{}\" has no position [x, y, z] within ±{}", marker,
-                              kMaxCoordinate));
-    }
-  }
-  return true;
+  return CheckTrack(*layout, error);
+}
+
+bool HubScene::CheckTrack(const json& track, std::string* error) {
+  static_assert(kTrackPaths == GameMgr::kPathCount);
+  return CheckHubTrack(track, kTrackFile, error);
 }
 
 void HubScene::RegisterPrefabs() {
