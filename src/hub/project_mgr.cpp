@@ -15,6 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/store/save_store.h"
+#include "engine/store/stores.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "hub/game_mgr.h"
@@ -78,6 +79,14 @@ void ProjectMgr::Update() {
   if (gameTimer > kActivitySaveInterval) {
     gameTimer = 0;
     SaveActivityTime();
+  }
+  // Progress the stores could not take waits in memory: try it again every few seconds.
+  if (engine::Stores::HasUnsavedChanges()) {
+    unsavedTimer_ += engine::Time::unscaledDeltaTime();
+    if (unsavedTimer_ > kUnsavedRetryInterval) {
+      unsavedTimer_ = 0;
+      engine::Stores::SaveUnsavedChanges();
+    }
   }
 
   if (speedBuffTime > 0) {

@@ -17,6 +17,8 @@ class ProjectMgr : public engine::Component {
   static constexpr float kBoostSeconds = 300;
   // Seconds between two saves of the activity time.
   static constexpr float kActivitySaveInterval = 60;
+  // Real seconds between two tries to save changes the stores did not take.
+  static constexpr float kUnsavedRetryInterval = 5;
   // Offline time is paid for whole minutes, at most this many.
   static constexpr int kMaxOfflineMinutes = 90;
   static constexpr int kMaxOfflineSeconds = 60 * kMaxOfflineMinutes;
@@ -94,6 +96,7 @@ class ProjectMgr : public engine::Component {
 
   bool offlineSettlementPending_ = false;
   bool offlineAnnounced_ = false;  // the stored settlement was shown in this run
+  float unsavedTimer_ = 0;         // real seconds since the last try to save kept changes
 };
 
 }  // namespace Rovanta

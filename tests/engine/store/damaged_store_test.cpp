@@ -2,6 +2,8 @@
 // with defaults and says so.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -337,9 +339,77 @@ TEST(StoreFolder, AFolderThatCannotBeUsedMeansDefaultsAndNoCrash) {
   EXPECT_EQ(SaveStore::Load("Gold", "0"), "0");
   SaveStore::Save("Gold", "10");
   PlayerPrefs::SetInt("GuideFinish", 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("GuideFinish"), 0);
+  // The game plays on what it holds in memory, and the file in the way is left alone.
+  EXPECT_EQ(PlayerPrefs::GetInt("GuideFinish"), 1);
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "10");
+  EXPECT_TRUE(Stores::HasUnsavedChanges());
   EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
   EXPECT_FALSE(logs.problems.empty());
+  Stores::Close();
+}
+
+TEST(StoreFolder, ChangesAStoreDoesNotTakeWaitInMemoryAndAreSavedWhenItWorksAgain) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  WriteBytes(data, "in the way");  // the folder cannot be made: nothing opens
+  LogCapture logs;
+  EXPECT_FALSE(Stores::Open(data));
+  SaveStore::Save("Gold", "10");
+  {
+    // One purchase: the price and the car wait together.
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "4");
+    SaveStore::Save("OwnCarList", std::vector<int>{2});
+    EXPECT_FALSE(buy.Commit());
+  }
+  {
+    SaveStore::Transaction dropped;  // a change given up leaves nothing, in memory either
+    SaveStore::Save("Gold", "0");
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "4");
+  EXPECT_TRUE(Stores::TakeUnsavedNotice());
+  EXPECT_FALSE(Stores::TakeUnsavedNotice()) << "the player is told once";
+
+  // The disk is back: the next try saves everything in one change.
+  fs::remove(data);
+  fs::create_directories(data);
+  Stores::SaveUnsavedChanges();
+  EXPECT_FALSE(Stores::HasUnsavedChanges());
+  SaveStore::Save("MiniGameIndex", 2);  // and writes go to the file again
+  Stores::Close();
+  ASSERT_TRUE(Stores::Open(data));
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "4");
+  EXPECT_EQ(SaveStore::Load("OwnCarList", std::vector<int>{}), std::vector<int>{2});
+  EXPECT_EQ(SaveStore::Load("MiniGameIndex", 0), 2);
+  Stores::Close();
+}
+
+TEST(StoreFolder, AFullDiskKeepsTheChangeInMemoryUntilThereIsRoom) {
+  TempDir dir;
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  SaveStore::Save("Gold", "1");
+  // A file-size limit stands in for a full disk: the log cannot grow by another megabyte.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit full = old;
+  full.rlim_cur = fs::file_size(dir / "save.db-wal") + 4096;
+  setrlimit(RLIMIT_FSIZE, &full);
+  const std::string big(1 << 20, '7');
+  {
+    LogCapture logs;
+    SaveStore::Save("Gold", big);
+    EXPECT_TRUE(Stores::HasUnsavedChanges());
+    EXPECT_TRUE(logs.AnyProblemContains("kept in memory"));
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), big);
+  setrlimit(RLIMIT_FSIZE, &old);
+  Stores::SaveUnsavedChanges();
+  EXPECT_FALSE(Stores::HasUnsavedChanges());
+  Stores::Close();
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), big);
+  EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Opened);
   Stores::Close();
 }
 
