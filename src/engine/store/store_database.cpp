@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -150,6 +151,45 @@ bool IsOwnWal(const fs::path& wal, uint32_t pageSize) {
     s1 += word(i + 4) + s0;
   }
   return s0 == BigEndian32(b + 24) && s1 == BigEndian32(b + 28);
+}
+
+// A value's checksum rides in its type column, "string:1a2b3c4d": CRC-32 over the key, the type
+// name and the value as text, so a changed byte anywhere in an entry is caught when it is read.
+// Entries written before checksums were kept carry the bare type name and read as they are.
+uint32_t Crc32(std::string_view bytes, uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xff] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::string EntryChecksum(std::string_view key, std::string_view type, std::string_view value) {
+  uint32_t crc = Crc32(key);
+  crc = Crc32(std::string_view("\0", 1), crc);
+  crc = Crc32(type, crc);
+  crc = Crc32(std::string_view("\0", 1), crc);
+  crc = Crc32(value, crc);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", crc);
+  return hex;
+}
+
+// The text a checksum is taken over: numbers in decimal (doubles exactly, in 17 digits), texts
+// as stored.
+std::string IntegerText(int64_t i) { return std::to_string(i); }
+std::string RealText(double d) {
+  if (std::isnan(d)) return "NaN";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", d);
+  return buf;
 }
 
 }  // namespace
@@ -538,7 +578,10 @@ bool StoreDatabase::Step(sqlite3_stmt* stmt, const char* what, const std::string
 
 std::optional<StoreValue> StoreDatabase::DecodeRow(sqlite3_stmt* stmt, int typeColumn,
                                                    int valueColumn, const std::string& key) {
-  std::optional<StoreValueType> type = StoreValue::TypeFromName(ColumnText(stmt, typeColumn));
+  const std::string typeText = ColumnText(stmt, typeColumn);
+  const size_t colon = typeText.find(':');
+  const std::string typeName = typeText.substr(0, colon);
+  std::optional<StoreValueType> type = StoreValue::TypeFromName(typeName);
   int storage = sqlite3_column_type(stmt, valueColumn);
   std::optional<StoreValue> value;
   if (type) {
@@ -594,6 +637,22 @@ std::optional<StoreValue> StoreDatabase::DecodeRow(sqlite3_stmt* stmt, int typeC
         break;
     }
   }
+  if (value && colon != std::string::npos) {
+    std::string text;
+    switch (value->type) {
+      case StoreValueType::Int:
+      case StoreValueType::Bool:
+        text = IntegerText(value->integer);
+        break;
+      case StoreValueType::Float:
+        text = RealText(value->real);
+        break;
+      default:
+        text = ColumnText(stmt, valueColumn);
+        break;
+    }
+    if (typeText.substr(colon + 1) != EntryChecksum(key, typeName, text)) value.reset();
+  }
   if (!value && reportedKeys_.insert(key).second) {
     LogWarning("{}: entry '{}' cannot be read (type '{}', value '{}'); it reads as absent", label_,
                key, ColumnText(stmt, typeColumn), ColumnText(stmt, valueColumn));
@@ -634,10 +693,31 @@ bool StoreDatabase::Exists(const std::string& key) {
 bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  std::string_view typeName = StoreValue::TypeName(value.type);
+  const std::string_view typeName = StoreValue::TypeName(value.type);
   std::string text;
+  switch (value.type) {
+    case StoreValueType::Int:
+    case StoreValueType::Bool:
+      text = IntegerText(value.integer);
+      break;
+    case StoreValueType::Float:
+      text = RealText(value.real);
+      break;
+    case StoreValueType::String:
+      text = value.text;
+      break;
+    case StoreValueType::DateTime:
+      text = StoreValue::DateTimeToText(DateTime{value.integer});
+      break;
+    case StoreValueType::IntList:
+      text = StoreValue::IntListToText(value.list);
+      break;
+  }
+  const std::string typeColumn = std::string(typeName) + ":" + EntryChecksum(key, typeName, text);
+  text.clear();
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert_, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert_, 2, typeColumn.data(), static_cast<int>(typeColumn.size()),
+                    SQLITE_STATIC);
   switch (value.type) {
     case StoreValueType::Int:
     case StoreValueType::Bool:

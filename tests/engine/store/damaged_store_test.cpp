@@ -216,6 +216,43 @@ TEST(DamagedStore, EveryCutLengthIsCaughtNeverOpenedWithValuesMissing) {
   }
 }
 
+TEST(DamagedStore, AByteChangedAnywhereNeverChangesAValueUnseen) {
+  TempDir source;
+  ASSERT_TRUE(Stores::Open(source.path()));
+  std::map<std::string, std::string> values;
+  for (int i = 0; i < 60; ++i) {
+    values["Gold" + std::to_string(i)] = std::to_string(1000003 * (i + 1));
+    SaveStore::Save("Gold" + std::to_string(i), values["Gold" + std::to_string(i)]);
+    SaveStore::Save("Level" + std::to_string(i), i);
+  }
+  Stores::Close();
+  const std::string whole = ReadBytes(source / "save.db");
+  std::mt19937 rng(1600);
+  TempDir dir;
+  LogCapture logs;
+  int changedSeen = 0;
+  for (int flip = 0; flip < 150; ++flip) {
+    std::string bytes = whole;
+    const size_t at = 100 + rng() % (bytes.size() - 100);  // past the header, which is checked
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << (rng() % 8)));
+    WriteBytes(dir / "save.db", bytes);
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    for (int i = 0; i < 60; ++i) {
+      const std::string key = "Gold" + std::to_string(i);
+      const auto gold = SaveStore::TryLoad<std::string>(key);
+      const auto level = SaveStore::TryLoad<int>("Level" + std::to_string(i));
+      // Each entry reads as written, or reads as absent (set aside, or the file moved aside).
+      EXPECT_TRUE(!gold || *gold == values[key]) << "byte " << at << ": " << *gold;
+      EXPECT_TRUE(!level || *level == i) << "byte " << at << ": " << *level;
+      changedSeen += !gold || !level;
+    }
+    Stores::Close();
+    for (const auto& f : FilesContaining(dir.path(), "save.db")) fs::remove(f);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(changedSeen, 0);
+}
+
 // A journal or log beside an intact store that SQLite would replay or refuse.
 struct ForeignCompanion {
   const char* name;

@@ -102,7 +102,8 @@ TEST_F(SaveStoreTest, DateTimesAreStoredAsLocalTimeAndStayExactAcrossClockChange
   ScopedTimeZone utc("UTC0");
   Stores::Close();
   ASSERT_TRUE(RawDatabase(dir / Stores::kSaveFile)
-                  .Exec("UPDATE entries SET value = '2024-01-02 03:04:05' WHERE key = 'Later'"));
+                  .Exec("UPDATE entries SET value = '2024-01-02 03:04:05', type = 'datetime' "
+                        "WHERE key = 'Later'"));
   ASSERT_TRUE(Stores::Open(dir.path()));
   EXPECT_EQ(SaveStore::Load("Later", DateTime{}), DateTime{1704164645});
 }
