@@ -138,10 +138,15 @@ void TryToSaveKept(StoreKind kind, bool now = false) {
   if (!now && t - u.lastTry < std::chrono::seconds(1)) return;
   u.lastTry = t;
   if (!db.isOpen()) {
-    // A store that could not be opened at the start may open now (the disk was remounted).
+    // A store that could not be made at the start may be made now (the folder can be created
+    // again). One that exists but could not be read is never written: what waits in memory
+    // grew from defaults and would overwrite the progress in it.
     const fs::path& dir = GetState().dataDir;
     if (!GetState().opened || dir.empty() || !fs::is_directory(dir)) return;
-    db.Open(dir / (kind == StoreKind::Prefs ? Stores::kPrefsFile : Stores::kSaveFile));
+    const fs::path file = dir / (kind == StoreKind::Prefs ? Stores::kPrefsFile : Stores::kSaveFile);
+    std::error_code ec;
+    if (fs::exists(file, ec) || ec) return;
+    db.Open(file);
     if (!db.isOpen()) return;
   }
   if (!db.Begin()) return;

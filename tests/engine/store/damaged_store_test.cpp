@@ -450,6 +450,29 @@ TEST(StoreFolder, AFullDiskKeepsTheChangeInMemoryUntilThereIsRoom) {
   Stores::Close();
 }
 
+TEST(StoreInUse, ChangesMadeWhileTheStoreCouldNotBeReadNeverOverwriteIt) {
+  TempDir dir;
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  SaveStore::Save("Gold", "42");
+  Stores::Close();
+  {
+    // Another copy of the game holds the store: this one plays on defaults.
+    StoreDatabase other("other copy");
+    ASSERT_EQ(other.Open(dir / "save.db"), StoreDatabase::OpenResult::Opened);
+    LogCapture logs;
+    EXPECT_FALSE(Stores::Open(dir.path()));
+    SaveStore::Save("Gold", "3000");
+    EXPECT_EQ(SaveStore::Load("Gold", "0"), "3000");
+  }
+  // The other copy is gone, but what waits here grew from defaults: it is not written.
+  Stores::SaveUnsavedChanges();
+  EXPECT_TRUE(Stores::HasUnsavedChanges());
+  Stores::Close();
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "42");
+  Stores::Close();
+}
+
 TEST(StoreFolder, TheDefaultFolderIsTheUsersDataFolder) {
   TempDir home;
   const char* old = std::getenv("XDG_DATA_HOME");
