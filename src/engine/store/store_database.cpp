@@ -416,7 +416,9 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
   if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
   if (columns != "key,type,value,") return fail(SQLITE_FORMAT, "unexpected columns " + columns);
 
-  std::optional<std::string> check = QueryText(db, "PRAGMA quick_check", rc);
+  // The full check, not the quick one: it also finds keys out of order, which a damaged page
+  // can leave so that a key reads one value by lookup and another in a listing.
+  std::optional<std::string> check = QueryText(db, "PRAGMA integrity_check", rc);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
   if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check.value_or("no answer"));
 
@@ -778,7 +780,18 @@ std::vector<std::pair<std::string, StoreValue>> StoreDatabase::ReadAll() {
   int rc;
   std::vector<std::string> unreadable;
   while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+    // The storage kind first: reading the text converts the value.
+    const bool textKey = sqlite3_column_type(selectAll_, 0) == SQLITE_TEXT;
     std::string key = ColumnText(selectAll_, 0);
+    if (!textKey) {
+      // A key damaged into another kind of value: no lookup by name reaches it, so it is not
+      // an entry of the store.
+      if (reportedKeys_.insert(key).second) {
+        LogWarning("{}: an entry's key '{}' is not text; it is left as it is and not read", label_,
+                   key);
+      }
+      continue;
+    }
     if (auto value = DecodeRow(selectAll_, 1, 2, key)) {
       entries.emplace_back(key, std::move(*value));
     } else {
