@@ -1,5 +1,6 @@
 #include "app/build_list.h"
 
+#include "app/data_error_scene.h"
 #include "app/render_sandbox_scene.h"
 #include "app/ui_sandbox_scene.h"
 #include "hub/hub_scene.h"
@@ -14,7 +15,7 @@
 namespace app {
 
 void RegisterBuildList() {
-  using minigames::DevScene;
+  using minigames::AppScene;
   using minigames::SceneIndex;
   using Rovanta::MiniGame;
   // Mini-games whose content has not been built yet load as empty scenes.
@@ -25,8 +26,9 @@ void RegisterBuildList() {
       {SceneIndex(MiniGame::WheelScale), WheelScale::WheelScaleScene::Build},
       {SceneIndex(MiniGame::Match3D), Match3D::Match3DScene::Build},
       {SceneIndex(MiniGame::Loading), Rovanta::LoadingScene::Build},
-      {SceneIndex(DevScene::UiSandbox), UiSandboxScene::Build},
-      {SceneIndex(DevScene::RenderSandbox), RenderSandboxScene::Build},
+      {SceneIndex(AppScene::UiSandbox), UiSandboxScene::Build},
+      {SceneIndex(AppScene::RenderSandbox), RenderSandboxScene::Build},
+      {SceneIndex(AppScene::DataError), DataErrorScene::Build},
   });
 }
 
