@@ -6,6 +6,7 @@
 #include "hub/loading_scene.h"
 #include "minigames/common/mini_game.h"
 #include "minigames/common/scene_list.h"
+#include "minigames/drift/dirft_race_scene.h"
 #include "minigames/match3d/match3d_scene.h"
 
 namespace app {
@@ -17,6 +18,7 @@ void RegisterBuildList() {
   // Mini-games whose content has not been built yet load as empty scenes.
   minigames::RegisterScenes({
       {SceneIndex(MiniGame::Main), Rovanta::HubScene::Build},
+      {SceneIndex(MiniGame::DirftRace), gameDirft::DirftRaceScene::Build},
       {SceneIndex(MiniGame::Match3D), Match3D::Match3DScene::Build},
       {SceneIndex(MiniGame::Loading), Rovanta::LoadingScene::Build},
       {SceneIndex(DevScene::UiSandbox), UiSandboxScene::Build},

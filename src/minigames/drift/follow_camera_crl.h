@@ -1,0 +1,37 @@
+#pragma once
+// The follow camera on the main camera: it keeps the offset it had from the player's car at the
+// start and snaps to the car every frame. FarTargetMove pulls it back smoothly.
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+class Transform;
+}
+
+class FollowCameraCrl : public engine::Component {
+ public:
+  // The lerp factor that makes the follow a snap.
+  static constexpr float kFollowLerp = 100.f;
+
+  engine::Ref<engine::Transform> targetTrm;
+  engine::Vector3 offset{0.f};
+  bool isOverFar = false;
+  engine::Vector3 endOffset{0.f};
+
+  // The car to follow from now on; the offset stays the one taken at the start.
+  void SetTarget(engine::Transform* target);
+  void FarTargetMove();
+  // Fixes the offset before the first car exists (the scene's camera placement relative to
+  // whichever start slot the player gets).
+  void UseOffset(const engine::Vector3& fromTarget) {
+    offset = fromTarget;
+    hasOffset_ = true;
+  }
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  bool hasOffset_ = false;
+};
