@@ -13,9 +13,9 @@ class DirftRaceScene {
   static constexpr int kBuildIndex = minigames::SceneIndex(Rovanta::MiniGame::DirftRace);
   static constexpr const char* kPanelLayout = "layouts/drift_panel.json";
   // The camera stays this far from the player's car, looking down the road ahead.
-  static inline const engine::Vector3 kCameraOffset{0.f, 30.f, -15.f};
-  static constexpr float kCameraPitch = 58.f;
-  static constexpr float kFieldOfView = 52.f;
+  static inline const engine::Vector3 kCameraOffset{0.f, 54.f, -25.f};
+  static constexpr float kCameraPitch = 63.f;
+  static constexpr float kFieldOfView = 50.f;
 
   static void Build(engine::SceneBuild& build);
 };

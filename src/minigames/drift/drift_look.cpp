@@ -44,6 +44,7 @@ using engine::Vector4;
 
 constexpr float kKerbWidth = 0.7f;
 constexpr float kTriggerHeight = 4.f;
+constexpr float kTipAfterTrigger = 6.f;
 
 Vector4 Hex(uint32_t rgb) {
   return Vector4(((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, 1.f);
@@ -51,14 +52,14 @@ Vector4 Hex(uint32_t rgb) {
 
 const DriftTheme kThemes[] = {
     // sky, water, deck, deck shade, island, sand, asphalt
-    {Hex(0x8fd3ff), Hex(0x2fa8e8), Hex(0xf2d49b), Hex(0xc99a5b), Hex(0x6fcf4f), Hex(0xf5e0a8), Hex(0x5d6470)},  // bay
-    {Hex(0xffc98f), Hex(0x2d8fd6), Hex(0xe8b98a), Hex(0xb07850), Hex(0xe0a43c), Hex(0xf0d29a), Hex(0x585e6a)},  // sunset
-    {Hex(0xbfe8ff), Hex(0x5fb8e0), Hex(0xe9f3fa), Hex(0xa9c4d8), Hex(0xf4fbff), Hex(0xdce9f2), Hex(0x56606e)},  // ice
-    {Hex(0xa9f0d8), Hex(0x1fb5a8), Hex(0xd8c08c), Hex(0x9c8352), Hex(0x3fbf6a), Hex(0xeadba4), Hex(0x5a6169)},  // lagoon
-    {Hex(0xd9b8ff), Hex(0x6a5fd6), Hex(0xc9b3e8), Hex(0x8a72b8), Hex(0xff8fc8), Hex(0xf2d9ef), Hex(0x4f5566)},  // candy
-    {Hex(0xffe3a3), Hex(0x3fa0c8), Hex(0xe6c47a), Hex(0xa8823e), Hex(0xc4d64f), Hex(0xf4e1a0), Hex(0x616570)},  // desert
-    {Hex(0x7fb0ff), Hex(0x2a5fc8), Hex(0xb8c4d6), Hex(0x76839a), Hex(0x4fae6a), Hex(0xd0d8e2), Hex(0x4a505c)},  // dusk
-    {Hex(0xff9f8f), Hex(0x1f7fb8), Hex(0xe0a080), Hex(0x9c5c44), Hex(0xff7a3c), Hex(0xf4c8a8), Hex(0x555a66)},  // volcano
+    {Hex(0x8fd3ff), Hex(0x1c78c5), Hex(0xf2d49b), Hex(0xc99a5b), Hex(0x6fcf4f), Hex(0xf5e0a8), Hex(0x5d6470)},  // bay
+    {Hex(0xffc98f), Hex(0x1b66b5), Hex(0xe8b98a), Hex(0xb07850), Hex(0xe0a43c), Hex(0xf0d29a), Hex(0x585e6a)},  // sunset
+    {Hex(0xbfe8ff), Hex(0x3984be), Hex(0xe9f3fa), Hex(0xa9c4d8), Hex(0xf4fbff), Hex(0xdce9f2), Hex(0x56606e)},  // ice
+    {Hex(0xa9f0d8), Hex(0x12828e), Hex(0xd8c08c), Hex(0x9c8352), Hex(0x3fbf6a), Hex(0xeadba4), Hex(0x5a6169)},  // lagoon
+    {Hex(0xd9b8ff), Hex(0x3f44b5), Hex(0xc9b3e8), Hex(0x8a72b8), Hex(0xff8fc8), Hex(0xf2d9ef), Hex(0x4f5566)},  // candy
+    {Hex(0xffe3a3), Hex(0x2573aa), Hex(0xe6c47a), Hex(0xa8823e), Hex(0xc4d64f), Hex(0xf4e1a0), Hex(0x616570)},  // desert
+    {Hex(0x7fb0ff), Hex(0x1944aa), Hex(0xb8c4d6), Hex(0x76839a), Hex(0x4fae6a), Hex(0xd0d8e2), Hex(0x4a505c)},  // dusk
+    {Hex(0xff9f8f), Hex(0x125b9c), Hex(0xe0a080), Hex(0x9c5c44), Hex(0xff7a3c), Hex(0xf4c8a8), Hex(0x555a66)},  // volcano
 };
 
 GameObject* Part(const std::string& name, MeshPtr mesh, engine::Transform* parent) {
@@ -123,29 +124,38 @@ void GroundBoxes(GameObject& object, const std::vector<Vector3>& line, float hal
   }
 }
 
-// Chevrons painted on the asphalt where a corner's trigger stands, pointing the way it turns.
+// A flat arrow on the road along `dir`, `across` being the road's forward (its width axis).
+void AddArrow(engine::Mesh& m, Vector3 centre, Vector3 dir, Vector3 across, float length, const Vector4& color) {
+  const float shaft = length * 0.55f, shaftHalf = length * 0.16f, headHalf = length * 0.38f;
+  const Vector3 tail = centre - dir * (length * 0.5f), neck = tail + dir * shaft, tip = centre + dir * (length * 0.5f);
+  // Clockwise seen from above, whichever way the arrow points.
+  const bool flip = glm::cross(dir, across).y > 0.f;
+  auto quad = [&](Vector3 p, Vector3 q, Vector3 r, Vector3 t) {
+    if (flip) {
+      MeshBuilder::AddQuad(m, t, r, q, p, color);
+    } else {
+      MeshBuilder::AddQuad(m, p, q, r, t, color);
+    }
+  };
+  quad(tail - across * shaftHalf, tail + across * shaftHalf, neck + across * shaftHalf, neck - across * shaftHalf);
+  // The head as a triangle; its first two corners differ so its face has a normal.
+  if (flip) {
+    MeshBuilder::AddQuad(m, tip, neck + across * headHalf, neck - across * headHalf, neck - across * headHalf, color);
+  } else {
+    MeshBuilder::AddQuad(m, neck - across * headHalf, neck + across * headHalf, tip, tip, color);
+  }
+}
+
+// Arrows painted on the asphalt where a corner's trigger stands, pointing the way it turns: the
+// place to tap.
 void AddChevrons(engine::Mesh& m, const RoadCorner& corner, float width) {
   const engine::Quaternion q = engine::Euler(0.f, corner.yawIn, 0.f);
   const Vector3 fwd = q * Vector3(0, 0, 1), right = q * Vector3(1, 0, 0);
-  const float side = corner.side == CarMoveDir::Right ? 1.f : -1.f;
+  const Vector3 dir = corner.side == CarMoveDir::Right ? right : -right;
   const Vector4 yellow(1.f, 0.86f, 0.15f, 1.f);
-  const float y = 0.045f;
   for (int row = 0; row < 2; ++row) {
-    const Vector3 base = corner.trigger + fwd * (2.2f + row * 2.6f) + Vector3(0, y, 0);
-    for (int k = -1; k <= 1; ++k) {
-      // One ">" shape: two slanted bars meeting at the tip on the turning side.
-      const Vector3 tip = base + right * (side * (k * width * 0.26f + 0.9f));
-      const Vector3 tail = base + right * (side * (k * width * 0.26f - 0.7f));
-      for (float along : {1.f, -1.f}) {
-        const Vector3 end = tail + fwd * (along * 1.1f);
-        const Vector3 thick = fwd * 0.28f;
-        if (side * along > 0.f) {
-          MeshBuilder::AddQuad(m, end - thick, end + thick, tip + thick, tip - thick, yellow);
-        } else {
-          MeshBuilder::AddQuad(m, tip - thick, tip + thick, end + thick, end - thick, yellow);
-        }
-      }
-    }
+    const Vector3 base = corner.trigger + fwd * (0.6f + row * 3.f) + Vector3(0, 0.045f, 0);
+    for (int k = -1; k <= 1; ++k) AddArrow(m, base + right * (k * width * 0.3f), dir, fwd, 2.4f, yellow);
   }
 }
 
@@ -158,15 +168,15 @@ void AddIslands(engine::Mesh& m, const std::vector<Vector3>& line, float half, c
     hi = glm::max(hi, p);
   }
   engine::Random random(static_cast<uint32_t>(1000 + seed));
-  const int wanted = 14 + static_cast<int>((hi.z - lo.z + hi.x - lo.x) / 40.f);
+  const int wanted = 20 + static_cast<int>((hi.z - lo.z + hi.x - lo.x) / 12.f);
   int placed = 0;
   for (int attempt = 0; attempt < wanted * 12 && placed < wanted; ++attempt) {
     const float radius = random.NextRange(3.f, 8.f);
-    const Vector3 at(random.NextRange(lo.x - 40.f, hi.x + 40.f), 0.f, random.NextRange(lo.z - 20.f, hi.z + 40.f));
+    const Vector3 at(random.NextRange(lo.x - 45.f, hi.x + 45.f), 0.f, random.NextRange(lo.z - 30.f, hi.z + 50.f));
     bool clear = true;
     for (size_t i = 0; i < line.size() && clear; i += 3) {
       const Vector3 d = line[i] - at;
-      clear = std::sqrt(d.x * d.x + d.z * d.z) > half + radius + 5.f;
+      clear = std::sqrt(d.x * d.x + d.z * d.z) > half + radius + 3.f;
     }
     if (!clear) continue;
     ++placed;
@@ -240,6 +250,25 @@ RoadMeshes MakeMeshes(const RoadSpec& spec, const RoadGeometry& geometry, int in
   auto water = std::make_shared<engine::Mesh>();
   MeshBuilder::AddBox(*water, MeshBuilder::Placement(Vector3(middle.x, DriftLook::kWaterLevel - 0.5f, middle.z), Vector3(size, 1.f, size)),
                       theme.water);
+  // Light ripples scattered over the water, so it reads as water and shows the speed.
+  engine::Random ripples(static_cast<uint32_t>(77 + index));
+  const Vector4 foam = glm::mix(theme.water, Vector4(1.f), 0.35f);
+  for (int i = 0; i < 900; ++i) {
+    const Vector3 at(ripples.NextRange(lo.x - 60.f, hi.x + 60.f), DriftLook::kWaterLevel + 0.02f,
+                     ripples.NextRange(lo.z - 60.f, hi.z + 60.f));
+    const float length = ripples.NextRange(1.5f, 4.f);
+    MeshBuilder::AddBox(*water, MeshBuilder::Placement(at, Vector3(length, 0.02f, 0.25f)), foam);
+  }
+  // The deck's shadow on the water, offset away from the sun.
+  const Vector4 shade = glm::mix(theme.water, Vector4(0.f, 0.f, 0.1f, 1.f), 0.3f);
+  const std::vector<Vector3> shadowSides = Sides(coarse);
+  for (size_t i = 0; i + 1 < coarse.size(); ++i) {
+    const Vector3 off(2.5f, DriftLook::kWaterLevel + 0.01f, -3.f);
+    const Vector3 a = coarse[i] + off, b = coarse[i + 1] + off;
+    const Vector3 sa = shadowSides[i] * half, sb = shadowSides[i + 1] * half;
+    MeshBuilder::AddQuad(*water, Vector3(a.x, off.y, a.z) - sa, Vector3(b.x, off.y, b.z) - sb,
+                         Vector3(b.x, off.y, b.z) + sb, Vector3(a.x, off.y, a.z) + sa, shade);
+  }
   water->MarkChanged();
   out.water = water;
   out.startLine = engine::RoadMeshBuilder::StartLine(geometry.start(), startFwd, spec.width, 8, 2, 0.04f);
@@ -381,10 +410,11 @@ void BuildRoad(GameObject& root, const RoadSpec& spec, int index, const std::sha
     dir->m_CarMoveFoward = Vector3(0.f, corner.heading, 0.f);
   }
   if (!geometry->corners().empty()) {
-    // The tip stops the race just past the first corner's trigger, where the drift is due.
+    // The tip stops the race on the first corner's arrows, where a tap drifts best (a
+    // person's reaction time after the corner's trigger).
     const RoadCorner& first = geometry->corners().front();
     const Vector3 fwd = engine::Euler(0.f, first.yawIn, 0.f) * Vector3(0, 0, 1);
-    Trigger("Tips", t, first.trigger + fwd * 1.f, first.yawIn, across)->AddComponent<TipsTrigger>();
+    Trigger("Tips", t, first.trigger + fwd * kTipAfterTrigger, first.yawIn, across)->AddComponent<TipsTrigger>();
   }
   for (size_t i = 0; i < spec.things.size(); ++i) AddThing(spec.things[i], *geometry, t, static_cast<int>(i));
 
@@ -592,8 +622,8 @@ void DriftLook::RegisterTemplates() {
       auto* trail = root.AddComponent<engine::TrailRenderer>();
       trail->alignment = engine::TrailRenderer::Alignment::Ground;
       trail->time = 3.5f;
-      trail->startWidth = trail->endWidth = 0.38f;
-      trail->startColor = Vector4(0.1f, 0.1f, 0.12f, 0.7f);
+      trail->startWidth = trail->endWidth = 0.42f;
+      trail->startColor = Vector4(0.08f, 0.08f, 0.1f, 0.85f);
       trail->endColor = Vector4(0.1f, 0.1f, 0.12f, 0.f);
       trail->minVertexDistance = 0.3f;
       trail->maxPoints = 320;

@@ -94,9 +94,9 @@ std::optional<std::vector<RoadSpec>> DriftRoads::Read(const minigames::LevelFile
         if (s + 1 < segments) needs = std::max(needs, cut[static_cast<size_t>(s)] + road.lead);
         if (s + 1 == segments) needs = cut[static_cast<size_t>(s)] + road.finish;
         if (length < needs) {
-          node.Fail("points whose straight " + std::to_string(s) + " of at least " +
+          node.Fail("points whose straight " + std::to_string(s) + " is at least " +
                                     std::to_string(static_cast<int>(std::ceil(needs))) +
-                                    " for its corners");
+                                    " long for its corners");
         }
       }
     }

@@ -35,6 +35,7 @@ class DriftBot {
     const std::vector<ChangeCarDir*> corners = DriftWorld::Corners();
     size_t next = 0;
     int tapIn = -1;  // frames until the pending tap
+    bool waiting = false;
     const int frames = static_cast<int>(maxSeconds / DriftWorld::kFrame);
     for (int f = 0; f < frames; ++f) {
       CarController* car = DriftWorld::Player();
@@ -43,12 +44,23 @@ class DriftBot {
       const Vector3 at = car->transform()->position();
       const int reactionFrames = static_cast<int>(reaction_ / DriftWorld::kFrame);
       if (style_ == Style::Good) {
-        // The arrows of the next corner have passed under the car.
+        // The arrows of the next corner have passed under the car; a person taps once the
+        // car has come out of the drift before, a reaction time later.
         while (next < corners.size() && Passed(corners[next], at)) {
           ++next;
+          waiting = true;
+        }
+        const InputManager* input = InputManager::Current();
+        if (waiting && !GameManager::m_Instance->isPause && input && input->m_carState == CarState::Null && car->isReset) {
+          waiting = false;
           tapIn = reactionFrames;
         }
-        if (GameManager::m_Instance->isPause && tapIn < 0) tapIn = reactionFrames;
+        // The tip stands at a corner's arrows: the tap that answers it is that corner's drift.
+        if (GameManager::m_Instance->isPause && tapIn < 0) {
+          while (next < corners.size() && engine::Distance(corners[next]->transform()->position(), at) < 8.f) ++next;
+          waiting = false;
+          tapIn = reactionFrames;
+        }
       } else if (style_ == Style::Careless) {
         if (tapIn < 0 && std::uniform_real_distribution<float>(0.f, 1.f)(random_) < 0.02f) tapIn = 0;
         if (GameManager::m_Instance->isPause && tapIn < 0) tapIn = reactionFrames;

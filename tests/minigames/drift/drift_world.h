@@ -45,8 +45,9 @@ using gameDirft::GameState;
 class DriftWorld {
  public:
   static constexpr float kFrame = engine::TestWorld::kFrame;
-  // Where the finger taps the road: clear of every element of the panel.
-  static inline const Vector2 kRoadPoint{540.f, 1320.f};
+  // Where the finger taps the road, as a share of the screen: clear of every element of the
+  // panel.
+  static inline const Vector2 kRoadPoint{0.5f, 0.69f};
 
   DriftWorld() {
     ISOnclickUI::IsOverUI = false;
@@ -147,7 +148,10 @@ class DriftWorld {
     Press(at);
     Release(at);
   }
-  void TapRoad() { Tap(kRoadPoint); }
+  static Vector2 RoadPoint() {
+    return Vector2(kRoadPoint.x * input().screenWidth(), kRoadPoint.y * input().screenHeight());
+  }
+  void TapRoad() { Tap(RoadPoint()); }
   static Vector2 CentreOf(const engine::GameObject* uiElement) {
     Vector2 centre(0.f);
     for (const Vector3& corner :
