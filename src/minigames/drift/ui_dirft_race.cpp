@@ -165,9 +165,12 @@ void UIDirftRace::OnGameEnd(bool IsSuccess) {
 }
 
 void UIDirftRace::Update() {
-  // The player chose to stay on the return page: the host has put back the time scale that
-  // was running (2 while racing, 0 under the tip, 1 before the start).
-  MiniGameHost::Get().TakeStay();
+  // The player chose to stay on the return page: the host has put back the speed the race ran
+  // at (2 while racing, 1 before the start). Under the tip the race was frozen, and stays so
+  // until the tap that ends the tip.
+  if (!MiniGameHost::Get().TakeStay()) return;
+  const GameManager* game = GameManager::m_Instance;
+  if (game && game->isPause) engine::Time::SetTimeScale(0.f);
 }
 
 engine::SequenceHandle UIDirftRace::DelayActoin(float dtime, std::function<void()> callback) {
