@@ -69,12 +69,15 @@ class DriftBot {
         tapIn = reactionFrames;
       }
       if (tapIn == 0) {
+        tapFrames.push_back(frames_);
         w_.TapRoad();
+        frames_ += 2;
         tapIn = -1;
         continue;
       }
       if (tapIn > 0) --tapIn;
       w_.world.Frame();
+      ++frames_;
     }
     RaceManager& race = DriftWorld::race();
     CarController* car = DriftWorld::Player();
@@ -106,6 +109,10 @@ class DriftBot {
     return out;
   }
 
+ public:
+  // Frames from the start of Race() at which each tap began (a tap takes two frames).
+  std::vector<int> tapFrames;
+
  private:
   static bool Passed(const ChangeCarDir* corner, const Vector3& at) {
     const engine::Transform* t = corner->transform();
@@ -114,6 +121,7 @@ class DriftBot {
   }
 
   DriftWorld& w_;
+  int frames_ = 0;
   Style style_;
   float reaction_;
   std::mt19937 random_;

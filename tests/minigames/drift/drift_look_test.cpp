@@ -14,7 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "minigames/drift/car_behaviour.h"
-#include "minigames/drift/drift_world.h"
+#include "minigames/drift/drift_bot.h"
 
 namespace drifttest {
 namespace {
@@ -134,6 +134,23 @@ TEST_F(DriftLook, TheTipShowsOverTheFrozenRace) {
   // The rank badge and the progress bar above the road.
   const Vector2 rank = DriftWorld::CentreOf(w_.panel().m_txtPlayerRank->gameObject());
   EXPECT_GT(Share(tip, rank, 20, rendertest::IsWhite), 0.05f);
+}
+
+TEST_F(DriftLook, AWonRaceFromTheHubEndsOnTheResultPopup) {
+  ASSERT_TRUE(w_.LoadFromHub(1));
+  DataManager::SetGameDirftTips(1);
+  ASSERT_TRUE(w_.StartRace());
+  DriftBot good(w_, DriftBot::Style::Good);
+  ASSERT_TRUE(good.Race().finished);
+  w_.world.RunFor(1.6f);
+  const rendertest::Image result = Shoot("drift_result");
+  // The popup's dark mask over the race and its green continue button in the middle.
+  const Vector2 middle(kW * 0.5f, kH * 0.5f);
+  EXPECT_GT(Share(result, middle + Vector2(0.f, -kH * 0.02f), 30,
+                  [](Vector3 c) { return c.y > c.x + 0.15f && c.y > c.z; }) +
+                Share(result, middle, 60, [](Vector3 c) { return c.y > c.x + 0.15f && c.y > c.z; }),
+            0.05f);
+  EXPECT_EQ(DriftWorld::ActiveScene(), 1);
 }
 
 }  // namespace
