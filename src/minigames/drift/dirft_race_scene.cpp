@@ -75,6 +75,8 @@ void BuildGame(const std::vector<RoadSpec>& roads, engine::Ref<FollowCameraCrl> 
   race.world = worldManager;
   race.panel = panel;
   race.followCamera = follow;
+  // Cars pass through each other; a player running into a rival shoves it aside instead.
+  race.noCollisions = true;
   auto* raceManager = GameObject::Create("RaceManager")->AddComponent<RaceManager>(std::move(race));
 
   GameManagerDef game;

@@ -528,7 +528,10 @@ void BuildCar(GameObject& root, engine::CarBodyType type, const Vector4& paint, 
   Smoke("SmokeLeftSmall", root.transform(), {-d.wheelX, 0.2f, rearZ}, false);
   Smoke("SmokeRightSmall", root.transform(), {d.wheelX, 0.2f, rearZ}, false);
   if (rival) {
+    // On the default layer: the race lets its cars pass through each other (so no rival knocks
+    // the player off the road), while the player's car still meets this zone and shoves.
     GameObject* zone = GameObject::Create("AITrigger", root.transform());
+    zone->SetLayer(engine::LayerMask::kDefault);
     auto* sense = zone->AddComponent<engine::BoxCollider>();
     sense->SetSize({d.width + 0.8f, 1.6f, d.length + 0.8f});
     sense->SetCenter({0.f, 0.8f, 0.f});

@@ -42,6 +42,7 @@ std::string DisplayName(const std::string& templateName) {
 RaceManager::RaceManager(RaceManagerDef def)
     : DynamicCameras(def.dynamicCameras),
       CameraControllers(std::move(def.cameraControllers)),
+      NoCollisions(def.noCollisions),
       AllCars(std::move(def.allCars)),
       ALLAICars(std::move(def.allAICars)),
       world_(def.world),

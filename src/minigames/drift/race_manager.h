@@ -47,6 +47,7 @@ struct RaceManagerDef {
   engine::Ref<FollowCameraCrl> followCamera;
   std::vector<engine::Ref<engine::CameraController>> cameraControllers;
   bool dynamicCameras = false;
+  bool noCollisions = false;
 };
 
 class RaceManager : public engine::Component {

@@ -35,5 +35,27 @@ TEST(DriftFairness, AGoodPlayerFinishesFirstOnEveryLevel) {
   }
 }
 
+TEST(DriftFairness, AnIdlePlayerNeverWins) {
+  for (int level = 1; level <= gameDirft::DriftRoads::kRoadCount; ++level) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    const RaceOutcome out = PlayLevel(level, DriftBot::Style::Idle);
+    EXPECT_FALSE(out.finished);
+    EXPECT_TRUE(out.fell) << "with no tap the car leaves the road at the first corner";
+  }
+}
+
+TEST(DriftFairness, ACarelessPlayerLosesMostLevelsAfterTheFirstTwo) {
+  int wins = 0, played = 0;
+  for (int level = 3; level <= gameDirft::DriftRoads::kRoadCount; ++level) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      const RaceOutcome out = PlayLevel(level, DriftBot::Style::Careless, seed);
+      wins += out.finished ? 1 : 0;
+      ++played;
+    }
+  }
+  std::printf("careless player: %d of %d races won on levels 3 to 11\n", wins, played);
+  EXPECT_LT(wins * 4, played) << "fewer than a quarter";
+}
+
 }  // namespace
 }  // namespace drifttest
