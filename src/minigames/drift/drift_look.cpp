@@ -106,19 +106,24 @@ void GroundBoxes(GameObject& object, const std::vector<Vector3>& line, float hal
   engine::PhysicsMaterial slick;
   slick.friction = 0.f;
   constexpr float kThickness = 1.f, kOverlap = 0.5f;
+  // A piece of a bend spans this much turn; its box is lengthened so that its outer corners
+  // meet the next piece's.
+  const float kMaxTurn = std::cos(glm::radians(23.f));
   size_t from = 0;
   int count = 0;
   while (from + 1 < line.size()) {
     const Vector3 dir = engine::Normalized(line[from + 1] - line[from]);
     size_t to = from + 1;
-    while (to + 1 < line.size() && glm::dot(engine::Normalized(line[to + 1] - line[to]), dir) > 0.99995f) ++to;
+    while (to + 1 < line.size() && glm::dot(engine::Normalized(line[to + 1] - line[to]), dir) > kMaxTurn) ++to;
     const Vector3 a = line[from], b = line[to];
+    const Vector3 last = engine::Normalized(line[to] - line[to - 1]);
+    const float turn = std::acos(std::clamp(glm::dot(dir, last), -1.f, 1.f));
     GameObject* piece = GameObject::Create("Ground" + std::to_string(count++), object.transform());
     piece->SetLayer(object.layer());
     piece->transform()->SetPosition((a + b) * 0.5f - Vector3(0.f, kThickness * 0.5f, 0.f));
     piece->transform()->SetRotation(engine::Euler(0.f, RoadGeometry::YawOf(b - a), 0.f));
     auto* box = piece->AddComponent<engine::BoxCollider>();
-    box->SetSize({half * 2.f, kThickness, engine::Distance(a, b) + kOverlap});
+    box->SetSize({half * 2.f, kThickness, engine::Distance(a, b) + kOverlap + 2.f * half * std::tan(turn * 0.5f + 0.02f)});
     box->SetMaterial(slick);
     from = to;
   }
