@@ -4,6 +4,7 @@
 #include "app/render_sandbox_scene.h"
 #include "app/script_runner.h"
 #include "app/windowed_loop.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
@@ -18,8 +19,19 @@
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
+#include "services/sdk_manager.h"
 
 namespace app {
+
+bool StartFirstScene(int buildIndex) {
+  Rovanta::AudioClipCatalog::InstallProvider();
+  engine::AudioSystem::Get().SetMuted(!Rovanta::AudioMgr::GetIsAudio());
+  if (!engine::SceneManager::LoadSceneImmediate(buildIndex)) return false;
+  Rovanta::SDKManager::Instance();
+  return true;
+}
 
 int RunGame(const Options& options) {
   engine::Engine engine;
@@ -57,6 +69,8 @@ int RunGame(const Options& options) {
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
+  // After what the first frame draws: the music is first heard when the hub's audio is built.
+  Rovanta::AudioClipCatalog::PrepareMusicInBackground();
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;
@@ -68,14 +82,14 @@ int RunGame(const Options& options) {
     ScriptRunner runner;
     if (!runner.Load(options.script)) return ScriptRunner::kBadScript;
     int status = runner.Run(
-        options.scene, [](int scene) { return engine::SceneManager::LoadSceneImmediate(scene); },
+        options.scene, [](int scene) { return StartFirstScene(scene); },
         [&] { engine.RunFrame(kFrame); });
     if (!runner.quitDispatched()) engine.DispatchQuit();
     return status;
   }
   // A windowed run draws and plays sound; a headless one attaches neither and behaves the same.
   if (!options.headless) return WindowedLoop::Run(engine, options);
-  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) return 2;
+  if (!StartFirstScene(options.scene)) return 2;
   long frame = 0;
   for (;;) {
     if (options.frames && frame >= *options.frames) break;

@@ -21,4 +21,9 @@ struct Options {
 // Runs the game; returns the process exit status.
 int RunGame(const Options& options);
 
+// Builds the first scene of the run: the stored sound setting applies from its first frame, and
+// the analytics bridge comes with it (then lives to the end, reporting the start and every
+// resume). False if the scene cannot be built.
+bool StartFirstScene(int buildIndex);
+
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "services/analytics_sink.h"
 
 namespace app {
 namespace {
@@ -339,8 +340,18 @@ bool ScriptRunner::ParseLine(std::string_view line, int number, Command& c,
         if (n != std::floor(n)) return error = "a scene number is whole", false;
         c.numbers.push_back(n);
       }
+    } else if (what == "analytics") {
+      c.kind = Kind::ExpectAnalytics;
+      std::string count;
+      double n = 0;
+      if (!NextToken(rest, c.path, error) || !NextToken(rest, count, error) ||
+          !ParseNumber(count, n) || n < 0 || n != std::floor(n)) {
+        return error = "'expect analytics' needs NAME and a count", false;
+      }
+      c.numbers.push_back(n);
     } else {
-      return error = fmt::format("cannot expect '{}' (text, active, pref, save, scene)", what),
+      return error = fmt::format(
+                 "cannot expect '{}' (text, active, pref, save, scene, analytics)", what),
              false;
     }
   } else if (word == "dump") {
@@ -598,12 +609,29 @@ bool ScriptRunner::Execute(const Command& c) {
       if (!held) Fail(c, c.path, found);
       break;
     }
+    case Kind::ExpectAnalytics: {
+      ++checks_;
+      const int want = static_cast<int>(c.numbers[0]);
+      const int found = CountAnalytics(c.path);
+      if (found != want) Fail(c, std::to_string(want), std::to_string(found));
+      break;
+    }
     case Kind::Dump:
       fmt::print("{}\n", Dump().dump(2));
       std::fflush(stdout);
       break;
   }
   return true;
+}
+
+int ScriptRunner::CountAnalytics(std::string_view name) {
+  std::ifstream in(Rovanta::AnalyticsSink::FilePath());
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    const json event = json::parse(line, nullptr, false);
+    if (event.is_object() && event.value("name", "") == name) ++count;
+  }
+  return count;
 }
 
 // ---------------------------------------------------------------------------------------------

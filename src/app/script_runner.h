@@ -7,11 +7,13 @@
 //   wait SECONDS · frames N · tap PATH · press X Y · release · drag X1 Y1 X2 Y2 SECONDS ·
 //   key escape · pause · resume · clock +MINUTES / -MINUTES · set pref|save KEY JSON ·
 //   expect text PATH "TEXT" · expect active PATH true|false · expect pref|save KEY JSON ·
-//   expect scene N · dump
+//   expect scene N · expect analytics NAME COUNT · dump
 // and, before any command that needs the game world, `start N` (a build index or a scene name)
 // to begin at that scene instead of the one the command line gave. Checks read the world as it
 // is at their line: right after the first scene is built no frame has run yet (Awake has, Start
 // has not).
+// `expect analytics NAME COUNT` counts the lines named NAME in the data folder's analytics.jsonl
+// ("activated" once per start and resume, "LevelSuccess_2", ...).
 // Positions are canvas units with the origin at the bottom-left. A PATH ("Panel/BtnBuy") names
 // the first object, depth first over the loaded scenes, whose chain of names from its root ends
 // with it; a leading "/" asks for the whole chain. Paths with spaces go in double quotes.
@@ -86,6 +88,7 @@ class ScriptRunner {
     ExpectPref,
     ExpectSave,
     ExpectScene,
+    ExpectAnalytics,
     Dump
   };
   struct Command {
@@ -106,6 +109,8 @@ class ScriptRunner {
   void Fail(const Command& c, const std::string& expected, const std::string& found);
   void StepError(const Command& c, const std::string& message);
   engine::Vector2 CanvasToScreen(engine::Vector2 canvasPoint) const;
+  // Lines named `name` in the analytics file (0 when there is none).
+  static int CountAnalytics(std::string_view name);
 
   std::string name_ = "script";
   std::vector<Command> commands_;

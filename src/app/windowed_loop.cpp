@@ -93,7 +93,7 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     }
   } teardown{platform};
 
-  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) return 2;
+  if (!StartFirstScene(options.scene)) return 2;
   if (shot) {
     int status = Screenshot(engine, platform, w);
     engine.DispatchQuit();

@@ -5,9 +5,18 @@
 
 namespace Rovanta {
 
+void AutoDestroyCtrl::OnEnable() {
+  if (recycle) timer = 0;
+}
+
 void AutoDestroyCtrl::Update() {
   timer += engine::Time::deltaTime();
-  if (timer >= delayTime) engine::Destroy(gameObject());
+  if (timer < delayTime) return;
+  if (recycle) {
+    gameObject()->SetActive(false);
+  } else {
+    engine::Destroy(gameObject());
+  }
 }
 
 }  // namespace Rovanta

@@ -10,7 +10,10 @@ class AutoDestroyCtrl : public engine::Component {
  public:
   float delayTime = 3;  // seconds of game time
   float timer = 0;
+  // Pooled effects are only switched off, to be shown again (the timer restarts each time).
+  bool recycle = false;
 
+  void OnEnable() override;
   void Update() override;
 };
 

@@ -4,7 +4,9 @@
 #include "economy/event_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "hub/auto_destroy_ctrl.h"
 #include "hub/car_ctrl.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -20,6 +22,18 @@ void GameMgr::Awake() {
   }
   carCtrlDic.clear();
   StartSequence(InitCarOnRoad());
+}
+
+void GameMgr::Start() { FillGoldFbxPool(); }
+
+void GameMgr::FillGoldFbxPool() {
+  if (!goldFbxPrefab || !endTrm || !goldFbxPool_.empty()) return;
+  for (int i = 0; i < kGoldFbxPoolSize; ++i) {
+    engine::GameObject* effect = engine::Instantiate(goldFbxPrefab, endTrm.get());
+    effect->SetActive(false);
+    if (auto* timer = effect->GetComponent<AutoDestroyCtrl>()) timer->recycle = true;
+    goldFbxPool_.push_back(effect);
+  }
 }
 
 void GameMgr::OnDestroy() {
@@ -88,10 +102,25 @@ void GameMgr::UpgradeSpeedALL() {
 
 void GameMgr::PlayGoldFbx() {
   if (!goldFbxPrefab || !endTrm) return;
-  engine::GameObject* effect = engine::Instantiate(goldFbxPrefab, endTrm.get());
+  FillGoldFbxPool();  // a lap paid before the scene's first frame
+  engine::GameObject* effect = nullptr;
+  for (const auto& copy : goldFbxPool_) {
+    if (copy && !copy->activeSelf()) {
+      effect = copy.get();
+      break;
+    }
+  }
+  if (!effect) {
+    // All busy: the oldest starts over (off and on again restarts its burst and its timer).
+    effect = goldFbxPool_[nextGoldFbx_ % goldFbxPool_.size()].get();
+    nextGoldFbx_ += 1;
+    if (!effect) return;
+    effect->SetActive(false);
+  }
   effect->transform()->SetLocalPosition(engine::Vector3(0.f, 0.f, kGoldFbxForward));
   effect->transform()->SetLocalScale(engine::Vector3(1.f));
   effect->SetActive(true);
+  SoundManager::Play(GameSoundType::CatchCoin, kGoldSoundVolume);
 }
 
 }  // namespace Rovanta

@@ -24,6 +24,11 @@ class GameMgr : public engine::Component {
   static constexpr float kPlaceInterval = 0.5f;
   // Where the gold effect appears, on the start line.
   static constexpr float kGoldFbxForward = 2.5f;
+  // Gold effects kept under the start line for reuse: more than ever play at once in a normal
+  // session (a 3 s burst per paid lap); past that the oldest starts over.
+  static constexpr int kGoldFbxPoolSize = 6;
+  // The coin sound of a paid lap, kept low: with many cars laps come often.
+  static constexpr float kGoldSoundVolume = 0.45f;
 
   static inline engine::Ref<GameMgr> instance;
 
@@ -44,14 +49,21 @@ class GameMgr : public engine::Component {
   void UpgradeOilByID(int id);
   void UpgradeSpeedByID(int id);
   void UpgradeSpeedALL();
+  // The gold effect at the start line: a pooled copy of goldFbxPrefab, restarted.
   void PlayGoldFbx();
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
   engine::Sequence InitCarOnRoad();
   CarCtrl* CarOnRoad(int id) const;
+  // The copies are made once, inactive, when the scene starts.
+  void FillGoldFbxPool();
+
+  std::vector<engine::Ref<engine::GameObject>> goldFbxPool_;
+  size_t nextGoldFbx_ = 0;  // the copy taken when all are busy: the one that began longest ago
 
   EventToken addNewCarToken_ = 0;
   EventToken profitToken_ = 0;

@@ -22,6 +22,8 @@
 #include "engine/render/shader.h"
 #include "engine/render/track_props.h"
 #include "engine/spline/bezier_spline_geometry.h"
+#include "hub/gold_burst.h"
+#include "hub/guide_arrow_bob.h"
 #include "hub/spline_path.h"
 
 namespace Rovanta {
@@ -79,6 +81,34 @@ void EnlargeCarModel(GameObject& root) {
 }
 
 }  // namespace
+
+void HubLook::DecorateGuideArrow(GameObject& root) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  const Vector4 head(1.f, 0.8f, 0.12f, 1.f), shaft(1.f, 0.5f, 0.1f, 1.f);
+  // Sized to read from the hub's high camera: about two car lengths tall, its tip over the roof.
+  MeshBuilder::AddCone(*mesh, MeshBuilder::Placement({0.f, 2.75f, 0.f}, {7.5f, 5.5f, 7.5f}, {180.f, 0.f, 0.f}),
+                       head, 18);
+  MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement({0.f, 8.f, 0.f}, {3.f, 5.f, 3.f}), shaft, 14);
+  mesh->MarkChanged();
+  GameObject* body = engine::TrackProps::Place("Body", std::move(mesh), root.transform());
+  body->AddComponent<GuideArrowBob>();
+}
+
+void HubLook::DecorateGoldFbx(GameObject& root) {
+  // A gold coin with a lighter raised face, big enough to read from the hub's camera.
+  static const engine::MeshPtr coin = [] {
+    auto mesh = std::make_shared<engine::Mesh>();
+    MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement({0.f, 0.f, 0.f}, {4.4f, 0.5f, 4.4f}),
+                             Vector4(0.98f, 0.72f, 0.12f, 1.f), 16);
+    MeshBuilder::AddCylinder(*mesh, MeshBuilder::Placement({0.f, 0.f, 0.f}, {3.2f, 0.62f, 3.2f}),
+                             Vector4(1.f, 0.9f, 0.4f, 1.f), 16);
+    mesh->MarkChanged();
+    return mesh;
+  }();
+  auto* burst = root.AddComponent<GoldBurst>();
+  burst->coinMesh = coin;
+  burst->coinMaterial = engine::TrackProps::LitMaterial();
+}
 
 std::vector<Vector3> HubLook::CentreLine(const BezierPathClass& a, const BezierPathClass& b) {
   const engine::BezierSpline* sa = SplineOf(a);

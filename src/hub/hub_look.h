@@ -11,6 +11,7 @@
 #include "hub/bezier_path_class.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -38,6 +39,13 @@ class HubLook {
   // Camera, light and scenery around the track's paths (0/1 the lap, 2/3 the refuel detour).
   static void Build(const std::vector<BezierPathClass>& paths, engine::Transform* startLine,
                     engine::Transform* oilStation);
+
+  // The tutorial arrow's look, under `root`: a bright arrow pointing down, its tip at the root,
+  // bobbing ("Body", GuideArrowBob).
+  static void DecorateGuideArrow(engine::GameObject& root);
+  // The gold effect's look on `root`: a burst of spinning coins thrown up that fall back and
+  // shrink away, played each time the object is switched on (GoldBurst).
+  static void DecorateGoldFbx(engine::GameObject& root);
 
   // The lap road's centre line (the middle of paths a and b), in world space.
   static std::vector<engine::Vector3> CentreLine(const BezierPathClass& a, const BezierPathClass& b);

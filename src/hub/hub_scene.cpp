@@ -25,6 +25,8 @@
 #include "hub/spline_path.h"
 #include "hub_ui/hud_layout.h"
 #include "hub_ui/popup_layout.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace Rovanta {
 
@@ -145,12 +147,16 @@ engine::Prefab TrackCarPrefab() {
 }
 
 engine::Prefab GoldFbxPrefab() {
-  return MakePrefab("GoldFbx", [](engine::GameObject& root) { root.AddComponent<AutoDestroyCtrl>(); });
+  return MakePrefab("GoldFbx", [](engine::GameObject& root) {
+            root.AddComponent<AutoDestroyCtrl>();
+            HubLook::DecorateGoldFbx(root);
+          });
 }
 
 engine::Prefab GuideArrowPrefab() {
   return MakePrefab("GuideArrow", [](engine::GameObject& root) {
             root.transform()->SetLocalPosition(engine::Vector3(0.f, kArrowHeight, 0.f));
+            HubLook::DecorateGuideArrow(root);
           });
 }
 
@@ -215,6 +221,7 @@ void HubScene::Build(engine::SceneBuild& build) {
     garage->m_goArrow = GuideArrowPrefab();
     garage->endTrm = parts->startLine;
   });
+  build.Step([] { AudioMgr::CreateForScene(AudioClipCatalog::kHubMusic); });
   // The HUD last: it places its badges over the track's start line and oil station.
   build.Step([] { BuildHud(nullptr); });
 }

@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "hub/hub_loading_look.h"
 #include "hub/loading_panel.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace Rovanta {
 
@@ -28,6 +30,7 @@ void Stretch(engine::RectTransform* rect) {
 }  // namespace
 
 void LoadingScene::Build(engine::SceneBuild&) {
+  AudioMgr::CreateForScene(AudioClipCatalog::kLoadingMusic);
   engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
 
   engine::RectTransform* panel = CreateRect("LoadingPanel", canvas->transform());

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "hub_ui/ui_car_shop_ctrl.h"
 #include "hub_ui/ui_mgr.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -93,6 +94,7 @@ void CarItem::Purchase() {
   data->SetGold(priceStr, true);
   if (events) events->UpdateGoldEvent.Invoke(false);
   data->AddOwnCarList(carID);
+  SoundManager::Play(GameSoundType::PurchaseOk);
   if (UICarShopCtrl* panel = uiShopCtrl; panel && panel->isActiveAndEnabled()) {
     panel->UpdateAllItem();
   }

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "hub_ui/ui_item_ctrl.h"
 #include "hub_ui/ui_mgr.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -104,6 +105,7 @@ void ItemCtrl::OnBtnUpgradeClick(bool isAction) {
   if (priceStr == kMax || !DataMgr::instance) return;
   if (!GoldStringUtil::CompareGoldString(DataMgr::instance->GetGold(), priceStr)) return;
   HandleUpgradeInfo();
+  SoundManager::Play(GameSoundType::PurchaseOk, kUpgradeSoundVolume);
 
   if (isAction) {
     PlayPress(

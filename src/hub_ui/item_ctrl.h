@@ -14,6 +14,8 @@ class UIItemCtrl;
 class ItemCtrl : public CarRowBase {
  public:
   static inline const std::string kMax = "Max";
+  // "Upgrade all" raises many rows at once: each one a little quieter than a single tap.
+  static constexpr float kUpgradeSoundVolume = 0.8f;
 
   ItemType itemType = ItemType::Speed;
   std::string priceStr = "0";  // the next level's price, or "Max"

@@ -9,6 +9,7 @@
 #include "hub/game_mgr.h"
 #include "hub/project_mgr.h"
 #include "services/sdk_mgr.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -73,6 +74,7 @@ void RouletteCtrl::OnBtnStartRotateClick() {
   const int added = target - _last;
   engine::Log("RouletteCtrl: turning {} degrees, rotNum {}", added, rotNum);
   _isPause = false;
+  SoundManager::Play(GameSoundType::ShowSelect);
   turn_ = engine::DORotateRelative(_dial, engine::Vector3(0.f, 0.f, 1.f), static_cast<float>(added),
                                    _duration)
               .SetEase(engine::Ease::OutQuad)
@@ -86,6 +88,7 @@ void RouletteCtrl::OnTurnEnd(int sector) {
   _isPause = true;
   if (m_EndEffect) m_EndEffect->SetActive(true);
   _last = kSectorDegrees * sector;
+  SoundManager::Play(GameSoundType::GachaReward);
   ApplyReward(sector);
 }
 

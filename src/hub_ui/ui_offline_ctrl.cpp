@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "services/sdk_mgr.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -59,6 +60,7 @@ void UIOfflineCtrl::ReceiveOfflineGold(bool isDouble) {
     engine::LogWarning("UIOfflineCtrl: no player data; {} offline gold is lost", offlineGold);
   }
   if (EventMgr::instance) EventMgr::instance->UpdateGoldEvent.Invoke(true);
+  SoundManager::Play(GameSoundType::CollectCoin);
   gameObject()->SetActive(false);
 }
 

@@ -9,6 +9,7 @@
 #include "minigames/common/mini_game.h"
 #include "hub/project_mgr.h"
 #include "services/sdk_mgr.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -39,6 +40,7 @@ void UIResultCtrl::Init(PopUpType type) {
   if (txtLevel) txtLevel->SetText("Level " + std::to_string(Position()));
   switch (type) {
     case PopUpType::Fail:
+      SoundManager::Play(GameSoundType::ScreenFail);
       if (ProjectMgr::IsRevive) {
         EnterFailUI();
       } else {
@@ -47,6 +49,7 @@ void UIResultCtrl::Init(PopUpType type) {
       }
       return;
     case PopUpType::Win:
+      SoundManager::Play(GameSoundType::ScreenWin);
       CountGoldIncome();
       SetActive(winUIObj, true);
       return;

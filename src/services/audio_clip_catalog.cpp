@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_library.h"
+#include "engine/audio/tone_synth.h"
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
+#include "services/music_loops.h"
 
 namespace Rovanta {
 
@@ -21,7 +25,7 @@ struct Recipe {
 
 // The GameConfig clips.
 constexpr Recipe kHubClips[] = {
-    {"Audio/Bgm", "Synth/Music", 1.f},
+    {"Audio/Bgm", "Music/Hub", 1.f},
     {"Audio/Win", "Synth/Win", 1.f},
     {"Audio/Fall", "Synth/Lose", 1.f},
 };
@@ -50,6 +54,72 @@ constexpr Recipe kSoundClips[] = {
 // clang-format on
 static_assert(std::size(kSoundClips) == kGameSoundTypeCount);
 
+constexpr float kTau = 6.28318530718f;
+using W = engine::ToneSynth::Wave;
+
+// The effects made here rather than from an engine clip; empty for other names.
+std::vector<int16_t> MakeEffect(std::string_view name) {
+  using engine::ToneSynth;
+  const float rate = static_cast<float>(engine::AudioClip::kSampleRate);
+  if (name == AudioClipCatalog::kEngineLoop) {
+    // One second of a low four-stroke hum: every partial and the throb fit a whole number of
+    // cycles into the clip, so it loops without a seam.
+    std::vector<int16_t> out(engine::AudioClip::kSampleRate);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      const float throb = 0.75f + 0.25f * std::sin(kTau * 24.f * t);
+      float v = 0.f;
+      for (int h = 1; h <= 6; ++h) v += std::sin(kTau * 55.f * h * t) / (h * 1.3f);
+      v += 0.25f * std::sin(kTau * 27.f * t);
+      out[i] = static_cast<int16_t>(std::tanh(v * 0.35f * throb) * 26000.f);
+    }
+    return out;
+  }
+  if (name == AudioClipCatalog::kTyreSqueal) {
+    // Half a second of a wavering high screech over hiss, again whole cycles for the loop:
+    // 2 kHz with a 6 Hz waver.
+    std::vector<int16_t> out(engine::AudioClip::kSampleRate / 2);
+    uint32_t noise = 0x2468u;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      const float phase = 2000.f * t + (120.f / (kTau * 6.f)) * std::sin(kTau * 6.f * t);
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      const float hiss = static_cast<float>(noise & 0xFFFF) / 32768.f - 1.f;
+      const float v = 0.3f * std::sin(kTau * phase) + 0.12f * std::sin(kTau * 2.f * phase) + 0.08f * hiss;
+      out[i] = static_cast<int16_t>(v * 30000.f);
+    }
+    return out;
+  }
+  if (name == AudioClipCatalog::kCountdownTick) {
+    ToneSynth s(0.18f);
+    s.Note(0.f, 0.16f, ToneSynth::Midi(81), 0.35f, W::Sine, 0.f, 0.002f);
+    s.Note(0.f, 0.06f, ToneSynth::Midi(93), 0.1f, W::Triangle, 0.f, 0.001f);
+    return s.Finish();
+  }
+  if (name == AudioClipCatalog::kCountdownGo) {
+    ToneSynth s(0.7f);
+    for (int n : {81, 85, 88, 93}) s.Note(0.f, 0.65f, ToneSynth::Midi(n), 0.12f, W::Square, 0.f, 0.003f);
+    s.Note(0.f, 0.3f, 1.f, 0.12f, W::Noise, 0.f, 0.001f);
+    return s.Finish();
+  }
+  if (name == AudioClipCatalog::kHorn) {
+    // A two-tone car horn: a minor third, held.
+    ToneSynth s(0.5f);
+    s.Hold(0.f, 0.45f, 392.f, 0.18f, W::Square);
+    s.Hold(0.f, 0.45f, 466.f, 0.16f, W::Square);
+    s.Hold(0.f, 0.45f, 196.f, 0.1f, W::Saw);
+    return s.Finish();
+  }
+  return {};
+}
+
+std::map<std::string, engine::Preload<std::vector<int16_t>>, std::less<>>& MusicPreloads() {
+  static std::map<std::string, engine::Preload<std::vector<int16_t>>, std::less<>> preloads;
+  return preloads;
+}
+
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& r : kHubClips) {
     if (r.name == name) return &r;
@@ -77,19 +147,52 @@ std::vector<int16_t> Retune(const std::vector<int16_t>& in, float pitch) {
 
 }  // namespace
 
-engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
-  // Clips live for the process in the engine's library; each of ours is registered once, so a
-  // source holding one never sees it replaced.
-  static std::map<std::string, engine::AudioClip*, std::less<>> made;
-  if (auto it = made.find(name); it != made.end()) return it->second;
+std::vector<int16_t> AudioClipCatalog::Make(std::string_view name) {
+  std::vector<int16_t> samples = MakeEffect(name);
+  if (!samples.empty()) return samples;
+  if (auto it = MusicPreloads().find(name); it != MusicPreloads().end()) {
+    if (std::optional<std::vector<int16_t>> composed = it->second.Take()) return std::move(*composed);
+  }
+  samples = MusicLoops::Make(name);
+  if (!samples.empty()) return samples;
   const Recipe* recipe = FindRecipe(name);
-  if (!recipe) return engine::AudioClipLibrary::Find(name);
+  if (!recipe) return {};
   engine::AudioClip* source = engine::AudioClipLibrary::Find(recipe->source);
-  if (!source) return nullptr;  // the library has logged it
-  engine::AudioClip* clip = engine::AudioClipLibrary::Register(
-      std::string(name), Retune(source->samples(), recipe->pitch));
-  made.emplace(std::string(name), clip);
-  return clip;
+  return source ? Retune(source->samples(), recipe->pitch) : std::vector<int16_t>{};
+}
+
+void AudioClipCatalog::InstallProvider() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  engine::AudioClipLibrary::SetProvider([](std::string_view name) { return Make(name); });
+}
+
+engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
+  // Every clip lives in the engine's library, made once on first use, so a source holding one
+  // never sees it replaced, and any source can play a game clip by its name.
+  InstallProvider();
+  return engine::AudioClipLibrary::Find(name);
+}
+
+void AudioClipCatalog::PrepareMusicInBackground() {
+  // The mini-games' loops are composed when their scene is built, behind the loading bar.
+  for (const char* name : {"Music/Hub", kLoadingMusic}) {
+    engine::Preload<std::vector<int16_t>>& preload = MusicPreloads()[name];
+    if (preload.pending()) continue;
+    preload.Start([loop = std::string(name)] { return MusicLoops::Make(loop); });
+  }
+}
+
+std::vector<std::string> AudioClipCatalog::Names() {
+  std::vector<std::string> names;
+  for (const Recipe& r : kHubClips) names.emplace_back(r.name);
+  for (const Recipe& r : kSoundClips) names.emplace_back(r.name);
+  for (const char* n : {kEngineLoop, kTyreSqueal, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
+                        kDriftMusic, kPickupMusic, kBallRaceMusic, kWheelScaleMusic, kMatch3DMusic}) {
+    names.emplace_back(n);
+  }
+  return names;
 }
 
 std::string_view AudioClipCatalog::SoundClipName(GameSoundType type) {

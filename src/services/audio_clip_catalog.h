@@ -1,9 +1,16 @@
 #pragma once
-// The game's clip names — the GameConfig paths ("Audio/Bgm") and one "Sounds/<type>" clip per
-// GameSoundType — made on first use from the engine's synthesised sounds, some retuned so that
-// related sounds stay apart.
+// The game's clip names, every one made on first use (nothing is read from disk):
+// - the GameConfig paths ("Audio/Bgm" is the hub's music, "Audio/Win", "Audio/Fall");
+// - one "Sounds/<type>" clip per GameSoundType, from the engine's synthesised sounds, some
+//   retuned so that related sounds stay apart;
+// - the racing effects the mini-games add themselves (the k... names below): an engine hum and a
+//   tyre squeal that loop, the countdown's tick and "GO!", a horn;
+// - one music loop per scene ("Music/..."), composed by MusicLoops.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/game_sound_type.h"
 
@@ -15,12 +22,43 @@ namespace Rovanta {
 
 class AudioClipCatalog {
  public:
-  // A game clip by name; names the catalogue does not make go to the engine's clip library.
+  // Looping effects: put them on an AudioSource with loop = true (a car's engine, a drift).
+  static constexpr const char* kEngineLoop = "Sounds/EngineLoop";
+  static constexpr const char* kTyreSqueal = "Sounds/TyreSqueal";
+  // One-shots beyond the GameSoundType set.
+  static constexpr const char* kCountdownTick = "Sounds/CountdownTick";
+  static constexpr const char* kCountdownGo = "Sounds/CountdownGo";
+  static constexpr const char* kHorn = "Sounds/Horn";
+
+  // The scenes' music loops.
+  static constexpr const char* kHubMusic = "Audio/Bgm";
+  static constexpr const char* kLoadingMusic = "Music/Loading";
+  static constexpr const char* kDriftMusic = "Music/Drift";
+  static constexpr const char* kPickupMusic = "Music/Pickup";
+  static constexpr const char* kBallRaceMusic = "Music/BallRace";
+  static constexpr const char* kWheelScaleMusic = "Music/WheelScale";
+  static constexpr const char* kMatch3DMusic = "Music/Match3D";
+
+  // A game clip by name, through the engine's clip library (which also holds the engine's own);
   // nullptr (with a log line) for an unknown name.
   static engine::AudioClip* Find(std::string_view name);
+  // Makes the engine's clip library ask the catalogue for names it does not know, so a plain
+  // engine::AudioSource plays "Sounds/CountdownTick" by name. Find does it on first use; the app
+  // does it at start-up.
+  static void InstallProvider();
 
   // "Sounds/ButtonClick" for ButtonClick; empty for a value outside the enumeration.
   static std::string_view SoundClipName(GameSoundType type);
+
+  // Composes the hub's and the loading scene's music on the preload worker (tens of
+  // milliseconds a loop); Find takes a loop from there when it is first asked for.
+  static void PrepareMusicInBackground();
+
+  // The samples of one of the catalogue's names; empty for any other name.
+  static std::vector<int16_t> Make(std::string_view name);
+
+  // Every name the catalogue makes (the tests play them all).
+  static std::vector<std::string> Names();
 };
 
 }  // namespace Rovanta

@@ -2,11 +2,14 @@
 
 #include "economy/config_mgr.h"
 #include "economy/data_mgr.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/store/save_store.h"
 #include "services/audio_clip_catalog.h"
+#include "services/sound_manager.h"
 
 namespace Rovanta {
 
@@ -21,7 +24,22 @@ void AudioMgr::SetIsAudio(bool isAudio) {
   } else {
     engine::SaveStore::Save<bool>(DataMgr::ISAUDIO, isAudio);
   }
+  // The whole output follows at once, even in a scene without a player of its own.
+  engine::AudioSystem::Get().SetMuted(!isAudio);
   if (instance) instance->ControlAllSound(isAudio);
+}
+
+AudioMgr* AudioMgr::CreateForScene(std::string_view musicClip) {
+  engine::BuildScope build;  // every Awake after the whole object is made
+  engine::GameObject* root = engine::GameObject::Create("AudioMgr");
+  auto* music = engine::GameObject::Create("Music", root->transform())->AddComponent<engine::AudioSource>();
+  music->loop = true;
+  music->volume = kMusicVolume;
+  music->SetClip(AudioClipCatalog::Find(musicClip));
+  engine::GameObject* sound = engine::GameObject::Create("Sound", root->transform());
+  sound->AddComponent<engine::AudioSource>();
+  sound->AddComponent<SoundManager>();
+  return root->AddComponent<AudioMgr>();
 }
 
 void AudioMgr::Awake() { instance = this; }
@@ -66,6 +84,7 @@ engine::AudioClip* AudioMgr::ClipOf(AudioType audioType) {
 void AudioMgr::InitAudio() { ControlAllSound(GetIsAudio()); }
 
 void AudioMgr::ControlAllSound(bool isOpen) {
+  engine::AudioSystem::Get().SetMuted(!isOpen);
   for (engine::AudioSource* player : {musicPlayer.get(), soundPlayer.get()}) {
     if (!player) continue;
     if (isOpen) {

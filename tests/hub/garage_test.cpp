@@ -6,6 +6,8 @@
 
 #include "economy/gold_string_util.h"
 #include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
+#include "hub/gold_burst.h"
 #include "engine/time/time.h"
 #include "hub/hub_world.h"
 
@@ -114,15 +116,59 @@ TEST(Garage, GoldEffectAppearsOnTheStartLineAfterAPaidLapAndGoesAway) {
   hub.LoadHub();
   hub.world.Frame();
   engine::Transform* startLine = engine::GameObject::Find("StartLine")->transform();
-  EXPECT_EQ(startLine->childCount(), 0) << "the unpaid pass plays no effect";
+  auto shown = [startLine] {
+    std::vector<engine::Transform*> out;
+    for (engine::Transform* child : startLine->children()) {
+      if (child->gameObject()->activeSelf()) out.push_back(child);
+    }
+    return out;
+  };
+  EXPECT_TRUE(shown().empty()) << "the unpaid pass plays no effect";
   CarCtrl* car = hub.car(0);
   ASSERT_TRUE(hub.RunUntil([&] { return car->moveRound == 2; }, 60.f));
-  ASSERT_EQ(startLine->childCount(), 1);
-  engine::Transform* effect = startLine->GetChild(0);
+  ASSERT_EQ(shown().size(), 1u);
+  engine::Transform* effect = shown()[0];
   EXPECT_EQ(effect->gameObject()->name(), "GoldFbx");
   EXPECT_EQ(effect->localPosition(), engine::Vector3(0.f, 0.f, 2.5f));
+  // The coins fly up from the line and are gone well before the effect is put away.
+  auto coins = effect->gameObject()->GetComponentsInChildren<engine::MeshRenderer>();
+  ASSERT_EQ(coins.size(), static_cast<size_t>(Rovanta::GoldBurst::kCoins));
+  hub.world.RunFor(0.3f);
+  for (engine::MeshRenderer* coin : coins) {
+    EXPECT_GT(coin->transform()->position().y, effect->position().y + 2.f) << "thrown up";
+  }
+  const float life = effect->gameObject()->GetComponent<Rovanta::GoldBurst>()->life;
+  ASSERT_LT(life, 3.f) << "the coins are gone before the effect is put away";
+  hub.world.RunFor(life - 0.3f + 0.05f);
+  for (engine::MeshRenderer* coin : coins) EXPECT_FALSE(coin->gameObject()->activeInHierarchy());
+  hub.world.RunFor(3.1f - life);
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST(Garage, GoldEffectsAreReusedHoweverManyLapsArePaid) {
+  hubtest::HubWorld hub;
+  hub.Own({0});
+  hub.LoadHub();
+  hub.world.Frame();
+  engine::Transform* startLine = engine::GameObject::Find("StartLine")->transform();
+  const int pooled = startLine->childCount();
+  EXPECT_EQ(pooled, Rovanta::GameMgr::kGoldFbxPoolSize) << "made once, when the scene starts";
+  auto active = [startLine] {
+    int n = 0;
+    for (engine::Transform* child : startLine->children()) n += child->gameObject()->activeSelf();
+    return n;
+  };
+  // Three times as many laps as copies, all within one effect's life.
+  for (int i = 0; i < 3 * Rovanta::GameMgr::kGoldFbxPoolSize; ++i) {
+    hub.garage().PlayGoldFbx();
+    hub.world.Frame();
+  }
+  EXPECT_EQ(startLine->childCount(), pooled);
+  EXPECT_EQ(active(), Rovanta::GameMgr::kGoldFbxPoolSize);
   hub.world.RunFor(3.1f);
-  EXPECT_EQ(startLine->childCount(), 0);
+  EXPECT_EQ(active(), 0);
+  hub.garage().PlayGoldFbx();
+  EXPECT_EQ(active(), 1) << "a copy put away plays again";
 }
 
 TEST(Garage, SubscriptionsEndWithTheScene) {

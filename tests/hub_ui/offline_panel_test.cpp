@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "economy/data_mgr.h"
+#include "engine/audio/audio_system.h"
 #include "economy/event_mgr.h"
 #include "economy/gold_string_util.h"
 #include "engine/store/save_store.h"
@@ -13,6 +15,8 @@
 #include "hub_ui/popup_layout.h"
 #include "hub_ui/result_world.h"
 #include "hub_ui/ui_offline_ctrl.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 #include "services/sdk_mgr.h"
 
 using Rovanta::GoldStringUtil;
@@ -135,6 +139,17 @@ TEST(OfflinePanel, ANewSettlementIsPaidAgain) {
   ASSERT_TRUE(w.Tap("BtnAdDouble"));
   EXPECT_EQ(OfflineWorld::Gold(), "600");
   EXPECT_EQ(w.goldRose, 2);
+}
+
+TEST(OfflinePanel, TakingTheGoldJinglesAsItIsPaid) {
+  OfflineWorld w;
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kHubMusic);
+  w.Show("100");
+  engine::AudioSystem::Get().ClearHistory();
+  ASSERT_TRUE(w.Tap("BtnReceive"));
+  std::vector<std::string> heard;
+  for (const auto& r : engine::AudioSystem::Get().history()) heard.push_back(r.clip);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/CollectCoin", "Sounds/ButtonClick"}));
 }
 
 TEST(OfflinePanel, IsPlayerFriendly) {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "economy/gold_string_util.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/prefab.h"
 #include "engine/store/save_store.h"
 #include "engine/time/time.h"
 #include "hub_ui/result_world.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 using popuptest::ContractGame;
 using popuptest::RunWorld;
@@ -85,6 +88,29 @@ TEST(ResultPopup, OpensOnThePageOfItsType) {
     if (c.page == "RevivePage") {
       EXPECT_EQ(popuptest::TextOf(run.popup(), "RevivePage/TxtTimer"), "5");
     }
+  }
+}
+
+TEST(ResultPopup, AWinFanfaresALossStingsAndTheReturnPageIsQuiet) {
+  struct Case {
+    PopUpType type;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {{PopUpType::Win, {"Sounds/ScreenWin"}},
+                        {PopUpType::Fail, {"Sounds/ScreenFail"}},
+                        {PopUpType::Return, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    RunWorld run;
+    run.StartAt(2);
+    Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kPickupMusic);  // the mini-game's own
+    run.hub.world.Frame();
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    audio.ClearHistory();
+    run.driver().ShowResultUI(c.type);
+    std::vector<std::string> heard;
+    for (const auto& r : audio.history()) heard.push_back(r.clip);
+    EXPECT_EQ(heard, c.heard);
   }
 }
 

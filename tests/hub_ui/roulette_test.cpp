@@ -11,6 +11,7 @@
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
 #include "economy/gold_string_util.h"
+#include "engine/audio/audio_system.h"
 #include "engine/math/random.h"
 #include "engine/store/save_store.h"
 #include "engine/time/time.h"
@@ -19,6 +20,8 @@
 #include "hub_ui/popup_layout.h"
 #include "hub_ui/result_world.h"
 #include "hub_ui/roulette_ctrl.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 #include "services/sdk_mgr.h"
 
 using Rovanta::GoldStringUtil;
@@ -231,6 +234,25 @@ TEST(Roulette, EachSectorGrantsItsRewardWhenTheWheelStops) {
               sector < 2 ? "0" : GoldStringUtil::NumberStringMulti(income, seconds[sector]));
     EXPECT_EQ(w.goldRose, sector < 2 ? 0 : 1);
   }
+}
+
+TEST(Roulette, TheSpinStartsWithASelectSoundAndThePrizeRingsWhenItStops) {
+  RouletteWorld w;
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kHubMusic);
+  w.world.Frame();
+  engine::AudioSystem& audio = engine::AudioSystem::Get();
+  audio.ClearHistory();
+  auto heard = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : audio.history()) out.push_back(r.clip);
+    return out;
+  };
+  ASSERT_TRUE(w.TapSpin());
+  EXPECT_EQ(heard(), (std::vector<std::string>{"Sounds/ShowSelect", "Sounds/ButtonClick"}));
+  ASSERT_TRUE(w.RunUntilStopped());
+  w.world.Frame();
+  EXPECT_EQ(heard().back(), "Sounds/GachaReward");
+  EXPECT_EQ(heard().size(), 3u);
 }
 
 TEST(Roulette, BoostsFromTwoSpinsAddUp) {

@@ -1,19 +1,24 @@
 // The hub's music and sound players: the GameConfig clips by AudioType, the stored sound
-// setting applied at start and at once when the player changes it, and what the engine's audio
-// records as played.
+// setting applied at start and at once when the player changes it, each scene's own music, the
+// clips themselves, and what the engine's audio records as played.
 
 #include "services/audio_mgr.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/store/save_store.h"
+#include "minigames/common/start_countdown.h"
+#include "services/audio_clip_catalog.h"
+#include "services/sound_manager.h"
 #include "services_world.h"
 
 using Rovanta::AudioMgr;
@@ -104,6 +109,9 @@ TEST(AudioMgrSetting, IsStoredEvenWithoutAPlayerOrTheHubsDriver) {
   AudioMgr::SetIsAudio(false);
   EXPECT_FALSE(AudioMgr::GetIsAudio());
   EXPECT_FALSE(engine::SaveStore::Load<bool>("IsAudio", true));
+  EXPECT_TRUE(Audio().muted()) << "a scene without players is silenced all the same";
+  AudioMgr::SetIsAudio(true);
+  EXPECT_FALSE(Audio().muted());
 }
 
 TEST(AudioMgrClips, PlayMusicReplacesTheMusicAndPlaySoundOverlaps) {
@@ -141,4 +149,86 @@ TEST(AudioMgrClips, MissingPlayersAreMadeAndAnUnknownClipPlaysNothing) {
   audio->PlaySound(static_cast<AudioType>(7));
   EXPECT_TRUE(Audio().history().empty());
   EXPECT_TRUE(log.Contains("gameAudioList has no clip 7"));
+}
+
+TEST(AudioMgrScene, EachSceneStartsItsOwnMusicUnderItsSounds) {
+  using Rovanta::AudioClipCatalog;
+  const char* loops[] = {AudioClipCatalog::kHubMusic,      AudioClipCatalog::kLoadingMusic,
+                         AudioClipCatalog::kDriftMusic,    AudioClipCatalog::kPickupMusic,
+                         AudioClipCatalog::kBallRaceMusic, AudioClipCatalog::kWheelScaleMusic,
+                         AudioClipCatalog::kMatch3DMusic};
+  std::set<const engine::AudioClip*> clips;
+  for (const char* loop : loops) {
+    SCOPED_TRACE(loop);
+    ServicesWorld w;
+    AudioMgr* audio = AudioMgr::CreateForScene(loop);
+    w.world.Frame();
+    ASSERT_EQ(Audio().history().size(), 1u);
+    EXPECT_EQ(Played().front(), std::string("Music:") + loop + " loop");
+    EXPECT_FLOAT_EQ(Audio().history().front().volume, AudioMgr::kMusicVolume);
+    ASSERT_TRUE(Rovanta::SoundManager::Instance);
+    EXPECT_EQ(Rovanta::SoundManager::Instance->gameObject(), audio->soundPlayer->gameObject());
+    Rovanta::SoundManager::Play(Rovanta::GameSoundType::ScreenWin);
+    EXPECT_EQ(Played().back(), "Sound:Sounds/ScreenWin once");
+    clips.insert(audio->musicPlayer->clip());
+  }
+  EXPECT_EQ(clips.size(), std::size(loops)) << "every scene has a loop of its own";
+}
+
+TEST(AudioClips, EveryClipIsAudibleShortOrLoopingAndTheMusicMoves) {
+  using Rovanta::AudioClipCatalog;
+  const std::set<std::string> loops = {
+      AudioClipCatalog::kHubMusic,       AudioClipCatalog::kLoadingMusic,  AudioClipCatalog::kDriftMusic,
+      AudioClipCatalog::kPickupMusic,    AudioClipCatalog::kBallRaceMusic, AudioClipCatalog::kWheelScaleMusic,
+      AudioClipCatalog::kMatch3DMusic,   AudioClipCatalog::kEngineLoop,    AudioClipCatalog::kTyreSqueal};
+  ServicesWorld w;
+  for (const std::string& name : AudioClipCatalog::Names()) {
+    SCOPED_TRACE(name);
+    const engine::AudioClip* clip = AudioClipCatalog::Find(name);
+    ASSERT_NE(clip, nullptr);
+    const std::vector<int16_t>& s = clip->samples();
+    ASSERT_GT(s.size(), 100u);
+    int peak = 0, step = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+      if (i > 0) step = std::max(step, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_GT(peak, 3000) << "audible";
+    if (!loops.contains(name)) {
+      EXPECT_LT(clip->length(), 2.f) << "a short effect";
+      continue;
+    }
+    EXPECT_GT(clip->length(), name.starts_with("Sounds/") ? 0.4f : 4.f);
+    if (name.starts_with("Sounds/")) {
+      // A steady hum or squeal: going round from the last sample to the first is a step like
+      // any other (a partial that does not fit the clip a whole number of times would jump).
+      EXPECT_LE(std::abs(s.back() - s.front()), step) << "the loop point clicks";
+    } else {
+      // (The music's notes ring over the loop point into the start: ToneSynth's wrap.)
+      // Music is more than a drone: its loudness moves with the beat.
+      const size_t tenth = static_cast<size_t>(engine::AudioClip::kSampleRate / 10);
+      int quiet = 1 << 20, loud = 0;
+      for (size_t at = 0; at + tenth <= s.size(); at += tenth) {
+        int p = 0;
+        for (size_t i = at; i < at + tenth; ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
+        quiet = std::min(quiet, p);
+        loud = std::max(loud, p);
+      }
+      EXPECT_LT(quiet, loud * 0.9) << "a flat tone";
+    }
+  }
+}
+
+TEST(AudioClips, APlainEngineSourcePlaysTheCountdownsClipsByName) {
+  ServicesWorld w;
+  Rovanta::AudioClipCatalog::InstallProvider();
+  auto* speaker = w.world.Create("Panel")->AddComponent<engine::AudioSource>();
+  for (const char* clip : {StartCountdown::kTickClip, StartCountdown::kGoClip}) {
+    speaker->PlayOneShot(clip);
+    ASSERT_FALSE(Audio().history().empty()) << clip;
+    EXPECT_EQ(Audio().history().back().clip, clip);
+    EXPECT_EQ(engine::AudioClipLibrary::Find(clip), Rovanta::AudioClipCatalog::Find(clip)) << "one clip, made once";
+  }
+  EXPECT_STREQ(StartCountdown::kTickClip, Rovanta::AudioClipCatalog::kCountdownTick);
+  EXPECT_STREQ(StartCountdown::kGoClip, Rovanta::AudioClipCatalog::kCountdownGo);
 }

@@ -16,6 +16,11 @@ std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& Table() {
   return table;
 }
 
+AudioClipLibrary::Provider& TheProvider() {
+  static AudioClipLibrary::Provider provider;
+  return provider;
+}
+
 std::vector<int16_t> Music() {
   // Four bars at 125 beats per minute over C, G, Am, F: bass on the beats, a pentatonic lead on
   // the eighths, a soft pad and off-beat hats. 7.68 s, made to loop.
@@ -123,10 +128,16 @@ AudioClip* AudioClipLibrary::Find(std::string_view name) {
     std::vector<int16_t> samples = Make(name);
     if (!samples.empty()) return Register(std::string(name), std::move(samples));
   }
+  if (const Provider provider = TheProvider()) {
+    std::vector<int16_t> samples = provider(name);
+    if (!samples.empty()) return Register(std::string(name), std::move(samples));
+  }
   static std::set<std::string, std::less<>> reported;
   if (reported.insert(std::string(name)).second) LogWarning("no audio clip '{}'", name);
   return nullptr;
 }
+
+void AudioClipLibrary::SetProvider(Provider provider) { TheProvider() = std::move(provider); }
 
 AudioClip* AudioClipLibrary::Register(std::string name, std::vector<int16_t> samples) {
   auto clip = std::make_unique<AudioClip>(name, std::move(samples));

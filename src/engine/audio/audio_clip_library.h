@@ -4,6 +4,7 @@
 // "Synth/Coin", "Synth/Purchase", "Synth/Wrong", "Synth/Pop", "Synth/Crash", "Synth/Whoosh",
 // "Synth/Cheer", "Synth/Engine".
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class AudioClipLibrary {
   // Adds or replaces a clip.
   static AudioClip* Register(std::string name, std::vector<int16_t> samples);
   static std::vector<std::string> StandardNames();
+  // Makes the samples of a name neither registered nor one of the engine's own (the game's clips:
+  // any source can then play them by name); empty samples: no such clip. One provider a process.
+  using Provider = std::function<std::vector<int16_t>(std::string_view name)>;
+  static void SetProvider(Provider provider);
   // Frees every clip's mixer copy (the device is closing).
   static void ReleaseChunks();
 };

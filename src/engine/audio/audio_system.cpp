@@ -58,7 +58,7 @@ void AudioSystem::Adopt(Opened opened) {
   for (Voice& v : voices_) {
     v.channel = -1;
     // A loop (the music) joins in; a one-shot that started silently stays silent.
-    if (v.loop) StartChannel(v);
+    if (v.loop && !muted_) StartChannel(v);
   }
 }
 
@@ -128,14 +128,45 @@ uint64_t AudioSystem::Play(AudioClip& clip, float volume, bool loop, bool oneSho
   v.id = nextId_++;
   v.clip = &clip;
   v.loop = loop;
+  v.oneShot = oneShot;
   v.volume = volume;
+  v.source = source;
   v.start = Now();
+  // Muted: a one-shot is over before it began (its id never plays); a loop waits for the unmute.
+  if (muted_ && !loop) return v.id;
   if (paused_) v.pausedAt = v.start;
-  if (open_) StartChannel(v);
+  if (open_ && !muted_) StartChannel(v);
+  if (!muted_) Record(v);
   voices_.push_back(v);
-  history_.push_back({clip.name(), source, volume, loop, oneShot, v.start});
-  while (history_.size() > kHistory) history_.pop_front();
   return v.id;
+}
+
+void AudioSystem::Record(const Voice& v) {
+  history_.push_back({v.clip->name(), v.source, v.volume, v.loop, v.oneShot, v.start});
+  while (history_.size() > kHistory) history_.pop_front();
+}
+
+void AudioSystem::SetMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  const mixer::Api* mix = open_ ? mixer::Loaded() : nullptr;
+  if (muted) {
+    for (Voice& v : voices_) {
+      if (mix && v.channel >= 0 && mix->Playing(v.channel) && mix->GetChunk(v.channel) == v.chunk) {
+        mix->HaltChannel(v.channel);
+      }
+      v.channel = -1;
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop; });
+    return;
+  }
+  const double now = Now();
+  for (Voice& v : voices_) {
+    v.start = now;
+    v.pausedAt = paused_ ? now : -1.0;
+    if (mix) StartChannel(v);
+    Record(v);
+  }
 }
 
 void AudioSystem::Stop(uint64_t id) {

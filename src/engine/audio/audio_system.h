@@ -3,6 +3,11 @@
 // followed by their clip length when it is not (headless runs, no sound card), so the game
 // behaves the same and stays silent. Every play is recorded, so tests can see what sounded.
 // Looping voices started before the device opens are heard from when it opens.
+//
+// Muting (the player's sound switch) silences every voice at once: one-shots end, loops fall
+// silent but are kept, and while muted a one-shot plays nothing and a new loop waits. Unmuting
+// brings the loops back from their start. The record holds what became audible: a loop is
+// recorded when it sounds, so one started while muted is recorded at the unmute.
 
 #include <cstdint>
 #include <deque>
@@ -57,6 +62,8 @@ class AudioSystem : public EngineSystem {
   // The app went to the background (true) or came back: every voice holds or goes on.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
+  void SetMuted(bool muted);
+  bool muted() const { return muted_; }
 
   // The most recent plays, oldest first (at most kHistory).
   const std::deque<PlayRecord>& history() const { return history_; }
@@ -73,6 +80,8 @@ class AudioSystem : public EngineSystem {
     double start = 0.0;  // unscaled time (silent playback)
     double pausedAt = -1.0;
     bool loop = false;
+    bool oneShot = false;
+    std::string source;
   };
   struct Opened {
     bool ok = false;
@@ -83,6 +92,7 @@ class AudioSystem : public EngineSystem {
   void Adopt(Opened opened);
   // Puts the voice on a mixer channel at its volume.
   void StartChannel(Voice& v);
+  void Record(const Voice& v);
   Voice* FindVoice(uint64_t id);
   const Voice* FindVoice(uint64_t id) const;
   double Now() const;
@@ -94,6 +104,7 @@ class AudioSystem : public EngineSystem {
   bool open_ = false;
   bool ownsAudio_ = false;
   bool paused_ = false;
+  bool muted_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Small synthesiser for the game's sounds: notes of simple waveforms with attack/decay
 // envelopes, noise bursts and pitch slides, mixed into mono 16-bit PCM at 44.1 kHz.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,10 @@ class ToneSynth {
   enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
   explicit ToneSynth(float seconds);
+
+  // For a loop: what sounds past the end is mixed in at the start, so a note ringing over the
+  // loop point carries on when the clip starts again instead of being cut (no click).
+  void SetWrap(bool wrap) { wrap_ = wrap; }
 
   // A note from `start` for `duration` seconds at `frequency` Hz sliding to `endFrequency`
   // (same when 0), peak `volume`, with linear attack and exponential-ish decay.
@@ -26,7 +31,11 @@ class ToneSynth {
 
  private:
   std::vector<float> mix_;
+  // The sample at `index`, wrapped or nullptr past the end.
+  float* At(size_t index);
+
   uint32_t noise_ = 0x12345u;
+  bool wrap_ = false;
 };
 
 }  // namespace engine

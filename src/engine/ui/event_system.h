@@ -7,6 +7,7 @@
 // Pointers: the mouse is pointer -1; on a touch screen each touch is the pointer of its fingerId.
 // Where the mouse stands in for touch 0, pointer 0 is the mouse while that touch lasts.
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -36,6 +37,10 @@ class EventSystem : public EngineSystem {
   GameObject* pointerOverObject(int pointerId) const;
   // The element a pointer's press went to while it is held, or nullptr.
   GameObject* pressedObject(int pointerId) const;
+
+  // Called with the button after the listeners of every click of an interactable button (the
+  // game's click sound). One hook per engine; a scene sets it, the next scene's replaces it.
+  std::function<void(GameObject& button)> onButtonClick;
 
   GameObject* currentSelectedGameObject() const { return selected_; }
   void SetSelectedGameObject(GameObject* object) { selected_ = object; }

@@ -1,6 +1,8 @@
 #pragma once
 // The 3-2-1-"GO!" countdown that opens the drift race, the ball race and the pick-up run. It
 // lives on the panel and plays once per scene; the mini-game's start action runs at "GO!" + 1 s.
+// Each number ticks and "GO!" lands with a sound, through an audio source on its own object
+// (the game's clips by name; the player's sound switch mutes them with everything else).
 
 #include <functional>
 
@@ -11,6 +13,8 @@ class StartCountdown : public engine::Component {
  public:
   // Seconds from the first "3" to the start action.
   static constexpr float kLength = 4.f;
+  static constexpr const char* kTickClip = "Sounds/CountdownTick";
+  static constexpr const char* kGoClip = "Sounds/CountdownGo";
 
   engine::Ref<engine::Text> countdownText;
 

@@ -18,6 +18,8 @@
 #include "minigames/match3d/prefab_manager.h"
 #include "minigames/match3d/table_builder.h"
 #include "minigames/match3d/ui_match3d.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace Match3D {
 
@@ -75,6 +77,7 @@ void Match3DScene::Build(engine::SceneBuild& build) {
     minigames::LevelLoadFailure::Leave(error);
     return;
   }
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kMatch3DMusic);
   auto table = std::make_shared<TableBuilder::Parts>(TableBuilder::Build());
   build.Step([table, levels = std::move(*levels)]() mutable { BuildGame(*table, std::move(levels)); });
 }

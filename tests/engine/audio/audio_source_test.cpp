@@ -12,6 +12,7 @@
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/tone_synth.h"
 #include "engine/testing/test_world.h"
 #include "engine/time/time.h"
 
@@ -159,4 +160,69 @@ TEST(AudioClipLibrary, StandardClipsAreAudibleAndShort) {
   }
   EXPECT_NEAR(AudioClipLibrary::Find("Synth/Music")->length(), 7.68f, 0.01f);
   EXPECT_EQ(AudioClipLibrary::Find("Synth/Nope"), nullptr);
+}
+
+TEST(AudioSystem, MutingSilencesEveryVoiceAtOnceAndUnmutingBringsTheLoopsBack) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (bool device : {false, true}) {
+    SCOPED_TRACE(device ? "with a device" : "silent");
+    engine::TestWorld world;
+    AudioSystem& audio = AudioSystem::Get();
+    if (device) {
+      ASSERT_TRUE(audio.OpenDevice());
+    }
+    auto* music = world.Create("Music")->AddComponent<AudioSource>();
+    music->loop = true;
+    music->SetClip(Tone("Test/Loop", 1.f));
+    music->Play();
+    auto* sfx = world.Create("Sfx")->AddComponent<AudioSource>();
+    sfx->PlayOneShot(Tone("Test/Long", 2.f));
+    ASSERT_EQ(audio.activeVoices(), 2);
+
+    audio.SetMuted(true);
+    EXPECT_EQ(audio.activeVoices(), 1) << "the one-shot is over, the loop waits";
+    EXPECT_EQ(audio.channelsPlaying(), 0) << "nothing reaches the mixer";
+    // While muted: one-shots play nothing and leave no record; a new loop waits unrecorded.
+    sfx->PlayOneShot("Test/Long");
+    auto* engineHum = world.Create("Engine")->AddComponent<AudioSource>();
+    engineHum->loop = true;
+    engineHum->SetClip("Test/Loop");
+    engineHum->Play();
+    world.RunFor(0.5f);
+    EXPECT_EQ(audio.history().size(), 2u);
+    EXPECT_EQ(audio.channelsPlaying(), 0);
+
+    audio.SetMuted(false);
+    ASSERT_EQ(audio.history().size(), 4u) << "both loops sound again";
+    EXPECT_EQ(audio.history()[2].source, "Music");
+    EXPECT_EQ(audio.history()[3].source, "Engine");
+    EXPECT_TRUE(audio.history()[3].loop);
+    if (device) {
+      EXPECT_EQ(audio.channelsPlaying(), 2);
+    }
+    sfx->PlayOneShot("Test/Long");
+    EXPECT_EQ(audio.activeVoices(), 3);
+    audio.CloseDevice();
+  }
+}
+
+TEST(ToneSynth, AWrappedLoopCarriesItsRingingNotesRoundToTheStart) {
+  // A note that starts near the end: cut off there without wrapping, continued at the start of
+  // the clip with it, so the loop point has no jump.
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+    engine::ToneSynth s(0.5f);
+    s.SetWrap(wrap);
+    s.Note(0.45f, 0.2f, 440.f, 0.5f, engine::ToneSynth::Wave::Sine);
+    const std::vector<int16_t> out = s.Finish();
+    int startPeak = 0;
+    for (size_t i = 0; i < out.size() / 10; ++i) startPeak = std::max(startPeak, std::abs(static_cast<int>(out[i])));
+    if (wrap) {
+      EXPECT_GT(startPeak, 3000) << "the tail sounds at the start";
+      // The last sample and the first continue one sine: they differ by at most one step of it.
+      EXPECT_LT(std::abs(out.back() - out.front()), 2000);
+    } else {
+      EXPECT_EQ(startPeak, 0);
+    }
+  }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -50,6 +51,23 @@ TEST(Button, RemoveAllListenersThenAddListenerReplacesTheHandlers) {
   ui.Tap({300, 300});
   EXPECT_EQ(calls, (std::vector<std::string>{"old", "old2", "new"}));
   EXPECT_EQ(btn->onClick.listenerCount(), 1);
+}
+
+TEST(Button, EveryClickReachesTheEventSystemsHookAfterTheListeners) {
+  UiScene ui;
+  std::vector<std::string> calls;
+  Button* a = ui.ButtonAt("A", {300, 300}, {200, 200}, nullptr);
+  Button* b = ui.ButtonAt("B", {700, 300}, {200, 200}, nullptr);
+  a->onClick.AddListener([&] { calls.push_back("listener"); });
+  b->SetInteractable(false);
+  engine::EventSystem::current()->onButtonClick = [&](engine::GameObject& button) {
+    calls.push_back("hook " + button.name());
+  };
+  ui.Tap({300, 300});
+  ui.Tap({700, 300});  // not interactable: no click, no hook
+  b->SetInteractable(true);
+  ui.Tap({700, 300});
+  EXPECT_EQ(calls, (std::vector<std::string>{"listener", "hook A", "hook B"}));
 }
 
 TEST(Button, IsPressedWhileHeldAndDisablingReleasesIt) {

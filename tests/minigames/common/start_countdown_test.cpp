@@ -1,8 +1,10 @@
-// The shared 3-2-1-"GO!" countdown of the mini-game panels.
+// The shared 3-2-1-"GO!" countdown of the mini-game panels, seen and heard.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clip_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
@@ -54,4 +56,23 @@ TEST(StartCountdown, EndsQuietlyWithItsPanel) {
   engine::Destroy(panel);
   world.RunFor(5.f);
   EXPECT_EQ(started, 0);
+}
+
+TEST(StartCountdown, EachNumberTicksAndGoLandsWithItsOwnSound) {
+  engine::TestWorld world;
+  // The game's catalogue makes these clips; here a stand-in makes a short blip for each name.
+  engine::AudioClipLibrary::SetProvider([](std::string_view name) {
+    return name.starts_with("Sounds/Countdown") ? std::vector<int16_t>(4410, 1000) : std::vector<int16_t>{};
+  });
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = panel->AddComponent<engine::Text>();
+  countdown->Play(nullptr);
+  world.RunFor(4.5f);
+  engine::AudioClipLibrary::SetProvider(nullptr);
+  std::vector<std::string> played;
+  for (const auto& r : engine::AudioSystem::Get().history()) played.push_back(r.source + ":" + r.clip);
+  EXPECT_THAT(played, ::testing::ElementsAre("Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownTick",
+                                             "Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownGo"));
 }
