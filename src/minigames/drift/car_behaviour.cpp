@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "minigames/drift/car_controller.h"
-#include "minigames/drift/drift_sound.h"
+#include "services/audio_clip_catalog.h"
 #include "minigames/drift/game_manager.h"
 #include "minigames/drift/world_manager.h"
 
@@ -74,7 +75,7 @@ void CarBehaviour::UpdateSmoke() {
       Show(smoke, false);
     }
     if (GameObject* boost = m_GoEffectAddSpeed; boost && boost->activeSelf()) boost->SetActive(false);
-    squealing_ = false;
+    UpdateSound(false, false);
     return;
   }
   if (!car || !car->follower()) return;
@@ -90,8 +91,30 @@ void CarBehaviour::UpdateSmoke() {
   Show(SmokeRightSmall, !drifting);
   Show(SmokeLeft, drifting);
   Show(SmokeRight, drifting);
-  if (drifting && !squealing_) DriftSound::Play(DriftSound::Event::Squeal);
-  squealing_ = drifting;
+  UpdateSound(true, drifting);
+}
+
+void CarBehaviour::UpdateSound(bool running, bool drifting) {
+  const CarController* car = _carController;
+  if (!car || !car->IsDriftCar()) return;
+  const auto loop = [this](engine::Ref<engine::AudioSource>& source, const char* name, const char* clip,
+                           float volume) {
+    if (source) return source.get();
+    GameObject* o = GameObject::Create(name, transform());
+    auto* player = o->AddComponent<engine::AudioSource>();
+    player->loop = true;
+    player->volume = volume;
+    player->SetClip(clip);
+    source = player;
+    return player;
+  };
+  const auto set = [](engine::AudioSource* source, bool on) {
+    if (on && !source->isPlaying()) source->Play();
+    if (!on && source->isPlaying()) source->Stop();
+  };
+  if (!running && !engineHum_ && !squeal_) return;
+  set(loop(engineHum_, "EngineHum", Rovanta::AudioClipCatalog::kEngineLoop, 0.35f), running);
+  set(loop(squeal_, "Squeal", Rovanta::AudioClipCatalog::kTyreSqueal, 0.6f), running && drifting);
 }
 
 void CarBehaviour::UpdateSkidmarks() {

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class ParticleSystem;
 }  // namespace engine
@@ -31,5 +32,8 @@ class CarBehaviour : public engine::Component {
  private:
   void UpdateSmoke();
   void UpdateSkidmarks();
-  bool squealing_ = false;
+  // The player's car hums while racing and its tyres squeal while it drifts (looping sources).
+  void UpdateSound(bool running, bool drifting);
+  engine::Ref<engine::AudioSource> engineHum_;
+  engine::Ref<engine::AudioSource> squeal_;
 };

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -22,7 +21,8 @@
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
 #include "minigames/drift/world_manager.h"
-#include "services/sound_manager.h"
+#include "services/audio_clip_catalog.h"
+#include "services/audio_mgr.h"
 
 namespace gameDirft {
 
@@ -54,9 +54,8 @@ void BuildGame(const std::vector<RoadSpec>& roads, engine::Ref<FollowCameraCrl> 
   // Made first: the pointer-over-UI flag must be fresh before anything reads a tap.
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   GameObject::Create("InputManager")->AddComponent<InputManager>();
-  GameObject* sounds = GameObject::Create("SoundManager");
-  sounds->AddComponent<engine::AudioSource>();
-  sounds->AddComponent<Rovanta::SoundManager>();
+  // The race's music loop and the scene's sound entry.
+  Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kDriftMusic);
 
   DriftLook::RegisterTemplates();
   engine::Canvas* canvas = engine::Canvas::CreateRoot("DirftRaceCanvas");

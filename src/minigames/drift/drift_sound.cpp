@@ -1,19 +1,18 @@
 #include "minigames/drift/drift_sound.h"
 
+#include "services/audio_clip_catalog.h"
 #include "services/sound_manager.h"
 
 void DriftSound::Play(Event event) {
-  Rovanta::SoundManager* sounds = Rovanta::SoundManager::Instance;
-  if (!sounds) return;
   using Rovanta::GameSoundType;
+  using Rovanta::SoundManager;
   switch (event) {
-    case Event::CountdownTick: sounds->PlaySoundByType(GameSoundType::ButtonClick, 0.8f); break;
-    case Event::Go: sounds->PlaySoundByType(GameSoundType::Cheer, 1.f); break;
-    case Event::Squeal: sounds->PlaySoundByType(GameSoundType::ShowSelect, 0.5f); break;
-    case Event::Crash: sounds->PlaySoundByType(GameSoundType::CarCrash, 1.f); break;
-    case Event::Boost: sounds->PlaySoundByType(GameSoundType::CatchCoin, 0.9f); break;
-    case Event::Shove: sounds->PlaySoundByType(GameSoundType::EnemyCarBlow, 0.7f); break;
-    case Event::Win: sounds->PlaySoundByType(GameSoundType::ScreenWin, 1.f); break;
-    case Event::Loss: sounds->PlaySoundByType(GameSoundType::ScreenFail, 1.f); break;
+    case Event::Crash: SoundManager::Play(GameSoundType::CarCrash); break;
+    case Event::Boost: SoundManager::Play(GameSoundType::CatchCoin, 0.9f); break;
+    case Event::Shove:
+      if (SoundManager* sounds = SoundManager::Instance) sounds->PlayClip(Rovanta::AudioClipCatalog::kHorn, 0.6f);
+      break;
+    case Event::Win: SoundManager::Play(GameSoundType::ScreenWin); break;
+    case Event::Loss: SoundManager::Play(GameSoundType::ScreenFail); break;
   }
 }

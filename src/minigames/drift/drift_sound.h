@@ -1,9 +1,10 @@
 #pragma once
-// The drift race's sounds by event, played through the mini-game scenes' sound entry when the
-// scene has one (and the stored sound setting is on); silent otherwise.
+// The drift race's sounds by event, played through the scene's sound entry (silent while the
+// player's sound switch is off, or in a scene without one). The countdown's tick and "GO!" are
+// the shared countdown's own.
 
 class DriftSound {
  public:
-  enum class Event { CountdownTick, Go, Squeal, Crash, Boost, Shove, Win, Loss };
+  enum class Event { Crash, Boost, Shove, Win, Loss };
   static void Play(Event event);
 };

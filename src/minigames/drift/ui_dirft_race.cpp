@@ -117,10 +117,6 @@ void UIDirftRace::ButtonGameStart() {
     if (GameManager* game = GameManager::m_Instance) game->m_gameState = GameState::RunGame;
     SetActive(m_TopAnchor, true);
   });
-  for (int second = 0; second < 3; ++second) {
-    DelayActoin(static_cast<float>(second), [] { DriftSound::Play(DriftSound::Event::CountdownTick); });
-  }
-  DelayActoin(3.f, [] { DriftSound::Play(DriftSound::Event::Go); });
 }
 
 void UIDirftRace::ButtonReturnMain() {
