@@ -14,6 +14,8 @@
 #include "minigames/drift/drift_input_manager.h"
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
+#include "minigames/drift/drift_look.h"
+#include "minigames/drift/world_manager.h"
 
 namespace {
 using engine::Vector3;
@@ -74,6 +76,10 @@ void CarController::CheckFallOut() {
   // Only the player's car (a follower that is off) can lose the race by falling. The loss is
   // reported once per car: a car lying below the road would otherwise end the race again in
   // every frame, opening one result popup, or queueing one fresh road, per frame.
+  if (fellOut_ && !splashed_ && transform()->position().y < gameDirft::DriftLook::kWaterLevel) {
+    splashed_ = true;
+    if (WorldManager* world = WorldManager::m_Instance) world->Splash(transform()->position());
+  }
   if (fellOut_ || !IsDriftCar() || transform()->position().y >= kFallHeight) return;
   fellOut_ = true;
   if (RaceManager* race = RaceManager::m_Instance) race->OnDisableControlForPlayers.Invoke();

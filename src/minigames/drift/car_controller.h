@@ -71,4 +71,5 @@ class CarController : public BaseController {
   float distanceToTheGround_ = 0.f;
   engine::Ref<engine::GameObject> groundGameObject_;
   bool fellOut_ = false;
+  bool splashed_ = false;
 };

@@ -66,6 +66,7 @@ void BuildGame(const std::vector<RoadSpec>& roads, engine::Ref<FollowCameraCrl> 
   for (size_t i = 0; i < roads.size(); ++i) world.roads.push_back(DriftLook::RoadPrefab(roads[i], static_cast<int>(i)));
   world.finishLineParticle = DriftLook::FinishEffect();
   world.effectAddSpeed = DriftLook::BoostEffect();
+  world.splash = DriftLook::Splash();
   auto* worldManager = GameObject::Create("WorldManager")->AddComponent<WorldManager>(std::move(world));
 
   RaceManagerDef race;

@@ -666,6 +666,26 @@ engine::Prefab DriftLook::FinishEffect() {
   return prefab;
 }
 
+engine::Prefab DriftLook::Splash() {
+  engine::Prefab prefab;
+  prefab.name = "Splash";
+  prefab.build = [](GameObject& root) {
+    auto* water = root.AddComponent<engine::ParticleSystem>();
+    water->duration = 2.f;
+    water->bursts = {{0.f, 60}};
+    water->startSpeed = {5.f, 11.f};
+    water->startLifetime = {0.6f, 1.1f};
+    water->startSize = {0.5f, 1.1f};
+    water->gravity = 18.f;
+    water->coneAngle = 30.f;
+    water->radius = 1.2f;
+    water->startColor = Vector4(0.92f, 0.97f, 1.f, 0.95f);
+    water->endColor = Vector4(0.8f, 0.92f, 1.f, 0.f);
+    water->useUnscaledTime = true;
+  };
+  return prefab;
+}
+
 engine::Prefab DriftLook::BoostEffect() {
   engine::Prefab prefab;
   prefab.name = "EffectAddSpeed";

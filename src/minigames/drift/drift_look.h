@@ -26,7 +26,7 @@ class DriftLook {
   static constexpr float kCarDrag = 3.f;
   // Top of the deck (the road surface) and how far its sides reach down.
   static constexpr float kDeckDepth = 1.6f;
-  static constexpr float kWaterLevel = -7.f;
+  static constexpr float kWaterLevel = -4.f;
 
   static const DriftTheme& Theme(int index);
 
@@ -39,6 +39,7 @@ class DriftLook {
   static void RegisterTemplates();
   static engine::Prefab FinishEffect();
   static engine::Prefab BoostEffect();
+  static engine::Prefab Splash();
 };
 
 }  // namespace gameDirft

@@ -1,5 +1,7 @@
 #include "minigames/drift/follow_camera_crl.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/time/time.h"
@@ -41,8 +43,9 @@ void FollowCameraCrl::LateUpdate() {
     offset = transform()->position() - target->position();
     hasOffset_ = true;
   }
-  transform()->SetPosition(
-      engine::Lerp(transform()->position(), target->position() + offset, kFollowLerp));
+  engine::Vector3 followed = target->position();
+  followed.y = std::max(followed.y, kLowestFollow);
+  transform()->SetPosition(engine::Lerp(transform()->position(), followed + offset, kFollowLerp));
   if (isOverFar && offset != endOffset) {
     offset = engine::Lerp(offset, endOffset, engine::Time::deltaTime());
   }

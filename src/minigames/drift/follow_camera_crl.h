@@ -13,6 +13,9 @@ class FollowCameraCrl : public engine::Component {
  public:
   // The lerp factor that makes the follow a snap.
   static constexpr float kFollowLerp = 100.f;
+  // A car falling off the road is followed down only this far, so the camera never sinks
+  // under the water with it.
+  static constexpr float kLowestFollow = -2.f;
 
   engine::Ref<engine::Transform> targetTrm;
   engine::Vector3 offset{0.f};

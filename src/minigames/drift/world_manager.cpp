@@ -8,13 +8,15 @@
 #include "engine/math/random.h"
 #include "minigames/drift/custom_method.h"
 #include "minigames/drift/data_manager.h"
+#include "minigames/drift/drift_look.h"
 #include "minigames/drift/road_item.h"
 
 WorldManager::WorldManager(WorldManagerDef def)
     : RoldParent(def.roadParent),
       m_roadItemsCur(std::move(def.roads)),
       finishLineParticlePrefab(std::move(def.finishLineParticle)),
-      m_goEffectAddSpeed(std::move(def.effectAddSpeed)) {}
+      m_goEffectAddSpeed(std::move(def.effectAddSpeed)),
+      splashPrefab(std::move(def.splash)) {}
 
 void WorldManager::Awake() { m_Instance = this; }
 
@@ -45,6 +47,13 @@ engine::GameObject* WorldManager::GetFinishLineParticleObj() const {
 
 engine::GameObject* WorldManager::GetEffectAddSpeed() const {
   return m_goEffectAddSpeed ? engine::Instantiate(m_goEffectAddSpeed) : nullptr;
+}
+
+void WorldManager::Splash(const engine::Vector3& at) const {
+  if (!splashPrefab) return;
+  engine::GameObject* splash = engine::Instantiate(splashPrefab, RoldParent);
+  // Under the road's last piece the car was over; it belongs to the road and goes with it.
+  splash->transform()->SetPosition(engine::Vector3(at.x, gameDirft::DriftLook::kWaterLevel, at.z));
 }
 
 const gameDirft::LevelItem* WorldManager::CurrentLevel() const {

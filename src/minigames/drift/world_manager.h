@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,7 @@ struct WorldManagerDef {
   std::vector<engine::Prefab> roads;  // one per level 1 to 11
   engine::Prefab finishLineParticle;
   engine::Prefab effectAddSpeed;
+  engine::Prefab splash;  // a car hitting the water
 };
 
 class WorldManager : public engine::Component {
@@ -41,6 +43,7 @@ class WorldManager : public engine::Component {
   engine::Ref<gameDirft::RoadItem> m_roadItem;
   engine::Prefab finishLineParticlePrefab;
   engine::Prefab m_goEffectAddSpeed;
+  engine::Prefab splashPrefab;
 
   // The road index (0-based) a level plays on; a draw for level 12 and above.
   static int RoadIndexFor(int level);
@@ -48,6 +51,8 @@ class WorldManager : public engine::Component {
   void UpdateRoadInCurLevel();
   engine::GameObject* GetFinishLineParticleObj() const;
   engine::GameObject* GetEffectAddSpeed() const;
+  // A splash on the water under `at`, where a car left the road; it goes by itself.
+  void Splash(const engine::Vector3& at) const;
   // The current road's level data, or nullptr before the first road.
   const gameDirft::LevelItem* CurrentLevel() const;
   // The index of the road made last, -1 before the first.
