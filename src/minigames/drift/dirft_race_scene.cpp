@@ -50,7 +50,7 @@ FollowCameraCrl* BuildView() {
   return follow;
 }
 
-void BuildGame(const std::vector<RoadSpec>& roads, engine::Ref<FollowCameraCrl> follow) {
+void BuildGame(const std::vector<RoadPlan>& roads, engine::Ref<FollowCameraCrl> follow) {
   // Made first: the pointer-over-UI flag must be fresh before anything reads a tap.
   GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   GameObject::Create("InputManager")->AddComponent<InputManager>();
@@ -90,7 +90,7 @@ void BuildGame(const std::vector<RoadSpec>& roads, engine::Ref<FollowCameraCrl> 
 void DirftRaceScene::Build(engine::SceneBuild& build) {
   FollowCameraCrl* follow = BuildView();
   std::string error;
-  std::optional<std::vector<RoadSpec>> roads = DriftRoads::Load(&error);
+  std::optional<std::vector<RoadPlan>> roads = DriftRoads::Load(&error);
   if (!roads) {
     minigames::LevelLoadFailure::Leave(error);
     return;

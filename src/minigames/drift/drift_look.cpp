@@ -211,31 +211,31 @@ struct RoadMeshes {
   std::vector<Vector3> collisionLine;
 };
 
-RoadMeshes MakeMeshes(const RoadSpec& spec, const RoadGeometry& geometry, int index) {
+RoadMeshes MakeMeshes(const RoadPlan& plan, const RoadGeometry& geometry, int index) {
   RoadMeshes out;
-  const DriftTheme& theme = DriftLook::Theme(spec.theme);
+  const DriftTheme& theme = DriftLook::Theme(plan.theme);
   const std::vector<Vector3> line = engine::RoadMeshBuilder::Resample(geometry.centre(), false, 0.5f);
   engine::RoadStyle style;
-  style.width = spec.width;
+  style.width = plan.width;
   style.kerbWidth = kKerbWidth;
   style.asphalt = theme.asphalt;
   style.lift = 0.02f;
   out.surface = engine::RoadMeshBuilder::Build(line, false, style);
-  const float half = spec.width * 0.5f + kKerbWidth;
+  const float half = plan.width * 0.5f + kKerbWidth;
   const std::vector<Vector3> coarse = engine::RoadMeshBuilder::Resample(geometry.centre(), false, 1.f);
   out.deck = Deck(coarse, half, theme);
   out.collisionLine = coarse;
 
   auto props = std::make_shared<engine::Mesh>();
-  for (const RoadCorner& corner : geometry.corners()) AddChevrons(*props, corner, spec.width);
+  for (const RoadCorner& corner : geometry.corners()) AddChevrons(*props, corner, plan.width);
   // Gantries over the start and the finish.
   const Vector3 startFwd = engine::Euler(0.f, geometry.startYaw(), 0.f) * Vector3(0, 0, 1);
   TrackProps::AddGantry(*props, TrackProps::FrameAlong(geometry.start(), glm::cross(Vector3(0, 1, 0), startFwd)),
-                        spec.width + 2.f);
+                        plan.width + 2.f);
   const Vector3 finish = geometry.checkpoints().back();
   const Vector3 finishFwd = engine::Euler(0.f, geometry.checkpointYaws().back(), 0.f) * Vector3(0, 0, 1);
   TrackProps::AddGantry(*props, TrackProps::FrameAlong(finish, glm::cross(Vector3(0, 1, 0), finishFwd)),
-                        spec.width + 2.f);
+                        plan.width + 2.f);
   // Piers under the deck every so often, down into the water.
   for (size_t i = 0; i < coarse.size(); i += 14) {
     AddPost(*props, coarse[i] + Vector3(0, DriftLook::kWaterLevel - 0.5f, 0), -DriftLook::kWaterLevel - DriftLook::kDeckDepth + 1.f,
@@ -276,8 +276,8 @@ RoadMeshes MakeMeshes(const RoadSpec& spec, const RoadGeometry& geometry, int in
   }
   water->MarkChanged();
   out.water = water;
-  out.startLine = engine::RoadMeshBuilder::StartLine(geometry.start(), startFwd, spec.width, 8, 2, 0.04f);
-  out.finishLine = engine::RoadMeshBuilder::StartLine(finish, finishFwd, spec.width, 10, 3, 0.04f);
+  out.startLine = engine::RoadMeshBuilder::StartLine(geometry.start(), startFwd, plan.width, 8, 2, 0.04f);
+  out.finishLine = engine::RoadMeshBuilder::StartLine(finish, finishFwd, plan.width, 10, 3, 0.04f);
   return out;
 }
 
@@ -387,10 +387,10 @@ void AddThing(const RoadThing& thing, const RoadGeometry& geometry, engine::Tran
   }
 }
 
-void BuildRoad(GameObject& root, const RoadSpec& spec, int index, const std::shared_ptr<const RoadGeometry>& geometry,
+void BuildRoad(GameObject& root, const RoadPlan& plan, int index, const std::shared_ptr<const RoadGeometry>& geometry,
                const std::shared_ptr<RoadMeshes>& meshes) {
   engine::Transform* t = root.transform();
-  const float half = spec.width * 0.5f + kKerbWidth;
+  const float half = plan.width * 0.5f + kKerbWidth;
   Part("Water", meshes->water, t);
   Part("Deck", meshes->deck, t);
   Part("Surface", meshes->surface, t);
@@ -402,7 +402,7 @@ void BuildRoad(GameObject& root, const RoadSpec& spec, int index, const std::sha
   GroundBoxes(*ground, meshes->collisionLine, half);
 
   auto* road = root.AddComponent<RoadItem>();
-  const Vector3 across(spec.width + 2.f * kKerbWidth + 2.f, kTriggerHeight, 1.2f);
+  const Vector3 across(plan.width + 2.f * kKerbWidth + 2.f, kTriggerHeight, 1.2f);
   for (size_t i = 0; i < geometry->checkpoints().size(); ++i) {
     road->Checkpoints.push_back(Trigger("Checkpoint" + std::to_string(i), t, geometry->checkpoints()[i],
                                         geometry->checkpointYaws()[i], across, BaseController::kCheckpointTag));
@@ -421,7 +421,7 @@ void BuildRoad(GameObject& root, const RoadSpec& spec, int index, const std::sha
     const Vector3 fwd = engine::Euler(0.f, first.yawIn, 0.f) * Vector3(0, 0, 1);
     Trigger("Tips", t, first.trigger + fwd * kTipAfterTrigger, first.yawIn, across)->AddComponent<TipsTrigger>();
   }
-  for (size_t i = 0; i < spec.things.size(); ++i) AddThing(spec.things[i], *geometry, t, static_cast<int>(i));
+  for (size_t i = 0; i < plan.things.size(); ++i) AddThing(plan.things[i], *geometry, t, static_cast<int>(i));
 
   GameObject* waypoints = GameObject::Create("Waypoints", t);
   auto* line = root.AddComponent<RoadWaypoints>();
@@ -434,9 +434,9 @@ void BuildRoad(GameObject& root, const RoadSpec& spec, int index, const std::sha
 
   GameObject* level = GameObject::Create("Level", t);
   auto* item = level->AddComponent<LevelItem>();
-  item->m_AICount = spec.rivals;
-  for (size_t i = 0; i < spec.slots.size(); ++i) {
-    const RoadSlot& slot = spec.slots[i];
+  item->m_AICount = plan.rivals;
+  for (size_t i = 0; i < plan.slots.size(); ++i) {
+    const RoadSlot& slot = plan.slots[i];
     GameObject* s = GameObject::Create("Slot" + std::to_string(i), level->transform());
     s->transform()->SetPosition(geometry->SlotPosition(slot) + Vector3(0.f, 0.05f, 0.f));
     s->transform()->SetRotation(engine::Euler(0.f, geometry->startYaw(), 0.f));
@@ -571,8 +571,8 @@ const DriftTheme& DriftLook::Theme(int index) {
   return kThemes[((index % count) + count) % count];
 }
 
-engine::Prefab DriftLook::RoadPrefab(const RoadSpec& spec, int index) {
-  auto copy = std::make_shared<const RoadSpec>(spec);
+engine::Prefab DriftLook::RoadPrefab(const RoadPlan& plan, int index) {
+  auto copy = std::make_shared<const RoadPlan>(plan);
   auto geometry = std::make_shared<const RoadGeometry>(*copy);
   // The meshes of a road are made the first time it is raced and shared by every copy after.
   auto meshes = std::make_shared<std::shared_ptr<RoadMeshes>>();

@@ -31,7 +31,7 @@ class DriftLook {
   static const DriftTheme& Theme(int index);
 
   // The template of one road: built afresh for every race, its meshes made once.
-  static engine::Prefab RoadPrefab(const RoadSpec& spec, int index);
+  static engine::Prefab RoadPrefab(const RoadPlan& plan, int index);
   // Registers the car templates ("vehicles/DriftCarNN", "vehicles/RivalN") and the skid-mark
   // trail ("Particles/Skidmarks") once per process, and answers the template names in order.
   static std::vector<std::string> PlayerCars();

@@ -45,17 +45,17 @@ bool ReadKind(const std::string& name, RoadThing::Kind* kind) {
 
 }  // namespace
 
-std::optional<std::vector<RoadSpec>> DriftRoads::Load(std::string* error) {
+std::optional<std::vector<RoadPlan>> DriftRoads::Load(std::string* error) {
   std::optional<minigames::LevelFile> file = minigames::LevelFile::Open(kFile, error);
   if (!file) return std::nullopt;
   return Read(*file, error);
 }
 
-std::optional<std::vector<RoadSpec>> DriftRoads::Read(const minigames::LevelFile& file,
+std::optional<std::vector<RoadPlan>> DriftRoads::Read(const minigames::LevelFile& file,
                                                       std::string* error) {
-  std::vector<RoadSpec> roads;
+  std::vector<RoadPlan> roads;
   for (const minigames::LevelNode& node : file.root().Array("roads", kRoadCount, kRoadCount)) {
-    RoadSpec road;
+    RoadPlan road;
     road.name = node.String("name");
     road.theme = node.Int("theme", 0, 7);
     road.width = node.Float("width", 6.f, 16.f);
@@ -149,8 +149,8 @@ float RoadGeometry::DriftHeading(float yawIn, float yawOut, CarMoveDir* side) {
   return right ? yawOut : yawOut - 360.f;
 }
 
-RoadGeometry::RoadGeometry(const RoadSpec& spec) : spec_(spec) {
-  for (const Vector2& p : spec.points) points_.push_back(Ground(p));
+RoadGeometry::RoadGeometry(const RoadPlan& plan) : plan_(plan) {
+  for (const Vector2& p : plan.points) points_.push_back(Ground(p));
   const int n = static_cast<int>(points_.size());
   if (n < 2) return;
   start_ = points_[0];
@@ -165,7 +165,7 @@ RoadGeometry::RoadGeometry(const RoadSpec& spec) : spec_(spec) {
     const Vector3 in = engine::Normalized(points_[k] - points_[k - 1]);
     const Vector3 out = engine::Normalized(points_[k + 1] - points_[k]);
     const float turn = TurnAngle(in, out);
-    const float t = Tangent(spec.radius, turn);
+    const float t = Tangent(plan.radius, turn);
     const Vector3 a = points_[k] - in * t;
     const Vector3 b = points_[k] + out * t;
     // The arc's centre lies a radius to the side the road turns to.
@@ -174,8 +174,8 @@ RoadGeometry::RoadGeometry(const RoadSpec& spec) : spec_(spec) {
     CarMoveDir side = CarMoveDir::Null;
     const float heading = DriftHeading(yawIn, yawOut, &side);
     const float sign = side == CarMoveDir::Right ? 1.f : -1.f;
-    const Vector3 centre = a + across * (sign * spec.radius);
-    const int steps = std::max(2, static_cast<int>(glm::radians(turn) * spec.radius / kSampleSpacing));
+    const Vector3 centre = a + across * (sign * plan.radius);
+    const int steps = std::max(2, static_cast<int>(glm::radians(turn) * plan.radius / kSampleSpacing));
     line.push_back(a);
     for (int i = 1; i < steps; ++i) {
       const float angle = glm::radians(turn) * static_cast<float>(i) / steps * sign;
@@ -188,7 +188,7 @@ RoadGeometry::RoadGeometry(const RoadSpec& spec) : spec_(spec) {
 
     RoadCorner corner;
     corner.point = points_[k];
-    corner.trigger = points_[k] - in * (t + spec.lead);
+    corner.trigger = points_[k] - in * (t + plan.lead);
     corner.yawIn = yawIn;
     corner.side = side;
     corner.heading = heading;
@@ -208,7 +208,7 @@ RoadGeometry::RoadGeometry(const RoadSpec& spec) : spec_(spec) {
     checkpoints_.pop_back();
     checkpointYaws_.pop_back();
   }
-  checkpoints_.push_back(points_[n - 1] - last * spec.finish);
+  checkpoints_.push_back(points_[n - 1] - last * plan.finish);
   checkpointYaws_.push_back(YawOf(last));
 
   // The rivals' line from the start line on, evenly spaced.
@@ -248,7 +248,7 @@ Vector3 RoadGeometry::PlaceOf(const RoadThing& thing, float* yaw) const {
   const Vector3 along = engine::Normalized(b - a);
   const Vector3 right = engine::Normalized(glm::cross(Vector3(0, 1, 0), along));
   if (yaw) *yaw = YawOf(along);
-  const float half = spec_.width * 0.5f - 1.5f;
+  const float half = plan_.width * 0.5f - 1.5f;
   return glm::mix(a, b, thing.at) + right * (thing.side * std::max(half, 0.f));
 }
 

@@ -33,7 +33,7 @@ struct RoadSlot {
   int maxSpeed = 10;           // the car's top speed
 };
 
-struct RoadSpec {
+struct RoadPlan {
   std::string name;
   int theme = 0;
   float width = 9.f;
@@ -55,8 +55,8 @@ class DriftRoads {
   static constexpr float kMaxCoordinate = 5000.f;
 
   // Every road of the file, or nothing with `error` naming the file and the field at fault.
-  static std::optional<std::vector<RoadSpec>> Load(std::string* error);
-  static std::optional<std::vector<RoadSpec>> Read(const minigames::LevelFile& file,
+  static std::optional<std::vector<RoadPlan>> Load(std::string* error);
+  static std::optional<std::vector<RoadPlan>> Read(const minigames::LevelFile& file,
                                                    std::string* error);
 };
 
@@ -78,7 +78,7 @@ class RoadGeometry {
   // Road behind the start line for the grid.
   static constexpr float kBackStretch = 26.f;
 
-  explicit RoadGeometry(const RoadSpec& spec);
+  explicit RoadGeometry(const RoadPlan& plan);
 
   // Compass heading of a direction on the ground: 0 along +z, 90 along +x.
   static float YawOf(engine::Vector3 direction);
@@ -99,7 +99,7 @@ class RoadGeometry {
   engine::Vector3 PlaceOf(const RoadThing& thing, float* yaw) const;
 
  private:
-  const RoadSpec& spec_;
+  const RoadPlan& plan_;
   std::vector<engine::Vector3> points_;
   std::vector<engine::Vector3> centre_;
   std::vector<RoadCorner> corners_;

@@ -77,19 +77,19 @@ TEST(DriftRoadGeometry, CornersGetTheirSideAndAHeadingSignedForTheOvershoot) {
   }
 }
 
-gameDirft::RoadSpec ZigZag() {
-  gameDirft::RoadSpec spec;
-  spec.width = 10.f;
-  spec.radius = 9.f;
-  spec.lead = 6.f;
-  spec.finish = 20.f;
-  spec.points = {{0.f, 0.f}, {0.f, 80.f}, {40.f, 80.f}, {40.f, 160.f}};
-  return spec;
+gameDirft::RoadPlan ZigZagPlan() {
+  gameDirft::RoadPlan plan;
+  plan.width = 10.f;
+  plan.radius = 9.f;
+  plan.lead = 6.f;
+  plan.finish = 20.f;
+  plan.points = {{0.f, 0.f}, {0.f, 80.f}, {40.f, 80.f}, {40.f, 160.f}};
+  return plan;
 }
 
 TEST(DriftRoadGeometry, CheckpointsFollowTheCornersAndTheLastIsTheFinishLine) {
-  const gameDirft::RoadSpec spec = ZigZag();
-  const RoadGeometry road(spec);
+  const gameDirft::RoadPlan plan = ZigZagPlan();
+  const RoadGeometry road(plan);
   ASSERT_EQ(road.corners().size(), 2u);
   EXPECT_EQ(road.corners()[0].side, CarMoveDir::Right);
   EXPECT_EQ(road.corners()[1].side, CarMoveDir::Left);
@@ -168,7 +168,7 @@ TEST(DriftRoadsFile, TheShippedRoadsAllRead) {
   const auto roads = DriftRoads::Load(&error);
   ASSERT_TRUE(roads) << error;
   ASSERT_EQ(roads->size(), 11u);
-  for (const gameDirft::RoadSpec& road : *roads) {
+  for (const gameDirft::RoadPlan& road : *roads) {
     EXPECT_GE(road.slots.size(), static_cast<size_t>(road.rivals + 1)) << road.name;
   }
 }
