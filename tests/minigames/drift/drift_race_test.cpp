@@ -11,6 +11,9 @@
 #include "engine/render/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "minigames/drift/drift_bot.h"
+#include "engine/ui/canvas.h"
+#include "minigames/common/panel_builder.h"
+#include "minigames/drift/drift_look.h"
 #include "minigames/drift/follow_camera_crl.h"
 
 namespace drifttest {
@@ -197,6 +200,119 @@ TEST(DriftRace, LevelsTwelveAndAboveDrawOneOfTheLastThreeRoads) {
   EXPECT_EQ(roads.size(), 3u) << "a restart may change the road";
   EXPECT_EQ(WorldManager::RoadIndexFor(11), 10);
   EXPECT_EQ(WorldManager::RoadIndexFor(1), 0);
+}
+
+TEST(DriftRace, ATapBeforeTheFirstCornerArmsADriftThatStartsAtItsTrigger) {
+  DriftWorld w;
+  DataManager::SetGameDirftTips(1);
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  w.world.RunFor(0.5f);
+  w.TapRoad();
+  EXPECT_EQ(InputManager::Current()->m_carState, CarState::Rotate);
+  CarController* player = DriftWorld::Player();
+  w.world.RunFor(0.5f);
+  EXPECT_EQ(player->CurrentSteeringAmount(), 0.f) << "no side yet: the car runs straight";
+  EXPECT_NEAR(player->transform()->eulerAngles().y, 0.f, 0.01f);
+  const ChangeCarDir* first = DriftWorld::Corners().front();
+  ASSERT_TRUE(w.RunUntil([&] { return player->CurrentSteeringAmount() != 0.f; }, 10.f));
+  EXPECT_LT(engine::Distance(player->transform()->position(), first->transform()->position()), 5.f)
+      << "the drift starts where the corner's trigger is";
+  EXPECT_EQ(player->CurrentSteeringAmount(), 1.f) << "the first corner turns right";
+}
+
+TEST(DriftRace, ASecondPadWithinASecondOfTheFirstDoesNothing) {
+  DriftWorld w;
+  DataManager::SetGameDirftTips(1);
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  w.world.RunFor(0.5f);
+  CarController* player = DriftWorld::Player();
+  // The pad's effect on the velocity at once, before the next step's gas works on it.
+  const auto speedAfter = [&](void (BaseController::*pad)()) {
+    const float before = player->Speed();
+    (player->*pad)();
+    const float ratio = player->Speed() / before;
+    w.world.Frame();
+    return ratio;
+  };
+  EXPECT_GT(speedAfter(&BaseController::AddSpeed), 1.8f) << "a boost doubles the speed";
+  EXPECT_TRUE(player->IsOnSpeedBoost());
+  EXPECT_LT(speedAfter(&BaseController::AddSpeed), 1.05f) << "a second boost at once";
+  w.world.RunFor(0.6f);  // 1.2 s of race time
+  EXPECT_FALSE(player->IsOnSpeedBoost());
+  EXPECT_LT(speedAfter(&BaseController::ReduceSpeed), 0.55f) << "a slow pad halves it";
+  EXPECT_GT(speedAfter(&BaseController::ReduceSpeed), 0.9f) << "a second slow pad at once";
+  w.world.RunFor(0.6f);
+  EXPECT_LT(speedAfter(&BaseController::ReduceSpeed), 0.55f) << "a second later it slows again";
+}
+
+// A scene whose builder makes the managers in the opposite order to the real one: the game
+// manager first, the panel last.
+void BuildBackwards(engine::SceneBuild& build) {
+  build.Step([] {
+    std::string error;
+    const auto roads = gameDirft::DriftRoads::Load(&error);
+    ASSERT_TRUE(roads) << error;
+    gameDirft::DriftLook::RegisterTemplates();
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>(gameDirft::GameManagerDef{});
+    RaceManagerDef race;
+    race.allCars = gameDirft::DriftLook::PlayerCars();
+    race.allAICars = gameDirft::DriftLook::RivalCars();
+    auto* raceManager = engine::GameObject::Create("RaceManager")->AddComponent<RaceManager>(std::move(race));
+    WorldManagerDef world;
+    world.roadParent = engine::GameObject::Create("Roads")->transform();
+    for (size_t i = 0; i < roads->size(); ++i) {
+      world.roads.push_back(gameDirft::DriftLook::RoadPrefab((*roads)[i], static_cast<int>(i)));
+    }
+    engine::GameObject::Create("WorldManager")->AddComponent<WorldManager>(std::move(world));
+    engine::GameObject::Create("InputManager")->AddComponent<InputManager>();
+    engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+    UIDirftRace* panel = minigames::BuildPanel<UIDirftRace>(gameDirft::DirftRaceScene::kPanelLayout, canvas->transform());
+    game->raceManager = raceManager;
+    game->m_UIDirftRace = panel;
+  });
+}
+
+TEST(DriftRace, TheRaceIsSetUpWhateverOrderTheSceneMadeItsManagersIn) {
+  DriftWorld w;
+  minigames::RegisterScenes({{gameDirft::DirftRaceScene::kBuildIndex, BuildBackwards}});
+  engine::PlayerPrefs::SetInt(DataManager::kLevelKey, 4);
+  engine::SceneManager::LoadSceneImmediate(gameDirft::DirftRaceScene::kBuildIndex);
+  w.world.Frames(2);
+  ASSERT_TRUE(RaceManager::m_Instance);
+  EXPECT_EQ(WorldManager::m_Instance->currentRoadIndex(), 3);
+  EXPECT_EQ(DriftWorld::race().Players.size(), 5u) << "the player and level 4's four rivals";
+  EXPECT_EQ(DriftWorld::race().Checkpoints.size(), 8u);
+  ASSERT_NE(DriftWorld::Player(), nullptr);
+  EXPECT_EQ(DriftWorld::Player()->_checkpoints.size(), 8u) << "the cars took the road's checkpoints";
+}
+
+TEST(DriftRace, ACornerMetDuringADriftTakesEffectWhenTheDriftEnds) {
+  DriftWorld w;
+  DataManager::SetGameDirftTips(1);
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  CarController* player = DriftWorld::Player();
+  InputManager* input = InputManager::Current();
+  const std::vector<ChangeCarDir*> corners = DriftWorld::Corners();
+  ASSERT_GE(corners.size(), 2u);
+  // The car swings through the first corner (a right turn) when it meets the second one's
+  // trigger (a left turn).
+  ASSERT_TRUE(w.RunUntil([&] { return input->m_carMoveDir == CarMoveDir::Right; }, 10.f));
+  w.TapRoad();
+  w.world.Frames(3);
+  ASSERT_FALSE(player->isReset) << "drifting";
+  const Vector3 aim = player->m_v3carEndMoveDirLast;
+  Teleport(player, corners[1]->transform()->position());
+  player->_rigidbody->SetVelocity(Vector3(10.f, 0.f, 0.f));
+  w.world.Frames(2);
+  EXPECT_EQ(input->m_carMoveDir, CarMoveDir::Right) << "the swing keeps its side";
+  EXPECT_EQ(player->m_v3carEndMoveDirLast, aim) << "and its aim";
+  EXPECT_EQ(player->m_v3carEndMoveDir.y, -360.f) << "the new heading waits";
+  ASSERT_TRUE(w.RunUntil([&] { return input->m_carState == CarState::Null; }, 3.f));
+  EXPECT_EQ(input->m_carMoveDir, CarMoveDir::Left) << "the next tap drifts left";
+  EXPECT_EQ(player->m_v3carEndMoveDirLast.y, -360.f);
 }
 
 TEST(DriftRace, TheRacesGravityEndsWithTheScene) {
