@@ -651,13 +651,17 @@ engine::Prefab DriftLook::FinishEffect() {
       o->transform()->SetLocalPosition({0.f, 1.5f, 0.f});
       auto* burst = o->AddComponent<engine::ParticleSystem>();
       burst->duration = 2.f;
-      burst->bursts = {{0.f, 40}};
+      burst->bursts = {{0.f, 60}};
+      burst->maxParticles = 80;
       burst->rateOverTime = 0.f;
-      burst->startSpeed = {6.f, 11.f};
+      // Wide and flat: the camera looks down on the burst.
+      burst->startSpeed = {5.f, 12.f};
       burst->startLifetime = {1.2f, 2.f};
-      burst->startSize = {0.25f, 0.4f};
-      burst->gravity = 9.f;
-      burst->coneAngle = 40.f;
+      burst->startSize = {0.4f, 0.7f};
+      burst->gravity = 6.f;
+      burst->drag = 0.8f;
+      burst->coneAngle = 75.f;
+      burst->radius = 1.f;
       burst->startColor = colors[i];
       burst->endColor = Vector4(Vector3(colors[i]), 0.f);
       burst->useUnscaledTime = true;
