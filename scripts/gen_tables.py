@@ -30,10 +30,10 @@ MIN_PRICE_STEP = 2.0  # each car costs at least this many times the one before
 # Lap profit: rank 1 pays FIRST_LAP_PROFIT at level 0; each profit level multiplies it by
 # PROFIT_GROWTH; each rank multiplies the level-0 profit by 10^step, the steps widening from
 # RANK_STEP_FIRST to RANK_STEP_LAST so that early cars come quickly and late ones are events.
-FIRST_LAP_PROFIT = 40
-PROFIT_GROWTH = 1.5
-RANK_STEP_FIRST = 1.0
-RANK_STEP_LAST = 7.0
+FIRST_LAP_PROFIT = 100
+PROFIT_GROWTH = 1.466
+RANK_STEP_FIRST = 1.65
+RANK_STEP_LAST = 6.8
 
 # Speed and oil: level 0 by rank, and how much the top level adds.
 SPEED_BASE = 10.0
@@ -44,13 +44,15 @@ OIL_PER_RANK = 50
 OIL_TOP_GAIN = 9.0  # the top level carries ten times the oil
 
 # Prices: every purchase costs its payback time times the income per second it adds. The
-# payback time grows with the size of the income (log10 of the car's income per second), so
-# the first minutes move fast and the late game slows to weeks.
-PAYBACK_START = 60.0  # seconds, at an income of 1 gold per second
-PAYBACK_GROWTH = 0.025  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
-CAR_PAYBACK_FACTOR = 2.0  # a new car is saved up for: it pays back slower than an upgrade
-PAYBACK_PER_LEVEL = 0.015  # and by 10^PAYBACK_PER_LEVEL per level of the car: cars wear out
-TOP_LEVEL_WALL = 3.0  # the last levels of a car cost up to (1 + TOP_LEVEL_WALL) times more
+# payback time grows a little with the size of the income (log10 of the car's income per
+# second) and mostly with the car's level: a payback that grew fast with the income made each
+# late car take about 1.4 times as long as the one before. scripts/balance measures the pacing
+# on the game (docs/balance.md).
+PAYBACK_START = 90.0  # seconds, at an income of 1 gold per second
+PAYBACK_GROWTH = 0.009  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
+CAR_PAYBACK_FACTOR = 6.0  # a new car is saved up for: it pays back slower than an upgrade
+PAYBACK_PER_LEVEL = 0.034  # and by 10^PAYBACK_PER_LEVEL per level of the car: cars wear out
+TOP_LEVEL_WALL = 0.0  # the last levels of a car cost up to (1 + TOP_LEVEL_WALL) times more
 
 # Display letters: K, M, B, T, then aa, ab, ... for the powers of 1000.
 LETTER_ROWS = 4 + 26 * 4

@@ -111,6 +111,9 @@ void ProjectMgr::OnApplicationPause(bool paused) {
   if (paused) {
     engine::Log("@@  Application Pause!");
     SaveActivityTime();
+    // The periodic save counts from this one: otherwise it could fall in the second between
+    // the resume and the settlement and erase the time away before it is paid.
+    gameTimer = 0;
   } else {
     DelayCall(1.f, [this] { OfflineProfit(); });
   }

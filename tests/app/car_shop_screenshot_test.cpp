@@ -49,7 +49,7 @@ TEST(CarShopScreenshot, AffordableRowsShowOrangeBuyButtonsAndTheOthersGrey) {
   hub.Own({0, 1, 2});
   hub.Guide(3);
   engine::SaveStore::Save("InitGold", true);
-  engine::SaveStore::Save("Gold", std::string("5000000000"));
+  engine::SaveStore::Save("Gold", std::string("1000000000000"));
   hub.LoadHub();
   hub.world.RunFor(2.f);
   const rendertest::Image closed = Shot(renderer);
@@ -80,7 +80,7 @@ TEST(CarShopScreenshot, AffordableRowsShowOrangeBuyButtonsAndTheOthersGrey) {
       ++grey;
     }
   }
-  EXPECT_EQ(orange, 2) << "five billion gold affords the two cheapest cars for sale";
+  EXPECT_EQ(orange, 2) << "a trillion gold affords the two cheapest cars for sale";
   EXPECT_GE(grey, 3);
   // The panel covers the middle of the track: the picture there changed.
   const engine::Vector3 before = closed.At(kW / 2, kH / 2), after = open.At(kW / 2, kH / 2);

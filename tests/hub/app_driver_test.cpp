@@ -228,6 +228,15 @@ TEST(OfflineIncome, OneSettlementWaitsForTheHudAndLaterAbsencesJoinItWithinTheCa
   EXPECT_THAT(hub.announced, ElementsAre(hub.GoldFor(5400))) << "the cap holds for the sum";
 }
 
+TEST(OfflineIncome, APeriodicSaveDueRightAfterTheResumeDoesNotEraseTheTimeAway) {
+  OfflineHub hub(3);
+  // Half a second short of the periodic save when the app goes away: back in the foreground,
+  // that save would come before the settlement, one second after the resume.
+  hub.driver().gameTimer = Rovanta::ProjectMgr::kActivitySaveInterval - 0.5f;
+  hub.Away(3600);
+  EXPECT_THAT(hub.announced, ElementsAre(hub.GoldFor(3600)));
+}
+
 TEST(OfflineIncome, SettledAbsenceIsNotCountedAgain) {
   OfflineHub hub(3);
   hub.Away(3600);

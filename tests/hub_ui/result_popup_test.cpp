@@ -42,7 +42,7 @@ std::string Gold() { return engine::SaveStore::Load<std::string>("Gold", "0"); }
 }  // namespace
 
 TEST(ResultPopup, OpensOnThePageOfItsType) {
-  // The run's income is 12000 gold a second times the position's level-profit factor (60 at 1,
+  // The run's income is 1929000 gold a second times the position's level-profit factor (60 at 1,
   // 250 at 3, 750 at 7).
   struct Case {
     PopUpType type;
@@ -55,20 +55,20 @@ TEST(ResultPopup, OpensOnThePageOfItsType) {
   const Case cases[] = {
       {PopUpType::Return, false, 1, "ReturnPage", "", ""},
       {PopUpType::Return, true, 4, "ReturnPage", "", ""},
-      {PopUpType::Win, false, 1, "WinPage", "720000", "720.0K"},
-      {PopUpType::Win, true, 7, "WinPage", "9000000", "9.0M"},
+      {PopUpType::Win, false, 1, "WinPage", "115740000", "115.7M"},
+      {PopUpType::Win, true, 7, "WinPage", "1446750000", "1.4B"},
       {PopUpType::Fail, false, 1, "RevivePage", "", ""},
       {PopUpType::Fail, false, 6, "RevivePage", "", ""},
       // A revive already used: the loss page at once, 1 gold in the first mini-game.
       {PopUpType::Fail, true, 1, "SettlementPage", "1", "1"},
-      {PopUpType::Fail, true, 3, "SettlementPage", "3000000", "3.0M"},
+      {PopUpType::Fail, true, 3, "SettlementPage", "482250000", "482.2M"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " at position " +
                  std::to_string(c.position));
     RunWorld run;
     run.StartAt(c.position);
-    ASSERT_EQ(run.driver().GetCarSecondProfit(), "12000");
+    ASSERT_EQ(run.driver().GetCarSecondProfit(), "1929000");
     ProjectMgr::IsRevive = c.reviveUsed;
     run.driver().IsPopUpReturnPage = true;
     run.driver().ShowResultUI(c.type);
@@ -194,7 +194,7 @@ TEST(ResultPopup, AReviveAskedForCountsEvenWhenTheVideoBringsNothing) {
 }
 
 TEST(ResultPopup, CashOutPaysTheRunAndGoesBackToTheHub) {
-  // 12000 gold a second times the factor of the position: 60 at 1, 360 at 4, 490 at 5.
+  // 1929000 gold a second times the factor of the position: 60 at 1, 360 at 4, 490 at 5.
   struct Case {
     PopUpType type;
     int position;
@@ -202,9 +202,9 @@ TEST(ResultPopup, CashOutPaysTheRunAndGoesBackToTheHub) {
     std::string paid;
   };
   const Case cases[] = {
-      {PopUpType::Win, 1, false, "720000"},   {PopUpType::Win, 4, true, "8640000"},
+      {PopUpType::Win, 1, false, "115740000"}, {PopUpType::Win, 4, true, "1388880000"},
       {PopUpType::Fail, 1, false, "1"},       {PopUpType::Fail, 1, true, "2"},
-      {PopUpType::Fail, 5, false, "5880000"}, {PopUpType::Fail, 5, true, "11760000"},
+      {PopUpType::Fail, 5, false, "945210000"}, {PopUpType::Fail, 5, true, "1890420000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " at position " +

@@ -74,6 +74,9 @@ std::vector<int> AllBut(const std::vector<int>& owned) {
 TEST(CarShop, RowsForSaleFirstAndTheBoughtRowStaysUntilReopened) {
   HudWorld hub;
   hub.Own({4});
+  // Gold for exactly the first two cars of the shop together.
+  engine::SaveStore::Save("InitGold", true);
+  engine::SaveStore::Save("Gold", GoldStringUtil::NumberStringPlus(Price(0), Price(1)));
   hub.Start();
   Shop shop = OpenShop(hub);
   std::vector<int> before = AllBut({4});
@@ -83,7 +86,7 @@ TEST(CarShop, RowsForSaleFirstAndTheBoughtRowStaysUntilReopened) {
   EXPECT_TRUE(shop.Shows(owned, "imgOwn"));
   EXPECT_FALSE(shop.Shows(owned, "BtnBuy"));
   EXPECT_FALSE(shop.Shows(owned, "BtnGray"));
-  // 3000 gold: the first two cars are affordable, the third is not.
+  // The first two cars are affordable, the third is not.
   EXPECT_TRUE(shop.Shows(shop.Row(0), "BtnBuy"));
   EXPECT_TRUE(shop.Shows(shop.Row(1), "BtnBuy"));
   EXPECT_FALSE(shop.Shows(shop.Row(2), "BtnBuy"));
@@ -105,7 +108,7 @@ TEST(CarShop, RowsForSaleFirstAndTheBoughtRowStaysUntilReopened) {
   EXPECT_EQ(Rovanta::DataMgr::instance->GetOwnCarList(), (std::vector<int>{4, 1}));
   EXPECT_EQ(HudWorld::RowNames(shop.object()), HudWorld::CarNames(before)) << "in place";
   EXPECT_TRUE(shop.Shows(shop.Row(1), "imgOwn"));
-  EXPECT_EQ(hub.Gold(), "1000");
+  EXPECT_EQ(hub.Gold(), Price(0));
   EXPECT_TRUE(shop.Shows(shop.Row(0), "BtnBuy")) << "exactly the first car's price is left";
   EXPECT_FALSE(shop.Shows(shop.Row(2), "BtnBuy"));
 
