@@ -67,6 +67,15 @@ TEST(DriftRace, TheCountdownStartsTheRaceAtDoubleSpeedWithEveryCarStillUntilGo) 
   EXPECT_EQ(w.panel().m_txtPlayerRank->text(), "4") << "the player starts at the back";
 }
 
+TEST(DriftRace, AloneTheReturnButtonGoesBackToTheHubsScene) {
+  DriftWorld w;
+  w.LoadStandalone(2);
+  ASSERT_TRUE(w.StartRace());
+  w.TapUi(w.panel().m_goReturnMain->gameObject());
+  ASSERT_TRUE(w.RunUntil([] { return DriftWorld::ActiveScene() == 0; }, 2.f));
+  EXPECT_EQ(DataManager::LevelDirftGame(), 2) << "leaving keeps the level";
+}
+
 TEST(DriftRace, TheFirstCornerTipFreezesTheRaceUntilATapAndComesBackUntilTheFirstWin) {
   DriftWorld w;
   w.LoadStandalone(1);
