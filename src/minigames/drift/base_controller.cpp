@@ -12,6 +12,7 @@
 #include "minigames/drift/btn_reduce_trigger.h"
 #include "minigames/drift/car_behaviour.h"
 #include "minigames/drift/drift_sound.h"
+#include "minigames/drift/follow_camera_crl.h"
 #include "minigames/drift/race_manager.h"
 
 namespace {
@@ -137,7 +138,10 @@ void BaseController::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.rigidbody) {
     collision.rigidbody->AddExplosionForce(kObstacleForce, transform()->position(), kObstacleRadius);
   }
-  if (IsDriftCar()) DriftSound::Play(DriftSound::Event::Crash);
+  if (IsDriftCar()) {
+    DriftSound::Play(DriftSound::Event::Crash);
+    if (FollowCameraCrl* camera = FollowCameraCrl::Main()) camera->Shake(0.3f, 0.6f);
+  }
   ReduceSpeed();
 }
 

@@ -15,6 +15,7 @@
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
 #include "minigames/drift/drift_look.h"
+#include "minigames/drift/follow_camera_crl.h"
 #include "minigames/drift/world_manager.h"
 
 namespace {
@@ -79,6 +80,7 @@ void CarController::CheckFallOut() {
   if (fellOut_ && !splashed_ && transform()->position().y < gameDirft::DriftLook::kWaterLevel) {
     splashed_ = true;
     if (WorldManager* world = WorldManager::m_Instance) world->Splash(transform()->position());
+    if (FollowCameraCrl* camera = FollowCameraCrl::Main()) camera->Shake(0.4f, 0.8f);
   }
   if (fellOut_ || !IsDriftCar() || transform()->position().y >= kFallHeight) return;
   fellOut_ = true;

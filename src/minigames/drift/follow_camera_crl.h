@@ -32,9 +32,15 @@ class FollowCameraCrl : public engine::Component {
     hasOffset_ = true;
   }
 
+  // A short shake on an impact: `amplitude` world units, fading out over `seconds` of real time.
+  void Shake(float seconds, float amplitude);
+  // The main camera's follow rig, when the scene has one.
+  static FollowCameraCrl* Main();
+
   void Start() override;
   void LateUpdate() override;
 
  private:
   bool hasOffset_ = false;
+  float shakeLeft_ = 0.f, shakeLength_ = 0.f, shakeAmplitude_ = 0.f;
 };
