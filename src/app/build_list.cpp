@@ -4,6 +4,7 @@
 #include "app/ui_sandbox_scene.h"
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
+#include "minigames/ballrace/ball_race_scene.h"
 #include "minigames/common/mini_game.h"
 #include "minigames/common/scene_list.h"
 #include "minigames/drift/dirft_race_scene.h"
@@ -19,6 +20,7 @@ void RegisterBuildList() {
   minigames::RegisterScenes({
       {SceneIndex(MiniGame::Main), Rovanta::HubScene::Build},
       {SceneIndex(MiniGame::DirftRace), gameDirft::DirftRaceScene::Build},
+      {SceneIndex(MiniGame::BallRace), GameBallRace::BallRaceScene::Build},
       {SceneIndex(MiniGame::Match3D), Match3D::Match3DScene::Build},
       {SceneIndex(MiniGame::Loading), Rovanta::LoadingScene::Build},
       {SceneIndex(DevScene::UiSandbox), UiSandboxScene::Build},

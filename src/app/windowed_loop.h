@@ -3,6 +3,7 @@
 // the paced frame loop (or a single screenshot of the real GL path).
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -32,6 +33,11 @@ class WindowedLoop {
   // Opens the window, loads the start scene and runs until quit (or the frame / time limit);
   // returns the exit status.
   static int Run(engine::Engine& engine, const Options& options);
+  // With a screenshot asked for: plays a scenario in the hidden window, `play` running it with
+  // the frame function it is given, then writes the PNG of the frame after its last line.
+  // Returns the scenario's status, or the screenshot's failure.
+  using PlayScenario = std::function<int(const std::function<void()>& runFrame)>;
+  static int RunScenarioScreenshot(engine::Engine& engine, const PlayScenario& play);
 };
 
 }  // namespace app
