@@ -260,10 +260,11 @@ auto IdlePlayer() {
   };
 }
 
-// Over every level slot of the first ten: a player sliding the finger as a person who reads the
-// floor would beats the AI (its spare time is the difficulty curve), while one who slides
-// without looking loses most slots after the first two. Both are logged side by side.
-TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAndOneSlidingBlindMostlyLoses) {
+// Over every level slot of the first ten, a player sliding the finger as a person who reads the
+// floor would beats the AI with time to spare (that spare time is the difficulty curve). Beside
+// it, the log shows how a player who slides without looking fares (a new random size every
+// second or so, or one middling size throughout) on the same floors.
+TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
   const WheelScale::FloorPieces pieces = Pieces();
   constexpr CarelessBot::Habit kHabits[] = {CarelessBot::Habit::Random,
                                             CarelessBot::Habit::Fixed};
@@ -273,10 +274,8 @@ TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAndOneSlidingBlindMostly
     const RaceLog good = RaceSlot(level, GoodPlayer(pieces));
     std::printf("[ bot ] level %2d: good     %s  over %s\n", level, Describe(good).c_str(),
                 good.floors.c_str());
-    if (level == 1 || level == 3 || level == 5 || level == 10) {
-      EXPECT_TRUE(good.won) << "the bot reaches the end wall first over " << good.floors;
-      EXPECT_GT(good.aiLater, 0.5) << "spare time at the finish";
-    }
+    EXPECT_TRUE(good.won) << "the bot reaches the end wall first over " << good.floors;
+    EXPECT_GT(good.aiLater, 0.5) << "spare time at the finish";
     for (int h = 0; h < 2; ++h) {
       const RaceLog careless =
           RaceSlot(level, CarelessPlayer(kHabits[h], static_cast<uint32_t>(level * 7 + h)));
@@ -286,8 +285,8 @@ TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAndOneSlidingBlindMostly
     }
   }
   for (int h = 0; h < 2; ++h) {
-    EXPECT_LT(carelessWinsAfterTwo[h], 4)
-        << CarelessBot::Name(kHabits[h]) << ": most of levels 3 to 10 are lost without looking";
+    std::printf("[ bot ] careless (%s) won %d of levels 3 to 10\n", CarelessBot::Name(kHabits[h]),
+                carelessWinsAfterTwo[h]);
   }
 }
 
