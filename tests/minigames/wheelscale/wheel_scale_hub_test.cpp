@@ -190,11 +190,11 @@ int PositionOf(int level) { return 5 * level - 1; }
 // How a race from the hub went for one player.
 struct RaceLog {
   bool won = false;
-  double seconds = 0.0;     // from GO to the decision (or to the time limit)
-  float playerRate = 0.f;   // progress of both cars at that moment
+  double seconds = 0.0;    // from GO to the decision (or to the time limit)
+  float playerRate = 0.f;  // progress of both cars at that moment
   float aiRate = 0.f;
-  bool aiArrived = false;   // after a win: the AI reached its own end wall ...
-  double aiLater = 0.0;     // ... this long after the player (its spare time, capped at 60 s)
+  bool aiArrived = false;  // after a win: the AI reached its own end wall ...
+  double aiLater = 0.0;    // ... this long after the player (its spare time, capped at 60 s)
   std::string floors;
 };
 
@@ -266,8 +266,7 @@ auto IdlePlayer() {
 // second or so, or one middling size throughout) on the same floors.
 TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
   const WheelScale::FloorPieces pieces = Pieces();
-  constexpr CarelessBot::Habit kHabits[] = {CarelessBot::Habit::Random,
-                                            CarelessBot::Habit::Fixed};
+  constexpr CarelessBot::Habit kHabits[] = {CarelessBot::Habit::Random, CarelessBot::Habit::Fixed};
   int carelessWinsAfterTwo[2] = {0, 0};
   for (int level = 1; level <= 10; ++level) {
     SCOPED_TRACE(level);
