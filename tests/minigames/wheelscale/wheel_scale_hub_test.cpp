@@ -264,7 +264,7 @@ auto IdlePlayer() {
 // floor would beats the AI with time to spare (that spare time is the difficulty curve). Beside
 // it, the log shows how a player who slides without looking fares (a new random size every
 // second or so, or one middling size throughout) on the same floors.
-TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
+TEST(WheelScaleFairness, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
   const WheelScale::FloorPieces pieces = Pieces();
   constexpr CarelessBot::Habit kHabits[] = {CarelessBot::Habit::Random, CarelessBot::Habit::Fixed};
   int carelessWinsAfterTwo[2] = {0, 0};
@@ -291,7 +291,7 @@ TEST(WheelScaleFromHub, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
 
 // No slot is won by a player who presses play and never slides: small wheels stick at the
 // first step up, and a speed pad's boost never carries a car through an obstacle.
-TEST(WheelScaleFromHub, APlayerWhoNeverTouchesTheWheelsLosesAtEveryLevelSlot) {
+TEST(WheelScaleFairness, APlayerWhoNeverTouchesTheWheelsLosesAtEveryLevelSlot) {
   for (int level = 1; level <= 10; ++level) {
     SCOPED_TRACE(level);
     const RaceLog idle = RaceSlot(level, IdlePlayer());
