@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -42,11 +45,15 @@ class PickupLook : public ::testing::Test {
 
   // An empty name keeps no file.
   rendertest::Image Shoot(const std::string& name) {
+    return ShootKeepingIf(name, [](const rendertest::Image&) { return true; });
+  }
+  // The file is written only when `keep` says so of the picture.
+  rendertest::Image ShootKeepingIf(const std::string& name, const std::function<bool(const rendertest::Image&)>& keep) {
     renderer_->SetSuspended(false);
     w_.world.Frame();
     rendertest::Image img;
     EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR"); dir && !name.empty()) {
+    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR"); dir && !name.empty() && keep(img)) {
       std::string error;
       EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
     }
@@ -174,6 +181,40 @@ TEST_F(PickupLook, TheStartViewARaceWithTrafficAndATrainACrashAndTheFinish) {
     return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 0.45f && std::max({c.x, c.y, c.z}) > 0.8f;
   };
   EXPECT_GT(Share(win, finish, 80, confetti), 0.03f) << "confetti over the finish";
+}
+
+TEST_F(PickupLook, TheFinishBurstFromTheHubBeforeTheResultPopup) {
+  // From the hub the level stays after a win and the result popup follows; the kept picture is
+  // the frame where the confetti fills most of the sky over the finish, before the popup.
+  ASSERT_TRUE(w_.LoadFromHub(PickupWorld::PositionOfLevel(1)));
+  ASSERT_TRUE(w_.StartRace());
+  PickupWorld::playerPath().SetPosition(PickupWorld::game().LevelPercent - 40.f / PickupWorld::playerPath().pathLength());
+  w_.Down(PickupWorld::FieldPoint());
+  ASSERT_TRUE(w_.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 10.f));
+  w_.Up(PickupWorld::FieldPoint());
+  auto confetti = [](Vector3 c) {
+    return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 0.45f && std::max({c.x, c.y, c.z}) > 0.8f;
+  };
+  const engine::GameObject* effect = engine::GameObject::Find("FinishEffect");
+  ASSERT_NE(effect, nullptr);
+  float best = 0.f, bestAt = 0.f;
+  const double won = engine::Time::time();
+  while (PickupWorld::PopupCount() == 0 && engine::Time::time() - won < 2.0) {
+    const Vector2 finish = ScreenOf(effect->transform()->position() + Vector3(0.f, 3.f, 0.f));
+    float share = 0.f;
+    ShootKeepingIf("pickup_finish", [&](const rendertest::Image& frame) {
+      share = Share(frame, finish, 120, confetti);
+      return share > best;
+    });
+    if (share > best) {
+      best = share;
+      bestAt = static_cast<float>(engine::Time::time() - won);
+    }
+  }
+  std::printf("[pickup look] the confetti is fullest %.2f s after the win (%.0f%% of the view over the finish)\n", bestAt,
+              best * 100.f);
+  EXPECT_GT(best, 0.2f) << "confetti over the finish";
+  EXPECT_EQ(PickupWorld::PopupCount(), 1) << "the result popup follows the burst";
 }
 
 }  // namespace
