@@ -53,7 +53,8 @@ class PickupLook : public ::testing::Test {
     w_.world.Frame();
     rendertest::Image img;
     EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR"); dir && !name.empty() && keep(img)) {
+    const bool wanted = keep(img);
+    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR"); dir && !name.empty() && wanted) {
       std::string error;
       EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
     }
