@@ -62,17 +62,19 @@ void PickupEffects::BuildFinishEffect(engine::GameObject& root) {
       auto* p = cannon->AddComponent<engine::ParticleSystem>();
       p->duration = 0.6f;
       p->looping = true;
-      p->direction = {0.f, 1.f, -side * 0.35f};  // up and in over the road
-      p->coneAngle = 25.f;
+      // Up and well in over the road: the chase view looks down on the finish, so a burst
+      // that only rose would stay a blob at the gantry's feet.
+      p->direction = {0.f, 0.8f, -side * 0.9f};
+      p->coneAngle = 35.f;
       p->startColor = colour;
       p->endColor = engine::Vector4(colour.x, colour.y, colour.z, 0.f);
-      p->startSize = {0.6f, 1.1f};
-      p->startSpeed = {14.f, 22.f};
+      p->startSize = {0.8f, 1.4f};
+      p->startSpeed = {18.f, 30.f};
       p->startLifetime = {1.2f, 2.f};
       p->startSpin = {-6.f, 6.f};
       p->gravity = 9.f;
       p->drag = 0.6f;
-      p->bursts = {{0.05f * static_cast<float>(i % 4), 22}};
+      p->bursts = {{0.04f * static_cast<float>(i % 4), 30}};
       ++i;
     }
   }

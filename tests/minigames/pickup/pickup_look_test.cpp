@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -21,6 +24,9 @@ namespace pickuptest {
 namespace {
 
 constexpr int kW = 540, kH = 960;
+// Where slot 6's second railway crosses its road, as a share of the road, and its spawner.
+constexpr float kRailway = 0.74f;
+constexpr const char* kRailwaySpawner = "EnemyTrainManager1";
 
 class PickupLook : public ::testing::Test {
  protected:
@@ -37,12 +43,18 @@ class PickupLook : public ::testing::Test {
     if (renderer_) renderer_->Shutdown();
   }
 
+  // An empty name keeps no file.
   rendertest::Image Shoot(const std::string& name) {
+    return ShootKeepingIf(name, [](const rendertest::Image&) { return true; });
+  }
+  // The file is written only when `keep` says so of the picture.
+  rendertest::Image ShootKeepingIf(const std::string& name, const std::function<bool(const rendertest::Image&)>& keep) {
     renderer_->SetSuspended(false);
     w_.world.Frame();
     rendertest::Image img;
     EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
+    const bool wanted = keep(img);
+    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR"); dir && !name.empty() && wanted) {
       std::string error;
       EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
     }
@@ -105,10 +117,10 @@ TEST_F(PickupLook, TheStartViewARaceWithTrafficAndATrainACrashAndTheFinish) {
     }
     return car && train;
   };
-  // Up the road to just before the first railway crossing (slot 6: 0.3 of the road), where the
+  // Up the road to just before the second railway crossing, where the
   // careful player waits for the next train with the traffic of the next crossing beyond it.
   // A train has just left for it: the car gets there about when the train does.
-  engine::GameObject* spawner = engine::GameObject::Find("EnemyTrainManager0");
+  engine::GameObject* spawner = engine::GameObject::Find(kRailwaySpawner);
   ASSERT_NE(spawner, nullptr);
   auto* trains = spawner->GetComponent<PickMeUp::EnemyTrainManager>();
   ASSERT_TRUE(w_.RunUntil(
@@ -120,7 +132,7 @@ TEST_F(PickupLook, TheStartViewARaceWithTrafficAndATrainACrashAndTheFinish) {
       },
       8.f));
   w_.world.RunFor(1.f);
-  PickupWorld::playerPath().SetPosition(0.3f - 32.f / PickupWorld::playerPath().pathLength());
+  PickupWorld::playerPath().SetPosition(kRailway - 32.f / PickupWorld::playerPath().pathLength());
   // The camera catches up with the car first.
   for (int i = 0; i < 20; ++i) bot.Step();
   int frames = 0;
@@ -157,17 +169,53 @@ TEST_F(PickupLook, TheStartViewARaceWithTrafficAndATrainACrashAndTheFinish) {
   ASSERT_TRUE(w_.StartRace());
   PickupWorld::playerPath().SetPosition(PickupWorld::game().LevelPercent - 40.f / PickupWorld::playerPath().pathLength());
   w_.Down(PickupWorld::FieldPoint());
-  ASSERT_TRUE(w_.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 4.f));
+  // Slot 6 makes the car crawl over its last stretch.
+  ASSERT_TRUE(w_.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 10.f));
   w_.world.RunFor(0.22f);
   const engine::GameObject* effect = engine::GameObject::Find("FinishEffect");
   ASSERT_NE(effect, nullptr);
   const Vector2 finish = ScreenOf(effect->transform()->position() + Vector3(0.f, 3.f, 0.f));
-  const rendertest::Image win = Shoot("pickup_finish");
+  // Alone the level is rebuilt 0.3 s after a win; the kept picture is the hub's (below).
+  const rendertest::Image win = Shoot("");
   w_.Up(PickupWorld::FieldPoint());
   auto confetti = [](Vector3 c) {
     return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 0.45f && std::max({c.x, c.y, c.z}) > 0.8f;
   };
   EXPECT_GT(Share(win, finish, 80, confetti), 0.03f) << "confetti over the finish";
+}
+
+TEST_F(PickupLook, TheFinishBurstFromTheHubBeforeTheResultPopup) {
+  // From the hub the level stays after a win and the result popup follows; the kept picture is
+  // the frame where the confetti fills most of the sky over the finish, before the popup.
+  ASSERT_TRUE(w_.LoadFromHub(PickupWorld::PositionOfLevel(1)));
+  ASSERT_TRUE(w_.StartRace());
+  PickupWorld::playerPath().SetPosition(PickupWorld::game().LevelPercent - 40.f / PickupWorld::playerPath().pathLength());
+  w_.Down(PickupWorld::FieldPoint());
+  ASSERT_TRUE(w_.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 10.f));
+  w_.Up(PickupWorld::FieldPoint());
+  auto confetti = [](Vector3 c) {
+    return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 0.45f && std::max({c.x, c.y, c.z}) > 0.8f;
+  };
+  const engine::GameObject* effect = engine::GameObject::Find("FinishEffect");
+  ASSERT_NE(effect, nullptr);
+  float best = 0.f, bestAt = 0.f;
+  const double won = engine::Time::time();
+  while (PickupWorld::PopupCount() == 0 && engine::Time::time() - won < 2.0) {
+    const Vector2 finish = ScreenOf(effect->transform()->position() + Vector3(0.f, 3.f, 0.f));
+    float share = 0.f;
+    ShootKeepingIf("pickup_finish", [&](const rendertest::Image& frame) {
+      share = Share(frame, finish, 120, confetti);
+      return share > best;
+    });
+    if (share > best) {
+      best = share;
+      bestAt = static_cast<float>(engine::Time::time() - won);
+    }
+  }
+  std::printf("[pickup look] the confetti is fullest %.2f s after the win (%.0f%% of the view over the finish)\n", bestAt,
+              best * 100.f);
+  EXPECT_GT(best, 0.2f) << "confetti over the finish";
+  EXPECT_EQ(PickupWorld::PopupCount(), 1) << "the result popup follows the burst";
 }
 
 }  // namespace
