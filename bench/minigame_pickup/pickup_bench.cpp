@@ -31,32 +31,14 @@
 #include "minigames/pickup/pickup_levels.h"
 #include "minigames/pickup/pickup_scene.h"
 #include "minigames/pickup/player_controller.h"
+#include "support/bench_support.h"
 
 namespace {
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using benchsupport::TempDataDir;
+using benchsupport::ThreadSeconds;
 
 constexpr float kFrame = 1.f / 60.f;
-
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The level slot with the most crossings.
 int BusiestSlot() {

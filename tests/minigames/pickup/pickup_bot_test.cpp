@@ -38,7 +38,7 @@ bool RaceCounting(PickupBot& bot, float* spare, int* knockOuts) {
 
 const char* Result(const std::optional<bool>& won) { return !won ? "  -  " : *won ? " won " : "lost "; }
 
-TEST(PickupBot, ACarefulPlayerWinsEverySlotFromTheHub) {
+TEST(PickupFairness, ACarefulPlayerWinsEverySlotFromTheHub) {
   for (int slot = 1; slot <= 10; ++slot) {
     SCOPED_TRACE(testing::Message() << "slot " << slot);
     PickupWorld w;
@@ -64,7 +64,7 @@ TEST(PickupBot, ACarefulPlayerWinsEverySlotFromTheHub) {
   }
 }
 
-TEST(PickupBot, HoldingWithoutLookingCrashesAndStandingStillNeverWins) {
+TEST(PickupFairness, HoldingWithoutLookingCrashesAndStandingStillNeverWins) {
   int carelessLaterWins = 0;
   for (int slot = 1; slot <= 10; ++slot) {
     SlotRow& row = table[static_cast<size_t>(slot - 1)];

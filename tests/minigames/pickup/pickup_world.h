@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
+#include "support/player_hand.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -40,7 +41,7 @@ using engine::Vector3;
 using PickMeUp::E_GameState;
 using PickMeUp::GameManager;
 
-class PickupWorld {
+class PickupWorld : public testsupport::PlayerHand {
  public:
   static constexpr float kFrame = engine::TestWorld::kFrame;
 
@@ -120,21 +121,12 @@ class PickupWorld {
 
   // ---- The hand
 
-  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
-  bool useFinger = false;
-  static constexpr int64_t kFinger = 3;
   // Somewhere on the road below the panel's buttons: a press there is game input.
   static Vector2 FieldPoint() {
     return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.7f};
   }
-  static Vector2 CentreOf(const engine::GameObject* uiElement) {
-    Vector2 centre(0.f);
-    for (const Vector3& corner : static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
-      centre += Vector2(corner) * 0.25f;
-    }
-    return centre;
-  }
-  // Presses (or releases) without running a frame: the bot decides inside its own frames.
+  // Presses (or releases) without running a frame: the bot decides inside its own frames. The
+  // hand's own press and release below also keep count of whether the screen is held.
   void Down(Vector2 at) {
     if (useFinger) {
       input().PushFingerDown(kFinger, at);
