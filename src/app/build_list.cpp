@@ -4,6 +4,7 @@
 #include "app/ui_sandbox_scene.h"
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
+#include "minigames/ballrace/ball_race_scene.h"
 #include "minigames/common/mini_game.h"
 #include "minigames/common/scene_list.h"
 #include "minigames/match3d/match3d_scene.h"
@@ -17,6 +18,7 @@ void RegisterBuildList() {
   // Mini-games whose content has not been built yet load as empty scenes.
   minigames::RegisterScenes({
       {SceneIndex(MiniGame::Main), Rovanta::HubScene::Build},
+      {SceneIndex(MiniGame::BallRace), GameBallRace::BallRaceScene::Build},
       {SceneIndex(MiniGame::Match3D), Match3D::Match3DScene::Build},
       {SceneIndex(MiniGame::Loading), Rovanta::LoadingScene::Build},
       {SceneIndex(DevScene::UiSandbox), UiSandboxScene::Build},

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/math/random.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
@@ -35,6 +36,11 @@ bool StartFirstScene(int buildIndex) {
 
 int RunGame(const Options& options) {
   engine::Engine engine;
+  // Every launch deals new tables and rolls; --seed repeats a run exactly. The log names the
+  // seed, so a run seen once can be played again.
+  const uint32_t seed = options.seed ? *options.seed : engine::Random::ClockSeed();
+  engine::Random::InitState(seed);
+  engine::Log("random seed {}", seed);
   RegisterBuildList();
   RenderSandboxScene::RegisterCarModels();
   Rovanta::HubScene::isClearTestData = options.clearTestData;
@@ -81,9 +87,16 @@ int RunGame(const Options& options) {
     // The scenario decides when frames run and when the run ends.
     ScriptRunner runner;
     if (!runner.Load(options.script)) return ScriptRunner::kBadScript;
-    int status = runner.Run(
-        options.scene, [](int scene) { return StartFirstScene(scene); },
-        [&] { engine.RunFrame(kFrame); });
+    auto startScene = [](int scene) { return StartFirstScene(scene); };
+    int status = 0;
+    if (!options.headless && !WindowedLoop::windowOptions().screenshot.empty()) {
+      // A picture of where the scenario leaves the game.
+      status = WindowedLoop::RunScenarioScreenshot(engine, [&](const std::function<void()>& frame) {
+        return runner.Run(options.scene, startScene, frame);
+      });
+    } else {
+      status = runner.Run(options.scene, startScene, [&] { engine.RunFrame(kFrame); });
+    }
     if (!runner.quitDispatched()) engine.DispatchQuit();
     return status;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The game process: options from the command line, the engine, the start scene and the loop.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct Options {
   std::filesystem::path script;   // a scenario to play (see ScriptRunner); empty: none
   bool clearTestData = false;     // testers: wipe the saved progress at start-up
   bool dev = false;               // development run: test buttons and shortcuts, never for players
+  std::optional<uint32_t> seed;   // the random generator's seed; none: a new one from the clock
 };
 
 // Runs the game; returns the process exit status.

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                "testers: wipe gold, owned cars and the other saved progress at start-up");
   cli.add_flag("--dev", options.dev,
                "development run: the HUD's test button that adds gold, roulette spins without a video");
+  cli.add_option("--seed", options.seed,
+                 "seed the random generator (scenario and bot runs repeat exactly); default: the clock");
   app::WindowOptions window;
   std::string screenshot;
   auto* shot = cli.add_option("--screenshot", screenshot, "render one frame of the real GL path to this PNG and exit");

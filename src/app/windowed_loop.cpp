@@ -82,6 +82,42 @@ int Screenshot(engine::Engine& engine, engine::Platform& platform, const WindowO
 void WindowedLoop::SetWindowOptions(const WindowOptions& options) { Stored() = options; }
 const WindowOptions& WindowedLoop::windowOptions() { return Stored(); }
 
+int WindowedLoop::RunScenarioScreenshot(engine::Engine& engine, const PlayScenario& play) {
+  const WindowOptions& w = Stored();
+  engine::Platform platform;
+  engine::GlWindow::Options wo;
+  wo.width = w.width;
+  wo.height = w.height;
+  wo.hidden = true;
+  std::string error;
+  if (!platform.Open(wo, &error)) {
+    engine::LogError("cannot open the game window: {}", error);
+    return 3;
+  }
+  struct Teardown {
+    engine::Platform& platform;
+    ~Teardown() { platform.Close(); }
+  } teardown{platform};
+  constexpr float kFrame = 1.f / 60.f;
+  engine::Renderer* renderer = platform.renderer();
+  renderer->SetOffscreen(true);
+  renderer->SetSuspended(true);
+  const int status = play([&] {
+    platform.PumpEvents();
+    engine.RunFrame(kFrame);
+  });
+  platform.PumpEvents();
+  renderer->SetSuspended(false);
+  engine.RunFrame(kFrame);
+  if (!renderer->SaveScreenshot(w.screenshot, &error)) {
+    engine::LogError("screenshot: {}", error);
+    return 4;
+  }
+  engine::Log("screenshot {} after the scenario, at {:.2f} s", w.screenshot.string(),
+              engine::Time::unscaledTime());
+  return status;
+}
+
 int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
   const WindowOptions& w = Stored();
   const bool shot = !w.screenshot.empty();

@@ -3,6 +3,7 @@
 // the paced frame loop (or a single screenshot of the real GL path).
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -33,6 +34,11 @@ class WindowedLoop {
   // A run that played to its end closes the stores and ends the process on the spot with status
   // 0; a screenshot or a failure returns its exit status after a full teardown.
   static int Run(engine::Engine& engine, const Options& options);
+  // With a screenshot asked for: plays a scenario in the hidden window, `play` running it with
+  // the frame function it is given, then writes the PNG of the frame after its last line.
+  // Returns the scenario's status, or the screenshot's failure.
+  using PlayScenario = std::function<int(const std::function<void()>& runFrame)>;
+  static int RunScenarioScreenshot(engine::Engine& engine, const PlayScenario& play);
 };
 
 }  // namespace app

@@ -289,6 +289,11 @@ int ProjectMgr::GetMiniGameLevel() const {
   return MiniGameIndex / kMiniGameCount + (MiniGameIndex % kMiniGameCount != 0 ? 1 : 0);
 }
 
+int ProjectMgr::PaidPosition() const {
+  if (MiniGameIndex <= 0) return 0;
+  return std::max(1, MiniGameIndex - std::max(RunStartIndex, 1) + 1);
+}
+
 void ProjectMgr::GoNextMiniGame() {
   SDKManager::Instance()->GameEvent("LevelSuccess_" + std::to_string(MiniGameIndex));
   if (DataMgr::instance) DataMgr::instance->SetMiniGameIndex(MiniGameIndex);
@@ -313,6 +318,7 @@ void ProjectMgr::SwitchGameScene(int scene) {
 
 void ProjectMgr::RestartMiniGame() {
   MiniGameIndex = 1;
+  RunStartIndex = 1;
   LoadLoadingScene();
 }
 

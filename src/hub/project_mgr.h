@@ -38,6 +38,9 @@ class ProjectMgr : public engine::Component {
   bool IsOpenSuperRoadster = false;
   int SuperRoadsterRound = 0;  // start-line passes since the super roadster began
   int MiniGameIndex = 1;       // position in the mini-game rotation; 0 while going to the hub
+  // The position the current run began at: 1 from the challenge button, the button's position
+  // from the hub's fold-out list of mini-games.
+  int RunStartIndex = 1;
   bool IsPopUpReturnPage = false;
   float gameTimer = 0;  // seconds since the activity time was last saved
   // Development switch: wipe the saved progress at start-up (see --clear-test-data).
@@ -73,6 +76,11 @@ class ProjectMgr : public engine::Component {
   // The mini-game rotation.
   int GetCurSceneID() const;
   int GetMiniGameLevel() const;
+  // The position a run's income is paid for. A run pays for the games won in it only: one begun
+  // at a later position (a fold-out button) is paid as a run from position 1 that has come as
+  // many games far, so leaving it before its first win pays nothing and a loss there 1 gold,
+  // as in the first game of a run from the start.
+  int PaidPosition() const;
   void GoNextMiniGame();
   void ShowResultUI(PopUpType type);
   void SwitchGameScene(int scene);

@@ -6,6 +6,7 @@
 #include "engine/core/prefab.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/canvas.h"
+#include "hub_ui/guide_hint.h"
 #include "hub_ui/guide_layout.h"
 #include "hub_ui/guide_ui_list.h"
 #include "hub_ui/rect_guidance.h"
@@ -39,12 +40,17 @@ void GuideManagers::Next(const GuideUIList* target, bool isHide) {
       return;
     }
     m_imgColor = mask->GetComponent<engine::Image>();
+    // After the mask: drawn over it.
+    hint = GuideHint::Create(transform());
   }
   if (engine::Image* image = m_imgColor) {
     image->SetColor(engine::Vector4(0.f, 0.f, 0.f, isHide ? 0.f : kDimAlpha));
   }
 
-  if (!target) return;
+  if (!target) {
+    if (GuideHint* words = hint) words->Hide();
+    return;
+  }
   engine::GameObject* go = target->go;
   engine::Image* targetImage = go ? go->GetComponent<engine::Image>() : nullptr;
   if (!targetImage) {
@@ -55,6 +61,9 @@ void GuideManagers::Next(const GuideUIList* target, bool isHide) {
   }
   engine::GameObject* mask = maskPrefabs;
   if (auto* hole = mask->GetComponent<RectGuidance>()) hole->Init(targetImage);
+  if (GuideHint* words = hint; words && targetImage->rectTransform()) {
+    words->Show(*targetImage->rectTransform(), words->Line(Stage(), go->name()));
+  }
 }
 
 }  // namespace Rovanta

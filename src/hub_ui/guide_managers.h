@@ -9,6 +9,7 @@
 
 namespace Rovanta {
 
+class GuideHint;
 class GuideUIList;
 
 class GuideManagers : public engine::Component {
@@ -29,6 +30,8 @@ class GuideManagers : public engine::Component {
   engine::Ref<engine::GameObject> maskPrefabs;
   // The mask panel's image, whose colour sets the dimming.
   engine::Ref<engine::Image> m_imgColor;
+  // The line and the pointing hand of the step, drawn over the mask; made with it.
+  engine::Ref<GuideHint> hint;
 
   // Makes the guide for the scene being built: a root canvas "GuideManagers" carrying it.
   static GuideManagers* Create();
@@ -37,7 +40,8 @@ class GuideManagers : public engine::Component {
 
   // Moves the tutorial on: the mask (created on first use) dims when isHide is false and turns
   // clear but keeps blocking when it is true; a target moves the hole onto its image, none keeps
-  // the last hole. Nothing at all happens once the tutorial is over.
+  // the last hole. Nothing at all happens once the tutorial is over. A step with a target shows
+  // its line and a hand pointing there; one without hides them.
   void Next(const GuideUIList* target, bool isHide);
 
   void Awake() override;

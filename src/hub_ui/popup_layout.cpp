@@ -89,7 +89,7 @@ void BuildResultPopup(GameObject& root, const json* layout, std::string_view lay
   ctrl->settlementUIObj = Need(t, "SettlementPage", layoutFile);
   ctrl->winUIObj = Need(t, "WinPage", layoutFile);
   ctrl->reviveUIObj = Need(t, "RevivePage", layoutFile);
-  ctrl->txtLevel = Need<engine::Text>(t, "TxtLevel", layoutFile);
+  ctrl->txtLevel = Need<engine::Text>(t, "LevelBadge/TxtLevel", layoutFile);
   ctrl->txtTimer = Need<engine::Text>(t, "RevivePage/TxtTimer", layoutFile);
   ctrl->txtFailTitle = Need<engine::Text>(t, "SettlementPage/TxtTitle", layoutFile);
   ctrl->txtFailTips = Need<engine::Text>(t, "SettlementPage/TxtTips", layoutFile);

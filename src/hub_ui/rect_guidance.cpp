@@ -69,10 +69,17 @@ void RectGuidance::Init(engine::Image* image) {
   }
 
   targetRect->GetWorldCorners(corners);
-  const engine::Vector2 lowerLeft = WorldToCanvasPos(canvas, corners[0]);
-  const engine::Vector2 upperLeft = WorldToCanvasPos(canvas, corners[1]);
-  const engine::Vector2 upperRight = WorldToCanvasPos(canvas, corners[2]);
-  const engine::Vector2 lowerRight = WorldToCanvasPos(canvas, corners[3]);
+  // The hole (and the clear margin it leaves round the button) stays on the screen, however far
+  // the target reaches past its edge.
+  const engine::Vector2 half = canvas->rectTransform()->rect().size() * 0.5f;
+  auto onScreen = [&](const engine::Vector3& corner) {
+    const engine::Vector2 p = WorldToCanvasPos(canvas, corner);
+    return engine::Vector2(std::clamp(p.x, -half.x, half.x), std::clamp(p.y, -half.y, half.y));
+  };
+  const engine::Vector2 lowerLeft = onScreen(corners[0]);
+  const engine::Vector2 upperLeft = onScreen(corners[1]);
+  const engine::Vector2 upperRight = onScreen(corners[2]);
+  const engine::Vector2 lowerRight = onScreen(corners[3]);
   targetOffsetX = Distance2D(lowerLeft, lowerRight) * 0.5f;
   targetOffsetY = Distance2D(lowerLeft, upperLeft) * 0.5f;
   const engine::Vector2 center = (lowerLeft + upperRight) * 0.5f;

@@ -416,6 +416,7 @@ void UIMgr::OnBtnChallengeClick() {
   ProjectMgr::IsRevive = false;
   if (ProjectMgr* driver = ProjectMgr::instance.get()) {
     driver->MiniGameIndex = 1;
+    driver->RunStartIndex = 1;
     driver->LoadLoadingScene();
   } else {
     engine::SceneManager::LoadSceneAsync(static_cast<int>(MiniGame::Loading));
@@ -430,8 +431,10 @@ void UIMgr::OnBtnMiniGameClick(int gameID) {
   }
   ProjectMgr::IsRevive = false;
   if (ProjectMgr* driver = ProjectMgr::instance.get()) {
-    // In the rotation's first turn the position of a mini-game is its scene number.
+    // In the rotation's first turn the position of a mini-game is its scene number. The run
+    // pays only for what is won from here on (ProjectMgr::PaidPosition).
     driver->MiniGameIndex = gameID;
+    driver->RunStartIndex = gameID;
     driver->LoadLoadingScene();
   } else {
     engine::SceneManager::LoadSceneAsync(static_cast<int>(MiniGame::Loading));

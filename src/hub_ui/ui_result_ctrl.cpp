@@ -5,6 +5,7 @@
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game.h"
 #include "hub/project_mgr.h"
@@ -18,6 +19,9 @@ namespace {
 ProjectMgr* Driver() { return ProjectMgr::instance.get(); }
 
 int Position() { return Driver() ? Driver()->MiniGameIndex : 0; }
+
+// The position the run's income is paid for: the wins made in this run (see PaidPosition).
+int PaidPosition() { return Driver() ? Driver()->PaidPosition() : 0; }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -44,26 +48,38 @@ void UIResultCtrl::Init(PopUpType type) {
       if (ProjectMgr::IsRevive) {
         EnterFailUI();
       } else {
-        SetActive(reviveUIObj, true);
+        ShowPage(reviveUIObj);
         timerCorutine = StartSequence(ReviveTimer());
       }
       return;
     case PopUpType::Win:
       SoundManager::Play(GameSoundType::ScreenWin);
       CountGoldIncome();
-      SetActive(winUIObj, true);
+      ShowPage(winUIObj);
       return;
     case PopUpType::Return:
-      SetActive(returnUIObj, true);
+      ShowPage(returnUIObj);
       return;
   }
   engine::LogWarning("UIResultCtrl: no page for popup type {}", static_cast<int>(type));
 }
 
+void UIResultCtrl::ShowPage(const engine::Ref<engine::GameObject>& page) {
+  if (!page) return;
+  page->SetActive(true);
+  auto* pageRect = dynamic_cast<engine::RectTransform*>(page->transform());
+  engine::Transform* badge = txtLevel ? txtLevel->transform()->parent() : nullptr;
+  auto* badgeRect = badge ? dynamic_cast<engine::RectTransform*>(badge) : nullptr;
+  if (!pageRect || !badgeRect || badge == transform()) return;
+  const engine::Vector2 pagePos = pageRect->anchoredPosition();
+  badgeRect->SetAnchoredPosition(
+      engine::Vector2(pagePos.x, pagePos.y + pageRect->sizeDelta().y * 0.5f));
+}
+
 void UIResultCtrl::CountGoldIncome() {
   const std::string perSecond = Driver() ? Driver()->GetCarSecondProfit() : "0";
   const std::string factor =
-      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(Position()) : "0";
+      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(PaidPosition()) : "0";
   resultGold = GoldStringUtil::NumberStringMulti(perSecond, factor);
   ShowGold(GoldStringUtil::NormalizeGold(resultGold));
 }
@@ -80,14 +96,14 @@ void UIResultCtrl::EnterFailUI() {
   DropVideoCallback();
   if (txtFailTitle) txtFailTitle->SetText(kFailTitle);
   if (txtFailTips) txtFailTips->SetText(kFailTips);
-  if (Driver() && Position() > 1) {
+  if (Driver() && PaidPosition() > 1) {
     CountGoldIncome();
   } else {
     // A loss in the first mini-game of a run pays a token gold.
     resultGold = "1";
     ShowGold("1");
   }
-  SetActive(settlementUIObj, true);
+  ShowPage(settlementUIObj);
 }
 
 engine::Sequence UIResultCtrl::ReviveTimer() {
@@ -142,10 +158,10 @@ void UIResultCtrl::OnBtnNoThanksClick() {
 
 void UIResultCtrl::OnBtnYesClick() {
   if (isLeaving_) return;
-  if (Position() > 1) {
+  if (PaidPosition() > 1) {
     CountGoldIncome();
     SetActive(returnUIObj, false);
-    SetActive(settlementUIObj, true);
+    ShowPage(settlementUIObj);
     // The mini-game stays frozen under the cash-out page: running on, it could end and ask for
     // a second popup that pays the run again. The time scale comes back with the payment.
     return;

@@ -68,6 +68,9 @@ class UIResultCtrl : public engine::Component {
   void AskVideo(const std::string& adId);
   void DropVideoCallback();
   void ShowGold(const std::string& text);
+  // Activates a page and sets the level badge (the parent of txtLevel) on its top edge, clear
+  // of the mini-game's own labels at the top of the screen.
+  void ShowPage(const engine::Ref<engine::GameObject>& page);
 
   bool isLeaving_ = false;
   OnGetRewardHandler::Token videoToken_ = 0;

@@ -33,6 +33,8 @@ constexpr int kW = 540, kH = 960;
 bool UnderHud(Vector2 canvas) {
   if (canvas.y > 1500.f || canvas.y < 300.f) return true;                     // top and bottom bars
   if ((canvas.x < 240.f || canvas.x > 840.f) && canvas.y > 440.f && canvas.y < 1460.f) return true;  // side columns
+  // A new player's hub: the tutorial's line and hand over the Cars button.
+  if (canvas.x < 820.f && canvas.y < 560.f) return true;
   return canvas.x < 0.f || canvas.x > 1080.f;
 }
 

@@ -32,6 +32,22 @@ TEST(Rotation, PositionsGiveTheSceneAndTheLevel) {
   }
 }
 
+TEST(Rotation, ARunIsPaidForTheGamesPlayedSinceItBegan) {
+  hubtest::HubWorld hub;
+  hub.LoadHub();
+  struct Case {
+    int start, position, paid;
+  };
+  // From the challenge button a run begins at 1; from a fold-out button at that game.
+  const Case cases[] = {{1, 1, 1}, {1, 4, 4}, {1, 12, 12}, {5, 5, 1},
+                        {5, 7, 3}, {3, 3, 1}, {5, 0, 0},   {0, 2, 2}};
+  for (const Case& c : cases) {
+    hub.driver().RunStartIndex = c.start;
+    hub.driver().MiniGameIndex = c.position;
+    EXPECT_EQ(hub.driver().PaidPosition(), c.paid) << "from " << c.start << " at " << c.position;
+  }
+}
+
 TEST(Rotation, GoNextMiniGameRaisesTheStoredBestOnlyUpward) {
   hubtest::HubWorld hub;
   for (int scene = 1; scene <= 5; ++scene) {

@@ -33,7 +33,8 @@ TEST_P(GuideAtStage, MakesTheMaskOnlyWhileTheTutorialRuns) {
   s.world.Frames(3);
   EXPECT_EQ(static_cast<bool>(s.mask()), GetParam().makesMask);
   EXPECT_EQ(s.maskCount(), GetParam().makesMask ? 1 : 0);
-  EXPECT_EQ(s.guide->transform()->childCount(), GetParam().makesMask ? 1 : 0);
+  // The mask and the step's words over it, or nothing at all.
+  EXPECT_EQ(s.guide->transform()->childCount(), GetParam().makesMask ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GuideAtStage,

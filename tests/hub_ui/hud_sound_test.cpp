@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,7 +130,9 @@ TEST(HubSound, TheSwitchSilencesEverythingAtOnceAndOnAgainBringsTheMusicBack) {
 }
 
 TEST(HubSound, SoundOffIsKeptAcrossALaunch) {
-  const std::filesystem::path kept = std::filesystem::temp_directory_path() / "rovanta-sound-off";
+  // Outlives the first world's data folder; one per process, so parallel runs keep apart.
+  const std::filesystem::path kept = std::filesystem::temp_directory_path() /
+                                     ("rovanta-sound-off-" + std::to_string(::getpid()));
   std::filesystem::remove_all(kept);
   {
     HudWorld first;

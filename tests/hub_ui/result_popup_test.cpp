@@ -75,7 +75,7 @@ TEST(ResultPopup, OpensOnThePageOfItsType) {
     ASSERT_NE(run.popup(), nullptr);
     EXPECT_FALSE(run.driver().IsPopUpReturnPage) << "a new popup clears the stay flag";
     EXPECT_EQ(ShownPages(run), std::vector<std::string>{c.page});
-    EXPECT_EQ(popuptest::TextOf(run.popup(), "TxtLevel"), "Level " + std::to_string(c.position));
+    EXPECT_EQ(popuptest::TextOf(run.popup(), "LevelBadge/TxtLevel"), "Level " + std::to_string(c.position));
     if (!c.gold.empty()) {
       EXPECT_EQ(run.popup()->GetComponent<UIResultCtrl>()->resultGold, c.gold);
       EXPECT_EQ(popuptest::TextOf(run.popup(), c.page + "/TxtGold"), c.shown);

@@ -14,6 +14,8 @@
 #include "economy/gold_string_util.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/text_layout.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -136,8 +138,13 @@ inline void ExpectPlayerFriendly(engine::GameObject* root, const std::vector<std
       EXPECT_LE(c[2].y, engine::Canvas::kReferenceHeight) << name;
       EXPECT_TRUE(ReachableAtCentre(button->gameObject())) << name << " is covered";
     }
+    // At the size it is drawn at: best fit may shrink a long line.
+    engine::FontAtlas* font = engine::FontAtlas::Default();
     for (engine::Text* text : shown->GetComponentsInChildren<engine::Text>()) {
-      EXPECT_GE(text->fontSize(), kMinFont) << text->gameObject()->name();
+      const float drawn =
+          font ? engine::TextLayout::FittedSize(*font, *text, text->rectTransform()->rect().size())
+               : static_cast<float>(text->fontSize());
+      EXPECT_GE(drawn, kMinFont) << text->gameObject()->name() << " \"" << text->text() << "\"";
     }
   };
   world.Frame();

@@ -4,6 +4,7 @@
 
 #include "engine/math/random.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -93,6 +94,17 @@ Random& Random::Global() {
 }
 
 void Random::InitState(uint32_t seed) { Global().Seed(seed); }
+
+uint32_t Random::ClockSeed() {
+  // Nanoseconds of the wall clock and of the steady clock, folded: two launches never share one.
+  const auto wall = static_cast<uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count());
+  const auto steady = static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  uint32_t x = static_cast<uint32_t>(wall ^ (wall >> 32));
+  x ^= SplitMix32(x) ^ static_cast<uint32_t>(steady ^ (steady >> 32));
+  return SplitMix32(x);
+}
 Random::State Random::state() { return Global().GetState(); }
 void Random::SetState(const State& s) { Global().RestoreState(s); }
 int Random::Range(int a, int b) { return Global().NextRange(a, b); }

@@ -21,6 +21,9 @@ class Random {
   // --- The global generator ---
   // Reseeds the global generator.
   static void InitState(uint32_t seed);
+  // A seed from the clock, different for every launch (a run that must repeat passes its own
+  // seed to InitState instead).
+  static uint32_t ClockSeed();
   static State state();
   static void SetState(const State& s);
   // An integer in [a, b): b is excluded; a >= b gives a.

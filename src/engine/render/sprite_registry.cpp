@@ -178,6 +178,17 @@ bool PaintIcon(std::string_view name, Sprite& out) {
     p.Fill(S::Union(S::RoundBox({55, 10}, {73, 92}, 0), S::Intersect(box, S::RoundBox({10, 76}, {118, 84}, 0))), yellow);
   } else if (name == "Chevron") {
     p.FillOutlined(S::Polygon({{38, 12}, {94, 64}, {38, 116}, {22, 100}, {60, 64}, {22, 28}}), kWhite, kOutline, kLine);
+  } else if (name == "Hand") {
+    // A gloved hand pointing up: the fingertip at the top centre is where it points.
+    S::Sdf finger = S::RoundBox({52, 58}, {76, 124}, 12);
+    S::Sdf fist = S::RoundBox({34, 18}, {100, 76}, 20);
+    S::Sdf thumb = S::RoundBox({18, 38}, {50, 62}, 12);
+    S::Sdf glove = S::Union(S::Union(finger, fist), thumb);
+    p.Fill(glove, kOutline, kLine);
+    p.Fill(glove, kWhite);
+    // The folded fingers' creases and the cuff.
+    for (float y : {38.f, 52.f}) p.Fill(S::Segment({78, y}, {98, y}, 2.f), Vector4(0.7f, 0.72f, 0.8f, 1.f));
+    p.FillOutlined(S::RoundBox({38, 2}, {96, 22}, 5), Vector4(0.3f, 0.62f, 0.98f, 1.f), kOutline, 4.f);
   } else if (name == "Trophy") {
     S::Sdf cup = S::Union(S::Intersect(S::Circle({64, 84}, 40), [](V2 q) { return q.y - 110.f; }),
                           S::RoundBox({24, 96}, {104, 112}, 4));
@@ -293,7 +304,8 @@ std::vector<std::string> SpriteRegistry::ProceduralIds() {
           "Icons/Coin", "Icons/Roulette", "Icons/Challenge", "Icons/Boost", "Icons/DoubleCoin",
           "Icons/SoundOn", "Icons/SoundOff", "Icons/VibrationOn", "Icons/VibrationOff",
           "Icons/Close", "Icons/Play", "Icons/Lock", "Icons/Star", "Icons/ArrowDown",
-          "Icons/ArrowUp", "Icons/Video", "Icons/Gift", "Icons/Chevron", "Icons/Trophy"};
+          "Icons/ArrowUp", "Icons/Video", "Icons/Gift", "Icons/Chevron", "Icons/Trophy",
+          "Icons/Hand"};
 }
 
 const Sprite* SpriteRegistry::Find(std::string_view id) {

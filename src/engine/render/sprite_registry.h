@@ -6,7 +6,8 @@
 //   Icons/Shop, Icons/Profit, Icons/Oil, Icons/Speed, Icons/Coin, Icons/Roulette,
 //   Icons/Challenge, Icons/Boost, Icons/DoubleCoin, Icons/SoundOn, Icons/SoundOff,
 //   Icons/VibrationOn, Icons/VibrationOff, Icons/Close, Icons/Play, Icons/Lock, Icons/Star,
-//   Icons/ArrowDown, Icons/ArrowUp, Icons/Video, Icons/Gift, Icons/Chevron, Icons/Trophy.
+//   Icons/ArrowDown, Icons/ArrowUp, Icons/Video, Icons/Gift, Icons/Chevron, Icons/Trophy,
+//   Icons/Hand (pointing up).
 // An unknown id "Sprites/<path>" whose prefab "Prefabs/<path>" is registered becomes a
 // thumbnail of that prefab ("Sprites/Cars/Car07" shows "Prefabs/Cars/Car07").
 

@@ -1,6 +1,7 @@
 #include "engine/render/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/font_atlas.h"
 
@@ -57,6 +58,54 @@ Vector2 TextLayout::Measure(FontAtlas& font, std::string_view text, float fontSi
     start = end + 1;
   }
   return {widest, LineCount(text) * font.lineHeight() * scale};
+}
+
+float TextLayout::FittedSize(FontAtlas& font, const Text& text, Vector2 box) {
+  const float largest = static_cast<float>(text.fontSize());
+  if (!text.bestFit() || text.text().empty()) return largest;
+  const float smallest = static_cast<float>(text.minFontSize());
+  auto fits = [&](float size) {
+    const Vector2 m = Measure(font, text.text(), size);
+    return m.x <= box.x && m.y <= box.y;
+  };
+  if (fits(largest)) return largest;
+  // Width and height grow in proportion to the size: start at the proportional size, then step
+  // down past any rounding.
+  const Vector2 m = Measure(font, text.text(), largest);
+  float size = largest;
+  if (m.x > 0.f) size = std::min(size, largest * box.x / m.x);
+  if (m.y > 0.f) size = std::min(size, largest * box.y / m.y);
+  size = std::max(std::floor(size), smallest);
+  while (size > smallest && !fits(size)) size -= 1.f;
+  return size;
+}
+
+Rect TextLayout::Bounds(FontAtlas& font, std::string_view text, float fontSize, TextAnchor a,
+                        const Rect& rect) {
+  const float scale = fontSize / FontAtlas::kBakeSize;
+  const float lineHeight = font.lineHeight() * scale;
+  const float ascent = font.ascent() * scale, descent = font.descent() * scale;
+  const int lines = LineCount(text);
+  const int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
+  const float blockHeight = (lines - 1) * lineHeight + ascent - descent;
+  const float top = row == 0   ? rect.yMax()
+                    : row == 1 ? rect.center().y + blockHeight * 0.5f
+                               : rect.yMin() + blockHeight;
+  float left = 0.f, right = 0.f;
+  bool first = true;
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const float width = LineWidth(font, line, scale);
+    const float pen = col == 0 ? rect.xMin() : col == 1 ? rect.center().x - width * 0.5f : rect.xMax() - width;
+    left = first ? pen : std::min(left, pen);
+    right = first ? pen + width : std::max(right, pen + width);
+    first = false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return Rect{left, top - blockHeight, right - left, blockHeight};
 }
 
 void TextLayout::Layout(FontAtlas& font, std::string_view text, float fontSize, TextAnchor a,

@@ -26,6 +26,13 @@ class TextLayout {
                      const Rect& rect, std::vector<GlyphQuad>& out);
   // Width of the widest line and height of all lines, in local units.
   static Vector2 Measure(FontAtlas& font, std::string_view text, float fontSize);
+  // The size a label draws at in a box of `box` local units: its font size, or with best fit
+  // the largest whole size down to its minimum at which Measure fits the box.
+  static float FittedSize(FontAtlas& font, const Text& text, Vector2 box);
+  // Where Layout puts the text's lines in `rect`: from the left of the widest line to its
+  // right, from the top of the first line's height to the bottom of the last line's.
+  static Rect Bounds(FontAtlas& font, std::string_view text, float fontSize, TextAnchor alignment,
+                     const Rect& rect);
   // Reads one code point and advances `i`; bad bytes read as U+FFFD.
   static uint32_t NextCodepoint(std::string_view text, size_t& i);
 };

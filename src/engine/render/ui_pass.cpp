@@ -291,8 +291,9 @@ void UiPass::EmitText(Text& text, const Clip& clip) {
   FontAtlas* font = FontAtlas::Default();
   if (!rt || !font) return;
   glyphs_.clear();
-  const float size = static_cast<float>(text.fontSize());
-  TextLayout::Layout(*font, text.text(), size, text.alignment(), rt->rect(), glyphs_);
+  const Rect box = rt->rect();
+  const float size = TextLayout::FittedSize(*font, text, box.size());
+  TextLayout::Layout(*font, text.text(), size, text.alignment(), box, glyphs_);
   if (glyphs_.empty()) return;
   const glm::mat4 m = rt->localToWorldMatrix();
   // Outline width in distance-field units: canvas units times atlas pixels per canvas unit.

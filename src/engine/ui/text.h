@@ -1,6 +1,8 @@
 #pragma once
 // A UI label: a string drawn in the element's rectangle at a font size, colour and alignment.
 // Labels take no pointer hits unless asked to, so a label over a button never hides it.
+// With best fit on, the label draws at the largest whole size from fontSize() down to
+// minFontSize() at which its text fits the rectangle (see TextLayout::FittedSize).
 
 #include <string>
 
@@ -33,12 +35,19 @@ class Text : public Graphic {
   void SetAlignment(TextAnchor a) { alignment_ = a; }
   bool bold() const { return bold_; }
   void SetBold(bool bold) { bold_ = bold; }
+  bool bestFit() const { return bestFit_; }
+  void SetBestFit(bool on) { bestFit_ = on; }
+  // The smallest size best fit may shrink to; never above fontSize().
+  int minFontSize() const { return minFontSize_ < fontSize_ ? minFontSize_ : fontSize_; }
+  void SetMinFontSize(int size) { minFontSize_ = size < 1 ? 1 : size; }
 
  private:
   std::string text_;
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   bool bold_ = false;
+  bool bestFit_ = false;
+  int minFontSize_ = 1;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
@@ -110,6 +111,14 @@ void ApplyText(GameObject& object, const json& desc) {
       UiLayout::ParseColor(UiLayout::ReadString(desc, "color", "#FFFFFF"), Color::White()));
   text->SetAlignment(ReadAlignment(UiLayout::ReadString(desc, "align", "center")));
   text->SetBold(UiLayout::ReadBool(desc, "bold", false));
+  // Labels shrink to fit their box unless told not to, down to kMinFitShare of their size.
+  text->SetBestFit(UiLayout::ReadBool(desc, "fit", true));
+  const int smallest = static_cast<int>(std::ceil(text->fontSize() * UiLayout::kMinFitShare));
+  if (auto min = desc.find("minSize"); min != desc.end() && min->is_number_integer()) {
+    text->SetMinFontSize(min->get<int>());
+  } else {
+    text->SetMinFontSize(smallest);
+  }
 }
 
 void ApplyOutline(GameObject& object, const json& desc) {

@@ -7,12 +7,15 @@
 // "pos", "size", "scale", "rot" (degrees about z), "active", "bind": NAME,
 // "image": {"sprite", "color", "raycast", "fill": "horizontal" | "vertical" | "radial", "amount",
 // "origin"},
-// "text": {"value", "size", "color", "align", "bold"},
+// "text": {"value", "size", "color", "align", "bold", "fit", "minSize", "samples"},
 // "outline": {"color", "width"}, "shadow": {"color", "offset": [x, y]},
 // "button": ACTION | {"action", "arg"} | true, "scroll": CONTENT-PATH, "clip": true,
 // "children": [...]}. Colours are "#RRGGBB" or "#RRGGBBAA"; ACTION names a handler the builder
 // of that layout offers; `true` makes a button its builder wires in code. "bind" collects the
 // element under that name for the builder to wire.
+// A text shrinks to fit its box (best fit) unless "fit" is false, down to "minSize" (else
+// kMinFitShare of its size). "samples" lists the texts its code may write there; the layout
+// test checks that they fit too.
 
 #include <functional>
 #include <map>
@@ -34,6 +37,9 @@ class Transform;
 
 class UiLayout {
  public:
+  // The smallest share of its size a best-fit text shrinks to when its layout names no minimum.
+  static constexpr float kMinFitShare = 0.6f;
+
   using Action = std::function<void(int arg)>;
   using Actions = std::map<std::string, Action, std::less<>>;
   // Elements of a layout by their "bind" name, in build order.

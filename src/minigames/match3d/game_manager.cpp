@@ -196,6 +196,10 @@ void GameManager::RemovePair() {
   isMove = false;
 }
 
+bool GameManager::LastPairPending() const {
+  return goChoose.size() == 2 && !pairActions_.empty() && m_successCount + 1 == TypeCount;
+}
+
 void GameManager::CancelPairActions() {
   for (engine::SequenceHandle action : pairActions_) StopSequence(action);
   pairActions_.clear();

@@ -86,6 +86,9 @@ class GameManager : public engine::Component {
   void InitWorld();
   // The flight, bursts and removal of the pair in the slots, timed from the second landing.
   void ResetChoose();
+  // The last pair of the table lies matched in the slots and is on its way out: its removal
+  // will win the game.
+  bool LastPairPending() const;
   // Calls `callback` once after `dtime` seconds of scaled game time; dropped with the manager.
   engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 

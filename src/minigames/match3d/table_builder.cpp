@@ -30,7 +30,6 @@ constexpr float kTrayHeight = 0.25f;
 constexpr float kTrayHalfWidth = 6.5f;
 constexpr float kTrayNearZ = -12.45f;
 constexpr float kTrayFarZ = -8.05f;
-constexpr float kRailZ = -7.8f;
 constexpr float kRailHeight = 0.45f;
 constexpr float kPadSize = 3.5f;
 // The pair rises over its slots, then meets over the middle of the tray, where it bursts.
@@ -185,7 +184,7 @@ GameObject* TableBuilder::BuildTray() {
   auto mesh = std::make_shared<engine::Mesh>();
   AddBox(*mesh, {0.f, 0.5f * kTrayHeight, trayMidZ}, {2.f * kTrayHalfWidth, kTrayHeight, trayDepth},
          kTrayColour);
-  AddBox(*mesh, {0.f, 0.5f * kRailHeight, kRailZ}, {2.f * kInnerHalfWidth, kRailHeight, 0.3f},
+  AddBox(*mesh, {0.f, 0.5f * kRailHeight, TableBuilder::kRailZ}, {2.f * kInnerHalfWidth, kRailHeight, 0.3f},
          kEdgeTopColour);
   // Two slot pads, each a lighter square in a white frame.
   for (float sx : {-1.f, 1.f}) {
@@ -196,7 +195,7 @@ GameObject* TableBuilder::BuildTray() {
   Visual("TrayMesh", std::move(mesh), t);
   Solid("TrayBoard", t, {0.f, 0.5f * kTrayHeight, trayMidZ},
         {2.f * kTrayHalfWidth, kTrayHeight, trayDepth});
-  Solid("Rail", t, {0.f, 0.5f * kRailHeight, kRailZ}, {2.f * kInnerHalfWidth, kRailHeight, 0.3f});
+  Solid("Rail", t, {0.f, 0.5f * kRailHeight, TableBuilder::kRailZ}, {2.f * kInnerHalfWidth, kRailHeight, 0.3f});
 
   // The drop zone: a trigger over the tray, up past the drag height.
   GameObject* zone = GameObject::Create("DropZone", t);

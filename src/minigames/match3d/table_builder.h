@@ -26,6 +26,8 @@ class TableBuilder {
   static constexpr float kEdgeHeight = 1.2f;
   // The tray across the near end: the drop zone with two slots side by side.
   static constexpr float kTrayCentreZ = -10.25f;
+  // The rail between the table and the tray.
+  static constexpr float kRailZ = -7.8f;
   static constexpr float kSlotX = 2.6f;
   static constexpr float kSlotRestHeight = 0.9f;
   // The drop zone reaches from the tray up past the drag height.

@@ -1,5 +1,6 @@
 #include "minigames/match3d/touch_move.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/game_object.h"
@@ -10,9 +11,12 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/ray.h"
 #include "engine/time/time.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/match3d/game_manager.h"
 #include "minigames/match3d/player_pointer.h"
+#include "minigames/match3d/table_builder.h"
 
 namespace Match3D {
 
@@ -37,10 +41,7 @@ void TouchMove::Start() {
   m_rigidbody = GetComponent<engine::Rigidbody>();
   IsChoose = false;
   if (const engine::Camera* camera = engine::Camera::main()) {
-    m_MinPos = camera->ScreenToWorldPoint(Vector3(0.f, 0.f, kBoundsDepth));
-    m_MaxPos = camera->ScreenToWorldPoint(Vector3(static_cast<float>(engine::Screen::width()),
-                                                  static_cast<float>(engine::Screen::height()),
-                                                  kBoundsDepth));
+    VisibleTable(*camera, m_MinPos, m_MaxPos);
   } else {
     // Without a camera there is no view to keep the object in.
     engine::LogWarning("Match3D::TouchMove '{}': no main camera, objects are not kept in view",
@@ -48,6 +49,27 @@ void TouchMove::Start() {
     m_MinPos = Vector3(-std::numeric_limits<float>::infinity());
     m_MaxPos = Vector3(std::numeric_limits<float>::infinity());
   }
+}
+
+void TouchMove::VisibleTable(const engine::Camera& camera, Vector3& min, Vector3& max) {
+  min = Vector3(-TableBuilder::kInnerHalfWidth + kTableMargin, 0.f,
+                TableBuilder::kInnerNearZ + kTableMargin);
+  max = Vector3(TableBuilder::kInnerHalfWidth - kTableMargin, kMaxHeight,
+                TableBuilder::kInnerFarZ - kTableMargin);
+  // Where the screen's corners meet the table top; the screen may show less than the table.
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  Vector3 onTable[4];
+  const Vector3 corners[4] = {{0.f, 0.f, 0.f}, {w, 0.f, 0.f}, {0.f, h, 0.f}, {w, h, 0.f}};
+  for (int i = 0; i < 4; ++i) {
+    const engine::Ray ray = camera.ScreenPointToRay(corners[i]);
+    if (ray.direction.y > -1e-4f) return;  // a corner above the horizon: the table fills it
+    onTable[i] = ray.GetPoint(-ray.origin.y / ray.direction.y);
+  }
+  min.x = std::max({min.x, onTable[0].x, onTable[2].x});
+  max.x = std::min({max.x, onTable[1].x, onTable[3].x});
+  min.z = std::max({min.z, onTable[0].z, onTable[1].z});
+  max.z = std::min({max.z, onTable[2].z, onTable[3].z});
 }
 
 void TouchMove::Update() {
@@ -64,10 +86,17 @@ void TouchMove::Update() {
 
   if (manager->m_gameState != GameState::RunGame || manager->goChoose.size() >= 2) return;
 
-  if (PlayerPointer::WentDown() && !manager->IsChoose && isCanMove()) {
+  // A press that began on the panel or a popup is the interface's, not the table's.
+  if (PlayerPointer::WentDown() && !manager->IsChoose && !minigames::MiniGameHost::PointerOverUI() &&
+      isCanMove()) {
     manager->IsChoose = true;
     IsChoose = true;
     MoveInit();
+    if (const engine::Camera* camera = engine::Camera::main()) {
+      pickDepth_ = camera->WorldToScreenPoint(transform()->position()).z;
+      m_CurFramePos = m_LastFramePos = FingerPoint(*camera);
+    }
+    MoveForWard = Vector3(0.f);
     // Taking the object in the first slot back out empties the slot.
     if (m_objectState == ObjectState::MoveEnd && manager->m_goFirst != ObjType::Null) {
       m_objectState = ObjectState::Choose;
@@ -89,7 +118,19 @@ void TouchMove::KeepInBounds() {
   const Vector3 kept(engine::Clamp(p.x, m_MinPos.x, m_MaxPos.x),
                      engine::Clamp(p.y, 0.f, kMaxHeight),
                      engine::Clamp(p.z, m_MinPos.z, m_MaxPos.z));
-  if (kept != p) t->SetPosition(kept);
+  if (kept == p) return;
+  t->SetPosition(kept);
+  // Held at the border, a loose object stops going outwards there: else every physics step
+  // would carry it out again and it would hang at the border in mid-air.
+  if (m_rigidbody && !m_rigidbody->isKinematic()) {
+    Vector3 v = m_rigidbody->velocity();
+    for (int axis = 0; axis < 3; ++axis) {
+      if ((kept[axis] > p[axis] && v[axis] < 0.f) || (kept[axis] < p[axis] && v[axis] > 0.f)) {
+        v[axis] = 0.f;
+      }
+    }
+    m_rigidbody->SetVelocity(v);
+  }
 }
 
 void TouchMove::RestInSlot(float dt) {
@@ -153,9 +194,15 @@ void TouchMove::Moving() {
   t->SetLocalScale(engine::Lerp(t->localScale(), Vector3(kHeldScale), dt * kScalePull));
   t->SetPosition(engine::Lerp(t->position(), target->position(), dt * kDragPull));
 
-  m_CurFramePos = target->position();
+  m_CurFramePos = FingerPoint(*camera);
   MoveForWard = m_CurFramePos != m_LastFramePos ? m_CurFramePos - m_LastFramePos : Vector3(0.f);
   m_LastFramePos = m_CurFramePos;
+}
+
+Vector3 TouchMove::FingerPoint(const engine::Camera& camera) const {
+  const Vector3 pointer = PlayerPointer::Position();
+  const Vector3 w = camera.ScreenToWorldPoint(Vector3(pointer.x, pointer.y, pickDepth_));
+  return Vector3(w.x, kDragHeight, w.z);
 }
 
 void TouchMove::MoveEnd() {
@@ -185,6 +232,10 @@ void TouchMove::MoveEnd() {
     if (m_rigidbody) {
       m_rigidbody->SetIsKinematic(false);
       m_rigidbody->SetUseGravity(true);
+      // Held, it had no motion of its own: the throw alone sets it going, not whatever
+      // velocity the body kept from before it was picked.
+      m_rigidbody->SetVelocity(Vector3(0.f));
+      m_rigidbody->SetAngularVelocity(Vector3(0.f));
       m_rigidbody->AddForce(engine::Normalized(MoveForWard) * kThrowAcceleration,
                             engine::ForceMode::Acceleration);
     }

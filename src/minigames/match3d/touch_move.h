@@ -12,6 +12,7 @@
 #include "minigames/match3d/touch_state.h"
 
 namespace engine {
+class Camera;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -26,8 +27,6 @@ class TouchMove : public engine::Component {
   static constexpr float kPickDistance = 10000.f;
   // Tag of the drop zone's trigger volume.
   static constexpr const char* kDropZoneTag = "Match3DTarget";
-  // Depth (along the view) of the screen corners that bound where objects may lie.
-  static constexpr float kBoundsDepth = 25.f;
   static constexpr float kMaxHeight = 20.f;
   // Height of the drag point over the table.
   static constexpr float kDragHeight = 5.f;
@@ -42,12 +41,22 @@ class TouchMove : public engine::Component {
   TouchState touchState = TouchState::NuLL;
   engine::Ref<engine::Transform> Target;  // the drag point while held
   engine::Ref<engine::Rigidbody> m_rigidbody;
+  // The finger's point on the drag plane, unclamped, at the depth the object had when picked:
+  // the throw goes the way the finger went, also past the screen's edge, and a finger held
+  // still gives no movement at all. Both start at the finger's point when the object is picked.
   engine::Vector3 m_LastFramePos{0.f};
   engine::Vector3 m_CurFramePos{0.f};
   engine::Vector3 MoveForWard{0.f};
-  bool IsChoose = false;          // picked by the player and not yet let go loose
-  engine::Vector3 m_MinPos{0.f};  // world point of the screen's lower-left corner at depth 25
-  engine::Vector3 m_MaxPos{0.f};  // world point of the screen's upper-right corner at depth 25
+  bool IsChoose = false;  // picked by the player and not yet let go loose
+  // The corners of the region an object's centre is kept in: the table's inside, a car's
+  // half length clear of its edges, as far as the screen shows it.
+  engine::Vector3 m_MinPos{0.f};
+  engine::Vector3 m_MaxPos{0.f};
+  // How far the kept region stays inside the table's edges.
+  static constexpr float kTableMargin = 1.f;
+
+  // The region above for a camera (and the current screen).
+  static void VisibleTable(const engine::Camera& camera, engine::Vector3& min, engine::Vector3& max);
 
   // An angle from [0, 360) as one in (-180, 180].
   static float CheckAngle(float value);
@@ -74,6 +83,10 @@ class TouchMove : public engine::Component {
   void RestInSlot(float dt);
   void LimitTilt(float dt);
   void OverDropZone(engine::Collider* other);
+  // The finger's point on the drag plane at the depth of the pick (see m_CurFramePos).
+  engine::Vector3 FingerPoint(const engine::Camera& camera) const;
+
+  float pickDepth_ = 0.f;
 };
 
 }  // namespace Match3D

@@ -132,6 +132,9 @@ void UIMatch3D::UpdateTime() {
   if (m_txtGameTime) m_txtGameTime->SetText(FormatTime(gameTime - m_timeAdd));
   if (m_timeAdd < gameTime) return;
   CancelInvoke(kUpdateTime);
+  // A pair matched before the time ran out counts: when it is the table's last, its removal a
+  // moment after 00:00 reports the win, and the time running out reports nothing.
+  if (manager->LastPairPending()) return;
   OnGameEnd(false);
   // Alone, the end has already laid out the next table, whose panel stays; after the hub's
   // end report the panel goes.
@@ -140,13 +143,16 @@ void UIMatch3D::UpdateTime() {
 }
 
 void UIMatch3D::OnGameEnd(bool IsSuccess) {
-  if (IsSuccess && engine::PlayerPrefs::GetInt(kTipsKey, 0) <= 0) {
-    engine::PlayerPrefs::SetInt(kTipsKey, 1);
-  }
   engine::Time::SetTimeScale(kRunningTimeScale);
   GameManager* manager = GameManager::m_Instance;
 
   MiniGameHost& host = MiniGameHost::Get();
+  // The hint goes with the first win, and only with a win the player is told of: a report that
+  // comes after the game's end (a loss already shown) changes nothing.
+  const bool reported = !host.HasHub() || (manager && manager->m_gameState != GameState::OverGame);
+  if (IsSuccess && reported && engine::PlayerPrefs::GetInt(kTipsKey, 0) <= 0) {
+    engine::PlayerPrefs::SetInt(kTipsKey, 1);
+  }
   if (!host.HasHub()) {
     // Alone: the countdown of this game ends with it, and a new table follows at once.
     CancelInvoke(kUpdateTime);

@@ -155,16 +155,23 @@ TEST(MatchBoard, KindsBeyondTheTemplatesAreMadeFromTheFirst) {
 TEST(MatchBoard, TheViewKeepsObjectsOnTheTableAndTheDropZoneReachesTheDragHeight) {
   Match3DWorld w;
   w.LoadStandalone(1);
-  // Objects are kept between the screen corners at depth 25: that region lies on the table.
+  // Objects are kept on the table's inside, clear of its edges, where the screen shows it.
   const engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
-  const Vector3 lo = camera->ScreenToWorldPoint(Vector3(0.f, 0.f, 25.f));
-  const Vector3 hi = camera->ScreenToWorldPoint(Vector3(1080.f, 1920.f, 25.f));
+  Vector3 lo, hi;
+  TouchMove::VisibleTable(*camera, lo, hi);
   using Match3D::TableBuilder;
   EXPECT_GT(lo.x, -TableBuilder::kInnerHalfWidth);
   EXPECT_LT(hi.x, TableBuilder::kInnerHalfWidth);
   EXPECT_GT(lo.z, TableBuilder::kInnerNearZ);
   EXPECT_LT(hi.z, TableBuilder::kInnerFarZ);
+  for (const Vector3& corner : {lo, Vector3(hi.x, 0.f, lo.z), Vector3(lo.x, 0.f, hi.z), hi}) {
+    const Vector2 screen = Match3DWorld::ScreenOf(Vector3(corner.x, 0.f, corner.z));
+    EXPECT_GE(screen.x, 0.f);
+    EXPECT_LE(screen.x, 1080.f);
+    EXPECT_GE(screen.y, 0.f);
+    EXPECT_LE(screen.y, 1920.f);
+  }
   // Where objects appear lies inside it too.
   EXPECT_LT(lo.x, -5.f);
   EXPECT_GT(hi.x, 5.f);

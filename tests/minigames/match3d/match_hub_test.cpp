@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "economy/config_mgr.h"
+#include "economy/gold_string_util.h"
 #include "engine/core/log.h"
 #include "engine/resources/assets.h"
+#include "engine/store/save_store.h"
 #include "engine/store/stores.h"
 #include "minigames/common/level_load_failure.h"
 #include "hub_ui/ui_result_ctrl.h"
@@ -136,6 +139,111 @@ TEST(MatchFromHub, TheTimeRunningOutOpensTheLossPage) {
   EXPECT_FALSE(Active(Match3DWorld::panel().gameObject()));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::kPlayerLevelKey, 0), 1)
       << "the hub's level stays";
+}
+
+TEST(MatchFromHub, ALastPairMatchedBeforeTheTimeRanOutWinsOnce) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.Settle();
+  w.PressStart();
+  MatchBot bot(w);
+  ASSERT_TRUE(bot.ClearPairs(4));
+  std::vector<TouchMove*> last = Match3DWorld::Objects();
+  ASSERT_EQ(last.size(), 2u);
+  ASSERT_TRUE(w.DropIntoZone(last[0]));
+  // Right after a tick, one tick of time is left: the next shows 00:00.
+  const std::string shown = Match3DWorld::TimeText();
+  ASSERT_TRUE(w.RunUntil([&] { return Match3DWorld::TimeText() != shown; }, 1.1f));
+  Match3DWorld::panel().m_timeAdd = w.game().GameTime - 1;
+  // The partner lands well within that second; the pair leaves 1 s after the landing.
+  ASSERT_TRUE(w.DropIntoZone(last[1]));
+  ASSERT_EQ(w.game().goChoose.size(), 2u);
+  ASSERT_TRUE(w.RunUntil([] { return Match3DWorld::TimeText() == "00:00"; }, 1.f));
+  EXPECT_EQ(PopupCount(), 0) << "the time ran out with the last pair on its way";
+  EXPECT_EQ(w.game().m_gameState, GameState::RunGame);
+
+  w.world.RunFor(1.5f);
+  EXPECT_EQ(w.game().m_successCount, 5);
+  EXPECT_EQ(w.game().m_gameState, GameState::OverGame);
+  EXPECT_NE(Popup("WinPage"), nullptr);
+  EXPECT_EQ(Popup("RevivePage"), nullptr);
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(UIMatch3D::kTipsKey, 0), 1);
+}
+
+TEST(MatchFromHub, AWinReportedAfterALossChangesNothingAndKeepsTheHint) {
+  Match3DWorld w;
+  ASSERT_TRUE(w.LoadFromHub(5));
+  w.PressStart();
+  Match3DWorld::panel().m_timeAdd = w.game().GameTime - 1;
+  ASSERT_TRUE(w.RunUntil([] { return PopupCount() == 1; }, 1.1f));
+  ASSERT_NE(Popup("RevivePage"), nullptr);
+  // A pair removal that reports a win after the loss was shown.
+  Match3DWorld::panel().OnGameEnd(true);
+  w.world.Frames(2);
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_NE(Popup("RevivePage"), nullptr);
+  EXPECT_EQ(Popup("WinPage"), nullptr);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(UIMatch3D::kTipsKey, 0), 0) << "no win was shown";
+}
+
+// The hub's fold-out button of the match, pressed as a player does: through the fold button,
+// then the mini-game's button, into the match scene. False if the match did not come up.
+bool EnterByFoldOut(Match3DWorld& w) {
+  engine::GameObject* fold = engine::GameObject::Find("BtnFold");
+  if (!fold) return false;
+  w.TapUi(fold);
+  w.world.RunFor(0.6f);
+  engine::GameObject* button = engine::GameObject::Find("BtnMiniGame5");
+  if (!button) return false;
+  w.TapUi(button);
+  if (!w.RunUntil([] { return Match3DWorld::ActiveScene() == 5 && GameManager::m_Instance; },
+                  20.f)) {
+    return false;
+  }
+  w.world.Frame();  // the panel finds its parts in its first frame
+  return true;
+}
+
+std::string Gold() { return engine::SaveStore::Load<std::string>("Gold", "0"); }
+
+TEST(MatchFromHub, AFoldOutRunPaysOnlyForTheWinsMadeInIt) {
+  Match3DWorld w;
+  engine::SaveStore::Save("OwnCarList", std::vector<int>{3});
+  engine::SaveStore::Save("InitGold", true);
+  engine::SaveStore::Save("Gold", std::string("3000"));
+  engine::PlayerPrefs::SetInt("GuideFinish", 3);
+  engine::SceneManager::LoadSceneImmediate(0);
+  w.world.RunFor(1.f);
+  ASSERT_NE(w.driver().GetCarSecondProfit(), "0");
+
+  // Return, Leave, back at the hub, three times over: no win, no gold.
+  for (int loop = 0; loop < 3; ++loop) {
+    SCOPED_TRACE(testing::Message() << "loop " << loop);
+    ASSERT_TRUE(EnterByFoldOut(w));
+    const std::string before = Gold();
+    EXPECT_EQ(w.driver().MiniGameIndex, 5);
+    w.TapUi(w.panel().m_goReturnMain->gameObject());
+    ASSERT_NE(Popup("ReturnPage/BtnYes"), nullptr);
+    w.TapUi(Popup("ReturnPage/BtnYes"));
+    EXPECT_EQ(Popup("SettlementPage"), nullptr) << "no cash-out page for a run without a win";
+    ASSERT_TRUE(w.RunUntil([] { return Match3DWorld::ActiveScene() == 0; }, 20.f));
+    EXPECT_EQ(Gold(), before);
+    w.world.RunFor(0.5f);
+  }
+
+  // A win in it pays as the first win of a run: the income of position 1, not of 5.
+  ASSERT_TRUE(EnterByFoldOut(w));
+  w.Settle();
+  w.PressStart();
+  MatchBot bot(w);
+  ASSERT_TRUE(bot.ClearPairs(5));
+  ASSERT_NE(Popup("WinPage/BtnReceive"), nullptr);
+  const std::string before = Gold();
+  const std::string income = Rovanta::GoldStringUtil::NumberStringMulti(
+      w.driver().GetCarSecondProfit(), Rovanta::ConfigMgr::instance->GetLevelProfitBylv(1));
+  w.TapUi(Popup("WinPage/BtnReceive"));
+  EXPECT_EQ(Gold(), Rovanta::GoldStringUtil::NumberStringPlus(before, income));
 }
 
 TEST(MatchFromHub, ABotWinsLevelsOneToFourWithThePlayersInput) {

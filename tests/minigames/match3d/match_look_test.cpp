@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/render/gl_test_context.h"
 #include "engine/render/renderer.h"
+#include "engine/store/save_store.h"
 #include "minigames/match3d/match3d_world.h"
+#include "minigames/match3d/match_bot.h"
 #include "minigames/match3d/match_object_templates.h"
 
 namespace match3dtest {
@@ -112,6 +115,68 @@ TEST_F(MatchLook, APairGoesIntoTheSlotsAndBurstsOverTheTray) {
       0.5f * (w_.game().m_pos[1]->position() + w_.game().m_pos[3]->position()));
   auto sparks = [](Vector3 c) { return c.x > 0.85f && c.y > 0.4f && c.z < 0.45f; };
   EXPECT_GT(Share(burst, meet, 40, sparks), 0.05f) << "the burst shows over the tray";
+}
+
+// The result popup over the table from the hub, page by page: it draws above the game, and its
+// level badge, opaque, hides the game's own labels under it, so nothing shows through its text.
+TEST_F(MatchLook, TheResultPopupsPagesCoverTheGameUnderTheirLabels) {
+  engine::SaveStore::Save("OwnCarList", std::vector<int>{3});  // a run worth some gold
+  ASSERT_TRUE(w_.LoadFromHub(5));
+  w_.Settle();
+  w_.PressStart();
+  auto popupAt = [](const std::string& path) -> engine::GameObject* {
+    engine::GameObject* root = engine::GameObject::Find("PanResult");
+    engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+  };
+  // The badge's own colour shows all round its text: a point beside the label in it.
+  auto expectBadgeOpaque = [&](const rendertest::Image& img, const char* page) {
+    engine::GameObject* badge = popupAt("LevelBadge");
+    ASSERT_NE(badge, nullptr) << page;
+    std::array<Vector3, 4> c;
+    static_cast<engine::RectTransform*>(badge->transform())->GetWorldCorners(c);
+    const Vector3 gold(1.f, 0.784f, 0.239f);
+    for (const Vector2 at : {Vector2(c[0].x + 0.1f * (c[2].x - c[0].x), 0.5f * (c[0].y + c[2].y)),
+                             Vector2(c[0].x + 0.9f * (c[2].x - c[0].x), 0.5f * (c[0].y + c[2].y))}) {
+      EXPECT_LT(Difference(img.At(at), gold), 0.08f) << page << " at " << at.x << ", " << at.y;
+    }
+  };
+
+  w_.TapUi(w_.panel().m_goReturnMain->gameObject());
+  ASSERT_NE(popupAt("ReturnPage"), nullptr);
+  expectBadgeOpaque(Shoot("popup_return"), "return");
+  w_.TapUi(popupAt("ReturnPage/BtnNo"));
+  w_.world.Frames(2);
+
+  // The time runs out: the revive offer, then the loss page.
+  w_.panel().m_timeAdd = w_.game().GameTime - 1;
+  ASSERT_TRUE(w_.RunUntil([&] { return popupAt("RevivePage") != nullptr; }, 1.2f));
+  w_.world.RunFor(1.f);
+  expectBadgeOpaque(Shoot("popup_revive"), "revive");
+  w_.TapUi(popupAt("RevivePage/BtnNoThanks"));
+  ASSERT_NE(popupAt("SettlementPage"), nullptr);
+  w_.world.RunFor(0.5f);
+  expectBadgeOpaque(Shoot("popup_loss"), "loss");
+}
+
+// The win page after a bot's win at the match from the hub.
+TEST_F(MatchLook, TheWinPageCoversTheGameUnderItsLabels) {
+  engine::SaveStore::Save("OwnCarList", std::vector<int>{3});
+  ASSERT_TRUE(w_.LoadFromHub(5));
+  w_.Settle();
+  w_.PressStart();
+  MatchBot bot(w_);
+  ASSERT_TRUE(bot.ClearPairs(5));
+  w_.world.RunFor(0.5f);
+  engine::GameObject* root = engine::GameObject::Find("PanResult");
+  ASSERT_NE(root, nullptr);
+  engine::Transform* win = root->transform()->Find("WinPage");
+  ASSERT_TRUE(win && win->gameObject()->activeInHierarchy());
+  const rendertest::Image img = Shoot("popup_win");
+  std::array<Vector3, 4> c;
+  static_cast<engine::RectTransform*>(root->transform()->Find("LevelBadge"))->GetWorldCorners(c);
+  const Vector2 beside(c[0].x + 0.1f * (c[2].x - c[0].x), 0.5f * (c[0].y + c[2].y));
+  EXPECT_LT(Difference(img.At(beside), Vector3(1.f, 0.784f, 0.239f)), 0.08f);
 }
 
 }  // namespace

@@ -241,10 +241,9 @@ TEST_F(MatchRules, OnlyAPressOnAShownObjectPicksAndOnlyOneAtATime) {
       << "nothing changes the scale after the release";
 }
 
-TEST_F(MatchRules, ObjectsStayBetweenTheScreenCornersAtDepth25AndBelowHeight20) {
-  const engine::Camera* camera = engine::Camera::main();
-  const Vector3 lo = camera->ScreenToWorldPoint(Vector3(0.f, 0.f, 25.f));
-  const Vector3 hi = camera->ScreenToWorldPoint(Vector3(1080.f, 1920.f, 25.f));
+TEST_F(MatchRules, ObjectsStayOnTheVisibleTableAndBelowHeight20) {
+  Vector3 lo, hi;
+  TouchMove::VisibleTable(*engine::Camera::main(), lo, hi);
   auto [item, partner] = ShownPair();
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->m_MinPos, lo);

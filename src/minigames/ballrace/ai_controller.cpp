@@ -1,0 +1,202 @@
+#include "minigames/ballrace/ai_controller.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/time/time.h"
+#include "minigames/ballrace/game_manager.h"
+#include "minigames/ballrace/obstacle_item.h"
+#include "minigames/ballrace/player_controller.h"
+#include "minigames/ballrace/prefab_manager.h"
+#include "minigames/ballrace/race_sound.h"
+
+namespace GameBallRace {
+
+namespace {
+
+using engine::Vector3;
+
+constexpr const char* kWheelLeftPath = "Mesh/WheelAnchor/WheelLeft";
+constexpr const char* kWheelRightPath = "Mesh/WheelAnchor/WheelRight";
+constexpr float kBoostCeiling = 1.2f;
+constexpr float kBoostRise = 10.f;
+constexpr float kOffsetRise = 10.f;
+constexpr float kOffsetFall = 15.f;
+// While the player is boosted the rivals' offsets count for less.
+constexpr float kPlayerBoostShare = 0.8f;
+constexpr float kFlyPitch = 20.f;
+constexpr float kTurnRate = 10.f;
+constexpr float kMaxHeight = 3.f;
+constexpr float kFallenHeight = -15.f;
+constexpr float kOffRoadX = 10.f;
+constexpr float kCrashMin = 50.f;
+constexpr float kCrashMax = 75.f;
+// Sideways drift inside an obstacle's warning volume.
+constexpr float kDodgeFactor = 2.f;
+constexpr float kDodgeLimit = 3.5f;
+constexpr float kDodgeRate = 10.f;
+
+}  // namespace
+
+void AIController::Awake() {
+  rigidBody = GetComponent<engine::Rigidbody>();
+  speed = engine::Random::Range(kMinOffset, kMaxOffset);
+  DelayTime = engine::Random::Range(kMinFlipTime, kMaxFlipTime);
+  WaitTime = 0.f;
+  IsDead = IsAddSpeed = isFly = false;
+  maxSpeed = std::abs(speed) * kBoostCeiling;
+  if (!playerController && GameManager::m_Instance)
+    playerController = GameManager::m_Instance->m_Player;
+  if (!wheelSkidmarkLeft) wheelSkidmarkLeft = transform()->Find(kWheelLeftPath);
+  if (!wheelSkidmarkRight) wheelSkidmarkRight = transform()->Find(kWheelRightPath);
+  AttachSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight);
+  if (!m_GoEffectAddSpeed) {
+    if (PrefabManager* prefabs = PrefabManager::m_Instance) {
+      m_GoEffectAddSpeed = prefabs->GetEffectAddSpeed();
+      if (m_GoEffectAddSpeed) {
+        m_GoEffectAddSpeed->transform()->SetParent(transform(), false);
+        m_GoEffectAddSpeed->SetActive(false);
+      }
+    }
+  }
+  HideSkidmark();
+  DelayActoin(PlayerController::kSkidSettleTime, [this] { ShowSkidmark(); });
+}
+
+void AIController::ShowSkidmark() {
+  SetSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight, PlayerController::kSkidShownY);
+}
+
+void AIController::HideSkidmark() {
+  SetSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight, PlayerController::kSkidHiddenY);
+}
+
+void AIController::Update() {
+  GameManager* manager = GameManager::m_Instance;
+  if (!manager || manager->m_gameState != GameState::RunGame) return;
+  if (!playerController) playerController = manager->m_Player;
+  if (!playerController) return;
+  const float dt = engine::Time::deltaTime();
+  engine::Transform* t = transform();
+  const float playerZ = playerController->transform()->position().z;
+
+  if (t->position().z - playerZ > kMaxLead) {
+    WaitTime = 0.f;
+    speed = -std::abs(speed);
+  }
+  if (WaitTime < DelayTime) {
+    WaitTime += dt;
+  } else {
+    speed = -speed;
+    WaitTime = 0.f;
+  }
+  if (IsDead) return;
+
+  if (IsAddSpeed) {
+    TargetSpeed = TargetSpeed < maxSpeed ? TargetSpeed + kBoostRise * dt : maxSpeed;
+  } else {
+    TargetSpeed = TargetSpeed > speed ? speed + kOffsetRise * dt : speed - kOffsetFall * dt;
+  }
+
+  const float gap = t->position().z - playerZ;
+  float v = 0.f;
+  if (gap < kSlowLead) {
+    v = manager->speed + TargetSpeed * (playerController->IsAddSpeed ? kPlayerBoostShare : 1.f);
+  } else {
+    v = manager->speed - std::abs(speed);
+  }
+  t->SetPosition(t->position() - GameManager::moveVector * v * dt);
+
+  const engine::Quaternion level =
+      isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
+  t->SetRotation(engine::Lerp(t->rotation(), level, kTurnRate * dt));
+
+  Vector3 p = t->position();
+  if (p.y > kMaxHeight) {
+    p.y = kMaxHeight;
+    t->SetPosition(p);
+  }
+  if (p.y < kFallenHeight || std::abs(p.x) > kOffRoadX || playerZ - p.z > kMaxTrail) {
+    manager->DestroyCar(this);
+    IsDead = false;
+  }
+}
+
+void AIController::OnCollisionEnter(const engine::Collision& collision) {
+  if (collision.CompareTag(GameManager::kObstacleTag)) {
+    if (IsDead) return;
+    if (rigidBody) {
+      rigidBody->SetVelocity(Vector3(0.f));
+      const Vector3 away = engine::Normalized(-transform()->forward() + transform()->up());
+      rigidBody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax),
+                          engine::ForceMode::Impulse);
+    }
+    IsDead = true;
+    PlayRaceSound(RaceSound::RivalCrash);
+    DelayActoin(kCrashDelay, [this] {
+      if (GameManager* manager = GameManager::m_Instance) manager->DestroyCar(this);
+      IsDead = false;
+    });
+    return;
+  }
+  if (collision.CompareTag(GameManager::kPlayerTag)) {
+    // Rammed by the player: it honks and drops back for a full flip period.
+    PlayRaceSound(RaceSound::Horn);
+    TargetSpeed = 0.f;
+    speed = -std::abs(speed);
+    WaitTime = 0.f;
+  }
+}
+
+void AIController::SetBoostEffect(bool on) {
+  if (!m_GoEffectAddSpeed) return;
+  m_GoEffectAddSpeed->SetActive(on);
+  if (auto* particles = m_GoEffectAddSpeed->GetComponent<engine::ParticleSystem>();
+      particles && on) {
+    particles->Play();
+  }
+}
+
+void AIController::OnTriggerEnter(engine::Collider* other) {
+  engine::GameObject* trigger = other ? other->gameObject() : nullptr;
+  if (!trigger || !trigger->CompareTag(GameManager::kAddSpeedTag)) return;
+  if (const ObstacleItem* item = trigger->GetComponent<ObstacleItem>();
+      item && item->m_obstacleFoward == ObstacleFoward::MoveUp) {
+    isFly = true;
+    HideSkidmark();
+    DelayActoin(kHopTime, [this] {
+      isFly = false;
+      ShowSkidmark();
+    });
+  }
+  IsAddSpeed = true;
+  SetBoostEffect(true);
+  DelayActoin(kBoostTime, [this] {
+    SetBoostEffect(false);
+    IsAddSpeed = false;
+  });
+}
+
+void AIController::OnTriggerStay(engine::Collider* other) {
+  engine::GameObject* trigger = other ? other->gameObject() : nullptr;
+  if (!trigger || !trigger->CompareTag(GameManager::kObstacleTag)) return;
+  // Inside an obstacle's warning volume: drift sideways, the way the current phase points.
+  const float dt = engine::Time::deltaTime();
+  engine::Transform* t = transform();
+  Vector3 p = t->position();
+  p.x = engine::Lerp(p.x, engine::Clamp(p.x + kDodgeFactor * speed * dt, -kDodgeLimit, kDodgeLimit),
+                     kDodgeRate * dt);
+  t->SetPosition(p);
+}
+
+engine::SequenceHandle AIController::DelayActoin(float dtime, std::function<void()> callback) {
+  return DelayCall(dtime, std::move(callback));
+}
+
+}  // namespace GameBallRace

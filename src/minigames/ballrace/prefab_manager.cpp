@@ -1,0 +1,54 @@
+#include "minigames/ballrace/prefab_manager.h"
+
+#include "economy/data_mgr.h"
+#include "engine/core/game_object.h"
+#include "minigames/ballrace/ai_controller.h"
+#include "minigames/ballrace/player_controller.h"
+#include "minigames/ballrace/race_rules.h"
+
+namespace GameBallRace {
+
+namespace {
+
+engine::GameObject* Copy(const engine::Prefab& prefab) {
+  return prefab ? engine::Instantiate(prefab) : nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* PrefabManager::GetRoadItem(int index) const {
+  if (m_roadItems.empty()) return nullptr;
+  const int n = static_cast<int>(m_roadItems.size());
+  return Copy(m_roadItems[static_cast<std::size_t>(RaceRules::TemplateIndex(index, n))]);
+}
+
+AIController* PrefabManager::GetAIItem(int index) const {
+  if (m_aIControllers.empty()) return nullptr;
+  const int n = static_cast<int>(m_aIControllers.size());
+  engine::GameObject* car =
+      Copy(m_aIControllers[static_cast<std::size_t>(RaceRules::TemplateIndex(index, n))]);
+  AIController* ai = car ? car->GetComponent<AIController>() : nullptr;
+  if (ai) ai->CurrentCarID = index;
+  return ai;
+}
+
+int PrefabManager::PlayerTemplateIndex() const {
+  const int n = static_cast<int>(m_playerControllers.size());
+  if (!Rovanta::DataMgr::instance) return 0;
+  return RaceRules::PlayerTemplate(Rovanta::DataMgr::instance->GetBestCarID(true), n);
+}
+
+PlayerController* PrefabManager::GetPlayerController() const {
+  if (m_playerControllers.empty()) return nullptr;
+  engine::GameObject* car =
+      Copy(m_playerControllers[static_cast<std::size_t>(PlayerTemplateIndex())]);
+  return car ? car->GetComponent<PlayerController>() : nullptr;
+}
+
+engine::GameObject* PrefabManager::GetSkidmarks() const { return Copy(m_goSkidmarks); }
+engine::GameObject* PrefabManager::GetEffectAddSpeed() const { return Copy(m_goEffectAddSpeed); }
+engine::GameObject* PrefabManager::GetFinishLineParticleObj() const {
+  return Copy(finishLineParticlePrefab);
+}
+
+}  // namespace GameBallRace

@@ -1,0 +1,45 @@
+#pragma once
+// The ball race's templates: road chunks, rival cars, the player's cars (one per hub car model,
+// model 1 first), the skid-mark trail, the boost effect and the finish celebration.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/prefab.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace GameBallRace {
+
+class AIController;
+class PlayerController;
+
+class PrefabManager : public engine::Component {
+ public:
+  static inline engine::Ref<PrefabManager> m_Instance;
+
+  std::vector<engine::Prefab> m_roadItems;
+  std::vector<engine::Prefab> m_aIControllers;
+  std::vector<engine::Prefab> m_playerControllers;
+  engine::Prefab m_goSkidmarks;
+  engine::Prefab m_goEffectAddSpeed;
+  engine::Prefab finishLineParticlePrefab;
+
+  void Awake() override { m_Instance = this; }
+
+  // A new chunk from template (index modulo the template count); nullptr without templates.
+  engine::GameObject* GetRoadItem(int index) const;
+  // A new rival from template (index modulo the template count), its CurrentCarID = index.
+  AIController* GetAIItem(int index) const;
+  // A new player car from the template of the player's best hub car model.
+  PlayerController* GetPlayerController() const;
+  // The template index GetPlayerController uses.
+  int PlayerTemplateIndex() const;
+  engine::GameObject* GetSkidmarks() const;
+  engine::GameObject* GetEffectAddSpeed() const;
+  engine::GameObject* GetFinishLineParticleObj() const;
+};
+
+}  // namespace GameBallRace

@@ -1,0 +1,37 @@
+#pragma once
+// The ball race's arithmetic that needs no scene: the road's chunk count per level, which
+// template a chunk or car is made from, and the player's rank among the cars.
+
+#include <vector>
+
+namespace GameBallRace {
+
+class RaceRules {
+ public:
+  // Chunks before the finish chunk: 2 × level + 18, and 60 from level 21 on.
+  static int ChunkCount(int level) { return level > 20 ? 60 : 2 * level + 18; }
+  // Chunks built in all: the finish chunk and seven more after the count.
+  static int BuiltChunks(int level) { return ChunkCount(level) + 8; }
+  // Template of item `index` among `count` templates (0 when there are none).
+  static int TemplateIndex(int index, int count) {
+    if (count <= 0) return 0;
+    return ((index % count) + count) % count;
+  }
+  // The player's template for the best hub car's model number (1-based) among `count`
+  // templates: the last when the number is past the list.
+  static int PlayerTemplate(int modelNumber, int count) {
+    if (count <= 0) return 0;
+    if (count < modelNumber) return count - 1;
+    return modelNumber > 0 ? modelNumber - 1 : 0;
+  }
+  // 1 + the cars strictly ahead (a tie goes the player's way).
+  static int Rank(float playerZ, const std::vector<float>& rivalZ) {
+    int rank = 1;
+    for (float z : rivalZ) {
+      if (z > playerZ) ++rank;
+    }
+    return rank;
+  }
+};
+
+}  // namespace GameBallRace

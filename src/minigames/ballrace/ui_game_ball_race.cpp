@@ -1,0 +1,193 @@
+#include "minigames/ballrace/ui_game_ball_race.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/store/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "minigames/ballrace/data_manager.h"
+#include "minigames/ballrace/game_manager.h"
+#include "minigames/ballrace/race_sound.h"
+#include "minigames/common/mini_game_host.h"
+#include "minigames/common/start_countdown.h"
+
+namespace {
+
+using GameBallRace::GameManager;
+using GameBallRace::GameState;
+using minigames::MiniGameHost;
+
+template <typename T>
+void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
+  if (field) return;
+  engine::Transform* child = root->Find(path);
+  if (!child) {
+    engine::LogWarning("UIGameBallRace: no child '{}'", path);
+    return;
+  }
+  if constexpr (std::is_same_v<T, engine::GameObject>) {
+    field = child->gameObject();
+  } else if constexpr (std::is_same_v<T, engine::RectTransform>) {
+    field = dynamic_cast<engine::RectTransform*>(child);
+  } else {
+    field = child->gameObject()->GetComponent<T>();
+    if (!field) engine::LogWarning("UIGameBallRace: '{}' lacks its component", path);
+  }
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void UIGameBallRace::Start() { UIInit(); }
+
+void UIGameBallRace::UIInit() {
+  const engine::Transform* root = transform();
+  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
+  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
+  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
+  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
+  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
+  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindIfEmpty(m_rtGamePercent, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercent");
+  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
+  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
+  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
+  if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->rect().width;
+
+  if (m_goGameStart) {
+    m_goGameStart->onClick.RemoveAllListeners();
+    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
+  }
+  if (m_goReturnMain) {
+    m_goReturnMain->onClick.RemoveAllListeners();
+    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
+  }
+
+  if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
+  SetActive(m_goGameAnchor, true);
+  SetActive(m_TopAnchor, false);
+  SetActive(m_TipAnchor, false);
+  if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
+
+  const MiniGameHost& host = MiniGameHost::Get();
+  if (m_txtGameLevel) {
+    // Alone the race shows its own level.
+    const int shown =
+        host.HasHub() ? host.RunPosition() : std::max(GameBallRace::DataManager::PlayerLevel(), 1);
+    m_txtGameLevel->SetText("Level " + std::to_string(shown));
+  }
+  tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) == 1;
+  isFirst = false;
+}
+
+void UIGameBallRace::CancelCountdown() {
+  // A rebuilt race must not be started by the countdown of the race before it.
+  if (countdown_) {
+    engine::GameObject* holder = countdown_->gameObject();
+    holder->transform()->SetParent(nullptr);
+    engine::Destroy(holder);
+  }
+  countdown_ = nullptr;
+  StopSequence(restart_);
+  restart_ = {};
+}
+
+void UIGameBallRace::Show(bool direct) {
+  CancelCountdown();
+  UIInit();
+  UIManager::Show(direct);
+}
+
+void UIGameBallRace::Hide(bool direct) { UIManager::Hide(direct); }
+
+void UIGameBallRace::ButtonGameStart() {
+  if (isFirst) return;
+  GameManager* manager = GameManager::m_Instance;
+  if (!manager || manager->m_gameState != GameState::ReadyGame) return;
+  isFirst = true;
+  if (!TipsDone()) ShowTips();
+  if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
+  SetActive(m_TopAnchor, true);
+  if (txtTimerTrm) {
+    txtTimerTrm->gameObject()->SetActive(true);
+    txtTimerTrm->SetLocalScale(engine::Vector3(0.f));
+  }
+
+  // One countdown per race, on an object of its own that a reset takes away with it.
+  engine::GameObject* holder = engine::GameObject::Create("Countdown", transform());
+  countdown_ = holder->AddComponent<StartCountdown>();
+  countdown_->countdownText = txtTimer;
+  engine::Ref<StartCountdown> mine = countdown_;
+  countdown_->Play([this, mine] {
+    if (!mine || countdown_.get() != mine.get()) return;
+    if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
+    if (GameManager* game = GameManager::m_Instance) game->StartRace();
+  });
+}
+
+void UIGameBallRace::ButtonReturnMain() {
+  MiniGameHost& host = MiniGameHost::Get();
+  if (host.OpenReturnPage()) return;
+  // Alone the return button rebuilds the race at once.
+  if (GameManager* manager = GameManager::m_Instance) manager->GameReset();
+}
+
+void UIGameBallRace::UpdateGameMessage(int CarRank, float CarPercent) {
+  if (m_txtPlayerRank) m_txtPlayerRank->SetText(std::to_string(CarRank));
+  if (m_rtGamePercent)
+    m_rtGamePercent->SetAnchoredPosition(engine::Vector2(imgRoadwWidth * CarPercent, 0.f));
+}
+
+void UIGameBallRace::ShowTips() {
+  if (!TipsDone()) SetActive(m_TipAnchor, true);
+}
+
+void UIGameBallRace::HideTips() { SetActive(m_TipAnchor, false); }
+
+void UIGameBallRace::OnGameEnd(bool IsSuccess) {
+  HideTips();
+  if (IsSuccess && engine::PlayerPrefs::GetInt(kTipsKey, 0) <= 0) {
+    engine::PlayerPrefs::SetInt(kTipsKey, 1);
+    tipsDone_ = true;
+  }
+  MiniGameHost& host = MiniGameHost::Get();
+  if (host.HasHub()) {
+    host.ReportEnd(IsSuccess);
+    SetActive(m_goGameAnchor, false);
+    return;
+  }
+  // Alone there is no result popup to sound the end.
+  PlayRaceSound(IsSuccess ? GameBallRace::RaceSound::Won : GameBallRace::RaceSound::Lost);
+  StopSequence(restart_);
+  restart_ = DelayActoin(kRestartDelay, [IsSuccess] {
+    const int level = GameBallRace::DataManager::PlayerLevel();
+    if (IsSuccess && level < std::numeric_limits<int>::max())
+      GameBallRace::DataManager::SetPlayerLevel(level + 1);
+    if (GameManager* manager = GameManager::m_Instance) manager->GameReset();
+  });
+}
+
+void UIGameBallRace::Update() {
+  // The player chose to stay on the return page: the host has put the time scale back.
+  MiniGameHost::Get().TakeStay();
+  const GameManager* manager = GameManager::m_Instance;
+  if (TipsDone() || !manager || manager->m_gameState != GameState::RunGame) return;
+  const bool held = engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0;
+  SetActive(m_TipAnchor, !held);
+}
+
+engine::SequenceHandle UIGameBallRace::DelayActoin(float dtime, std::function<void()> callback) {
+  return DelayCall(dtime, std::move(callback));
+}

@@ -1,0 +1,234 @@
+#pragma once
+// A fresh engine with the real ball race scene (alone, or reached from the hub through the
+// loading scene), and a player's hand: presses, drags and releases pushed into the engine's input
+// like a finger's, aimed at what the camera shows.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "economy/event_mgr.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/input/screen.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/player_prefs.h"
+#include "engine/testing/test_world.h"
+#include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "hub/hub_scene.h"
+#include "hub/loading_scene.h"
+#include "hub/project_mgr.h"
+#include "minigames/ballrace/ai_controller.h"
+#include "minigames/ballrace/ball_race_scene.h"
+#include "minigames/ballrace/data_manager.h"
+#include "minigames/ballrace/game_manager.h"
+#include "minigames/ballrace/obstacle_item.h"
+#include "minigames/ballrace/player_controller.h"
+#include "minigames/ballrace/road_item.h"
+#include "minigames/ballrace/ui_game_ball_race.h"
+#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/scene_list.h"
+#include "minigames/common/start_countdown.h"
+
+namespace ballracetest {
+
+using engine::Vector2;
+using engine::Vector3;
+using GameBallRace::AIController;
+using GameBallRace::BallRaceScene;
+using GameBallRace::DataManager;
+using GameBallRace::GameManager;
+using GameBallRace::GameState;
+using GameBallRace::PlayerController;
+using GameBallRace::RoadItem;
+
+class BallRaceWorld {
+ public:
+  static constexpr float kFrame = engine::TestWorld::kFrame;
+
+  BallRaceWorld() {
+    ISOnclickUI::IsOverUI = false;
+    Rovanta::ProjectMgr::IsRevive = false;
+    Rovanta::HubScene::isClearTestData = false;
+    // The other mini-games of the rotation are not this test's: they load as empty scenes.
+    minigames::RegisterScenes({
+        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
+        {BallRaceScene::kBuildIndex, BallRaceScene::Build},
+        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
+    });
+  }
+  ~BallRaceWorld() { Rovanta::EventMgr::instance.reset(); }
+
+  // ---- Starting the race
+
+  // The scene on its own at a stored level; the road is built by the first frame.
+  void LoadStandalone(int level) {
+    engine::PlayerPrefs::SetInt(DataManager::kPlayerLevelKey, level);
+    engine::SceneManager::LoadSceneImmediate(BallRaceScene::kBuildIndex);
+    world.Frame();
+  }
+
+  // The hub first, then the rotation at `position` through the loading scene, as the hub's
+  // mini-game button does. False if the race did not come up.
+  // `prepare` runs in the hub before the rotation starts.
+  bool LoadFromHub(int position, const std::function<void()>& prepare = {}) {
+    engine::SceneManager::LoadSceneImmediate(0);
+    world.Frame();
+    if (!Rovanta::ProjectMgr::instance) return false;
+    if (prepare) prepare();
+    driver().MiniGameIndex = position;
+    driver().LoadLoadingScene();
+    if (!RunUntil(
+            [] { return ActiveScene() == BallRaceScene::kBuildIndex && GameManager::m_Instance; },
+            20.f)) {
+      return false;
+    }
+    world.Frame();
+    return true;
+  }
+
+  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
+  static GameManager& game() { return *GameManager::m_Instance; }
+  static UIGameBallRace& panel() { return *game().m_uiGameBallRace; }
+  static PlayerController& car() { return *game().m_Player; }
+  static Vector3 CarAt() { return car().transform()->position(); }
+  static int ActiveScene() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->buildIndex() : -1;
+  }
+  static GameState State() { return game().m_gameState; }
+
+  // Runs frames until `done` holds (checked after each frame); false if it did not within
+  // `maxSeconds` of game time.
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    const int frames = static_cast<int>(maxSeconds / kFrame);
+    for (int i = 0; i < frames; ++i) {
+      world.Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // Presses start and runs the countdown out: the race is running.
+  bool StartRace() {
+    PressStart();
+    return RunUntil([] { return State() == GameState::RunGame; }, StartCountdown::kLength + 1.f);
+  }
+
+  // ---- The road
+
+  static std::vector<RoadItem*> Chunks() {
+    std::vector<RoadItem*> out;
+    for (engine::GameObject* chunk : game().Chunks())
+      out.push_back(chunk->GetComponent<RoadItem>());
+    return out;
+  }
+  // Takes every candidate off the road: a clear run for tests of one behaviour.
+  static void ClearRoad() {
+    for (RoadItem* chunk : Chunks()) chunk->HideAllItem();
+  }
+  // Shows the `index`th candidate of `kind`... the first chunk ahead of `fromZ` that has an item
+  // passing `test`, with that item alone shown there; nullptr when none has.
+  static engine::GameObject* PlaceAhead(float fromZ,
+                                        const std::function<bool(engine::GameObject*)>& test) {
+    for (RoadItem* chunk : Chunks()) {
+      if (chunk->transform()->position().z < fromZ) continue;
+      for (const auto& item : chunk->m_Obstacles) {
+        if (!item || !test(item)) continue;
+        chunk->HideAllItem();
+        item->SetActive(true);
+        return item;
+      }
+    }
+    return nullptr;
+  }
+  static bool IsRamp(engine::GameObject* o) {
+    const ObstacleItem* item = o->GetComponent<ObstacleItem>();
+    return o->CompareTag(GameManager::kAddSpeedTag) && item &&
+           item->m_obstacleFoward == ObstacleFoward::MoveUp;
+  }
+  static bool IsPad(engine::GameObject* o) {
+    return o->CompareTag(GameManager::kAddSpeedTag) && !o->GetComponent<ObstacleItem>();
+  }
+  static bool IsStandingObstacle(engine::GameObject* o) {
+    const ObstacleItem* item = o->GetComponent<ObstacleItem>();
+    return o->CompareTag(GameManager::kObstacleTag) && item &&
+           item->m_obstacleType == ObstacleType::StaticCollider;
+  }
+
+  // ---- What the player sees
+
+  static Vector2 ScreenOf(const Vector3& world) {
+    return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
+  }
+  // The world point under a screen point at the car's depth from the camera.
+  static Vector3 WorldUnder(Vector2 screen) {
+    const engine::Camera* camera = engine::Camera::main();
+    const float depth = camera->WorldToScreenPoint(CarAt()).z;
+    return camera->ScreenToWorldPoint(Vector3(screen, depth));
+  }
+  static Vector2 CentreOf(const engine::GameObject* uiElement) {
+    Vector2 centre(0.f);
+    for (const Vector3& corner :
+         static_cast<const engine::RectTransform*>(uiElement->transform())->worldCorners()) {
+      centre += Vector2(corner) * 0.25f;
+    }
+    return centre;
+  }
+
+  // ---- The hand: the mouse's primary button, or a finger on a touch screen
+
+  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
+  bool useFinger = false;
+  static constexpr int64_t kFinger = 7;
+  void Press(Vector2 at) {
+    if (useFinger) {
+      input().PushFingerDown(kFinger, at);
+    } else {
+      input().PushPointerMove(at);
+      input().PushPointerDown(0, at);
+    }
+    world.Frame();
+  }
+  void MoveTo(Vector2 at) {
+    if (useFinger) {
+      input().PushFingerMove(kFinger, at);
+    } else {
+      input().PushPointerMove(at);
+    }
+    world.Frame();
+  }
+  void Release(Vector2 at) {
+    if (useFinger) {
+      input().PushFingerUp(kFinger, at);
+    } else {
+      input().PushPointerUp(0, at);
+    }
+    world.Frame();
+  }
+  void Tap(Vector2 at) {
+    Press(at);
+    Release(at);
+  }
+  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
+  void PressStart() { TapUi(panel().m_goGameStart->gameObject()); }
+  // Holds at `from` and slides to `to` over `frames` frames, still pressed at the end.
+  void Drag(Vector2 from, Vector2 to, int frames = 20) {
+    Press(from);
+    for (int i = 1; i <= frames; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / frames));
+  }
+  // A point on the road ahead, low on the screen: where a thumb rests.
+  static Vector2 ThumbRest() {
+    return Vector2(static_cast<float>(engine::Screen::width()) * 0.5f,
+                   static_cast<float>(engine::Screen::height()) * 0.25f);
+  }
+
+  engine::TestWorld world;
+};
+
+}  // namespace ballracetest
