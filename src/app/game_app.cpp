@@ -1,6 +1,9 @@
 #include "app/game_app.h"
 
+#include <cstdio>
+
 #include "app/build_list.h"
+#include "app/data_error_scene.h"
 #include "app/render_sandbox_scene.h"
 #include "app/script_runner.h"
 #include "app/windowed_loop.h"
@@ -81,9 +84,22 @@ int RunGame(const Options& options) {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;
 
+  // Broken shipped data stops the start before any scene is built, so nothing of the save
+  // changes: a window shows the message, a headless run prints it and fails.
+  if (std::string error; !CheckShippedData(&error)) {
+    engine::LogError("the game's data is broken: {}", error);
+    std::fprintf(stderr, "rovanta: the game's data is broken: %s\n", error.c_str());
+    if (options.headless || options.scriptGiven || !options.script.empty()) return kDataBroken;
+    DataErrorScene::message = error;
+    Options errorScreen = options;
+    errorScreen.scene = DataErrorScene::kBuildIndex;
+    WindowedLoop::Run(engine, errorScreen);
+    return kDataBroken;
+  }
+
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.
   constexpr float kFrame = 1.f / 60.f;
-  if (!options.script.empty()) {
+  if (options.scriptGiven || !options.script.empty()) {
     // The scenario decides when frames run and when the run ends.
     ScriptRunner runner;
     if (!runner.Load(options.script)) return ScriptRunner::kBadScript;

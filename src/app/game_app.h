@@ -14,11 +14,15 @@ struct Options {
   std::optional<long> frames;     // stop after this many frames
   int scene = 0;
   std::filesystem::path dataDir;  // empty: the user's data folder
-  std::filesystem::path script;   // a scenario to play (see ScriptRunner); empty: none
+  std::filesystem::path script;   // a scenario to play (see ScriptRunner)
+  bool scriptGiven = false;       // --script was given (an empty name is an error, not "none")
   bool clearTestData = false;     // testers: wipe the saved progress at start-up
   bool dev = false;               // development run: test buttons and shortcuts, never for players
   std::optional<uint32_t> seed;   // the random generator's seed; none: a new one from the clock
 };
+
+// The exit status of a run whose shipped data is broken (the message names file and row).
+constexpr int kDataBroken = 5;
 
 // Runs the game; returns the process exit status.
 int RunGame(const Options& options);

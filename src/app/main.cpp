@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 8));
   cli.add_option("--data-dir", dataDir, "folder for the save and preference stores");
   std::string script;
-  cli.add_option("--script", script, "play a scenario file: scripted input and checks");
+  auto* scriptOption =
+      cli.add_option("--script", script, "play a scenario file: scripted input and checks");
   cli.add_flag("--clear-test-data", options.clearTestData,
                "testers: wipe gold, owned cars and the other saved progress at start-up");
   cli.add_flag("--dev", options.dev,
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
   app::WindowedLoop::SetWindowOptions(window);
   options.dataDir = dataDir;
   options.script = script;
+  options.scriptGiven = scriptOption->count() > 0;
   return app::RunGame(options);
 }

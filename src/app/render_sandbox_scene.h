@@ -15,7 +15,7 @@ namespace app {
 
 class RenderSandboxScene {
  public:
-  static constexpr int kBuildIndex = minigames::SceneIndex(minigames::DevScene::RenderSandbox);
+  static constexpr int kBuildIndex = minigames::SceneIndex(minigames::AppScene::RenderSandbox);
   // The canvas; the gold label and shop button below are where that layout puts them.
   static constexpr const char* kLayoutFile = "layouts/render_sandbox.json";
   // The car models the sandbox shows, unless the game's table registered them already.

@@ -16,6 +16,8 @@
 #include "engine/input/input_system.h"
 #include "engine/input/key_code.h"
 #include "engine/input/screen.h"
+#include "engine/resources/json_file.h"
+#include "engine/resources/text_file.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/clock.h"
@@ -94,6 +96,9 @@ bool ParseNumber(const std::string& token, double& out) {
   const char* begin = token.data();
   const char* end = begin + token.size();
   if (begin != end && *begin == '+') ++begin;
+  // One sign at most: "+-5" is no number.
+  if (begin != end && *begin == '+') return false;
+  if (token.size() > 1 && token[0] == '+' && token[1] == '-') return false;
   auto [ptr, ec] = std::from_chars(begin, end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
@@ -152,19 +157,20 @@ std::vector<engine::GameObject*> Roots() {
 // Parsing
 
 bool ScriptRunner::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    fmt::print(stderr, "{}: cannot read the script\n", file.string());
+  std::string error;
+  std::optional<std::string> text = engine::ReadTextFile(file, kMaxScriptBytes, &error);
+  if (!text) {
+    fmt::print(stderr, "cannot read the script: {}\n", error);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.filename().string());
+  return Parse(*text, file.filename().string());
 }
 
 bool ScriptRunner::Parse(std::string_view text, std::string name) {
   name_ = std::move(name);
   commands_.clear();
+  // Editors may start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool ok = true;
   int number = 0;
   size_t pos = 0;
@@ -174,6 +180,12 @@ bool ScriptRunner::Parse(std::string_view text, std::string name) {
     std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
+    if (raw.size() > kMaxLineLength) {
+      fmt::print(stderr, "{}:{}: malformed line: {} characters, more than the {} a line may have\n",
+                 name_, number, raw.size(), kMaxLineLength);
+      ok = false;
+      continue;
+    }
     std::string_view line = Trim(StripComment(raw));
     if (line.empty()) continue;
     Command c;
@@ -224,6 +236,10 @@ bool ScriptRunner::ParseLine(std::string_view line, int number, Command& c,
     rest = {};
     if (t.empty()) {
       error = fmt::format("{} is missing", what);
+      return false;
+    }
+    if (engine::JsonNestingDepth(t) > engine::kMaxJsonDepth) {
+      error = fmt::format("{} is nested deeper than {} levels", what, engine::kMaxJsonDepth);
       return false;
     }
     c.value = json::parse(t, nullptr, false);
@@ -303,6 +319,10 @@ bool ScriptRunner::ParseLine(std::string_view line, int number, Command& c,
     if (!NextToken(rest, token, error) || (token[0] != '+' && token[0] != '-') ||
         !ParseNumber(token, minutes)) {
       return error = "'clock' takes +MINUTES or -MINUTES", false;
+    }
+    // Far beyond the range of dates the game's clock keeps, and the seconds still fit.
+    if (std::abs(minutes) > kMaxClockMinutes) {
+      return error = fmt::format("'clock' moves at most {:g} minutes", kMaxClockMinutes), false;
     }
     c.numbers.push_back(minutes);
   } else if (word == "set") {

@@ -39,6 +39,10 @@ class ScriptRunner {
   static constexpr int kAllHeld = 0;
   static constexpr int kCheckFailed = 1;
   static constexpr int kBadScript = 2;
+  // Limits on a scenario file: its size, a line's length, how far one `clock` line moves.
+  static constexpr size_t kMaxScriptBytes = 1u << 20;
+  static constexpr size_t kMaxLineLength = 4096;
+  static constexpr double kMaxClockMinutes = 1e10;
 
   // Builds the first scene by build index; false if it cannot be built.
   using StartScene = std::function<bool(int buildIndex)>;
@@ -46,7 +50,8 @@ class ScriptRunner {
   using RunFrame = std::function<void()>;
 
   // Reads and parses the whole file before anything runs. False (with every bad line reported
-  // on stderr as FILE:LINE) for an unreadable file or a malformed line.
+  // on stderr as FILE:LINE) for an unreadable file, a file that is not a regular file or is over
+  // the size limit, or a malformed line. A UTF-8 byte-order mark at the start is skipped.
   bool Load(const std::filesystem::path& file);
   // The same for text in memory; `name` stands for the file in messages.
   bool Parse(std::string_view text, std::string name = "script");

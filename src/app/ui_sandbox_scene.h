@@ -9,7 +9,7 @@ namespace app {
 
 class UiSandboxScene {
  public:
-  static constexpr int kBuildIndex = minigames::SceneIndex(minigames::DevScene::UiSandbox);
+  static constexpr int kBuildIndex = minigames::SceneIndex(minigames::AppScene::UiSandbox);
   static constexpr const char* kLayoutFile = "layouts/ui_sandbox.json";
   static void Build(engine::SceneBuild& build);
 };

@@ -101,10 +101,18 @@ bool ReadGold(const CsvTable& table, size_t row, std::string_view column, std::s
   return true;
 }
 
+// The shop and the upgrade panels build a row for every car, each time they open.
+constexpr size_t kMaxCars = 100;
+
 bool ReadCars(const CsvTable& table, std::vector<car>& out, std::string* error) {
   if (!RequireColumns(
           table, {"id", "type", "name", "rank", "sprite", "model", "idleTime", "oilwear"}, error)) {
     return false;
+  }
+  if (table.rowCount() > kMaxCars) {
+    return Fail(error, fmt::format("{} row {}: {} cars, more than the {} the shop can list",
+                                   table.fileName(), table.LineOfRow(kMaxCars), table.rowCount(),
+                                   kMaxCars));
   }
   for (size_t r = 0; r < table.rowCount(); ++r) {
     car row;

@@ -1,6 +1,8 @@
 #include "economy/data_mgr.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "economy/config_mgr.h"
 #include "economy/gold_string_util.h"
@@ -18,14 +20,51 @@ using engine::SaveStore;
 // The per-car level keys carry an underscore the key constants lack: "ProfitAddLv_3".
 std::string LevelKey(const char* prefix, int carID) { return prefix + std::to_string(carID); }
 
-// Reads a value, or stores and answers its default when the key is absent.
-template <typename T>
-T LoadOrCreate(const std::string& key, const T& def) {
-  if (!SaveStore::KeyExists(key)) {
-    SaveStore::Save<T>(key, def);
-    return def;
-  }
-  return SaveStore::Load<T>(key, def);
+bool IsGoldAmount(const std::string& gold) {
+  return !gold.empty() && gold.size() <= DataMgr::kMaxGoldDigits &&
+         gold.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// An upgrade level: from 0 to the tables' top level (any non-negative level without tables).
+bool IsLevel(int lv) {
+  const ConfigMgr* config = ConfigMgr::instance.get();
+  const int top = config && !config->upgradeAttList().empty() ? config->GetMaxUpgradeLevel() : INT_MAX;
+  return lv >= 0 && lv <= top;
+}
+
+bool IsNonNegative(int v) { return v >= 0; }
+
+bool IsTime(const engine::DateTime& t) { return engine::Clock::InRange(t); }
+
+bool IsOwnedList(const std::vector<int>& list) {
+  std::vector<int> sorted = list;
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end() &&
+         (sorted.empty() || sorted.front() >= 0);
+}
+
+// The stored value when it is there, of its type and passes `valid`; otherwise nullopt, and a
+// value that is there but fails is set aside first.
+template <typename T, typename Valid>
+std::optional<T> LoadChecked(const std::string& key, Valid valid, const char* rule) {
+  if (!SaveStore::KeyExists(key)) return std::nullopt;
+  std::optional<T> value = SaveStore::TryLoad<T>(key);
+  if (value && valid(*value)) return value;
+  // An entry whose value does not read as its type was set aside by the read already.
+  if (SaveStore::KeyExists(key)) SaveStore::SetAside(key, value ? rule : "stored as another type");
+  return std::nullopt;
+}
+
+// Reads a checked value, or stores and answers its default when the key is absent or failed.
+template <typename T, typename Valid>
+T LoadOrCreate(const std::string& key, const T& def, Valid valid, const char* rule) {
+  if (std::optional<T> value = LoadChecked<T>(key, valid, rule)) return *value;
+  SaveStore::Save<T>(key, def);
+  return def;
+}
+
+int LoadLevel(const std::string& key) {
+  return LoadOrCreate(key, 0, IsLevel, "not an upgrade level of the tables");
 }
 
 // The model number is the last two characters of the model path; the tables are checked to
@@ -44,22 +83,33 @@ int ModelNumber(const car& row) {
 
 void DataMgr::Init() { instance = std::make_unique<DataMgr>(); }
 
-std::string DataMgr::GetGold() { return LoadOrCreate<std::string>(GOLD, "0"); }
+std::string DataMgr::GetGold() {
+  return LoadOrCreate<std::string>(GOLD, "0", IsGoldAmount, "not a gold amount in decimal digits");
+}
 
 void DataMgr::SetGold(const std::string& gold, bool isSub) {
   SaveStore::Save<std::string>(GOLD, GoldStringUtil::GoldCompute(GetGold(), gold, isSub));
 }
 
 bool DataMgr::GetInitGold() {
-  // A value of another type reads as true: a damaged entry must never grant the gold twice.
-  if (SaveStore::KeyExists(INITGOLD)) return SaveStore::Load<bool>(INITGOLD, true);
+  if (SaveStore::KeyExists(INITGOLD)) {
+    if (std::optional<bool> done = SaveStore::TryLoad<bool>(INITGOLD)) return *done;
+    // A damaged mark is set aside and the grant counts as done: it is never granted twice.
+    if (SaveStore::KeyExists(INITGOLD)) SaveStore::SetAside(INITGOLD, "stored as another type");
+    SaveStore::Save<bool>(INITGOLD, true);
+    return true;
+  }
+  // The grant and its mark are one change: a kill between them must not grant it again.
+  SaveStore::Transaction grant;
   SetGold(initLimitGold, false);
   SaveStore::Save<bool>(INITGOLD, true);
+  grant.Commit();
   return true;
 }
 
 std::vector<int> DataMgr::GetOwnCarList() {
-  return SaveStore::Load<std::vector<int>>(OWNCARLIST, {});
+  return LoadChecked<std::vector<int>>(OWNCARLIST, IsOwnedList, "not a list of distinct car ids")
+      .value_or(std::vector<int>{});
 }
 
 void DataMgr::AddOwnCarList(int carID) {
@@ -87,9 +137,9 @@ int DataMgr::GetBestCarID(bool isGetModelID) {
   return isGetModelID ? ModelNumber(*best) : best->id;
 }
 
-int DataMgr::GetProfitAddLv(int carID) { return LoadOrCreate(LevelKey("ProfitAddLv_", carID), 0); }
-int DataMgr::GetOilAddLv(int carID) { return LoadOrCreate(LevelKey("OilAddLv_", carID), 0); }
-int DataMgr::GetSpeedAddLv(int carID) { return LoadOrCreate(LevelKey("SpeedAddLv_", carID), 0); }
+int DataMgr::GetProfitAddLv(int carID) { return LoadLevel(LevelKey("ProfitAddLv_", carID)); }
+int DataMgr::GetOilAddLv(int carID) { return LoadLevel(LevelKey("OilAddLv_", carID)); }
+int DataMgr::GetSpeedAddLv(int carID) { return LoadLevel(LevelKey("SpeedAddLv_", carID)); }
 
 void DataMgr::SetProfitAddLv(int lv, int carID) {
   SaveStore::Save<int>(LevelKey("ProfitAddLv_", carID), lv);
@@ -102,23 +152,64 @@ void DataMgr::SetSpeedAddLv(int lv, int carID) {
 }
 
 engine::DateTime DataMgr::GetLastOffLineTime() {
-  return LoadOrCreate(LAST_OFFLINE_TIME, engine::Clock::Now());
+  return LoadOrCreate(LAST_OFFLINE_TIME, engine::Clock::Now(), IsTime, "a time out of range");
 }
 
 void DataMgr::SetLastOffLineTime() {
-  SaveStore::Save<engine::DateTime>(LAST_OFFLINE_TIME, engine::Clock::Now());
+  const engine::DateTime now = engine::Clock::Now();
+  SaveStore::Transaction stamp;
+  SaveStore::Save<engine::DateTime>(LAST_OFFLINE_TIME, now);
+  const auto latest = LoadChecked<engine::DateTime>(LATEST_SEEN_TIME, IsTime, "a time out of range");
+  if (!latest || *latest < now) SaveStore::Save<engine::DateTime>(LATEST_SEEN_TIME, now);
+  stamp.Commit();
 }
 
-int DataMgr::GetMiniGameIndex() { return LoadOrCreate(MINIGAMEINDEX, 0); }
+engine::DateTime DataMgr::GetOfflineStart() {
+  const engine::DateTime last = GetLastOffLineTime();
+  const auto latest = LoadChecked<engine::DateTime>(LATEST_SEEN_TIME, IsTime, "a time out of range");
+  return latest && *latest > last ? *latest : last;
+}
+
+std::string DataMgr::GetOfflinePendingGold() {
+  return LoadChecked<std::string>(OFFLINE_PENDING_GOLD, IsGoldAmount,
+                                  "not a gold amount in decimal digits")
+      .value_or(std::string());
+}
+
+int DataMgr::GetOfflinePendingSeconds() {
+  return LoadChecked<int>(OFFLINE_PENDING_SECONDS, IsNonNegative, "a negative time").value_or(0);
+}
+
+void DataMgr::AddOfflinePending(int seconds, const std::string& gold) {
+  SaveStore::Transaction settle;
+  const std::string pending = GetOfflinePendingGold();
+  SaveStore::Save<std::string>(OFFLINE_PENDING_GOLD,
+                               GoldStringUtil::NumberStringPlus(pending, gold));
+  SaveStore::Save<int>(OFFLINE_PENDING_SECONDS, GetOfflinePendingSeconds() + seconds);
+  SetLastOffLineTime();
+  settle.Commit();
+}
+
+void DataMgr::PayOfflinePending(const std::string& gold) {
+  SaveStore::Transaction pay;
+  SetGold(gold, false);
+  SaveStore::DeleteKey(OFFLINE_PENDING_GOLD);
+  SaveStore::DeleteKey(OFFLINE_PENDING_SECONDS);
+  pay.Commit();
+}
+
+int DataMgr::GetMiniGameIndex() {
+  return LoadOrCreate(MINIGAMEINDEX, 0, IsNonNegative, "a negative position");
+}
 
 void DataMgr::SetMiniGameIndex(int index) {
   if (index > GetMiniGameIndex()) SaveStore::Save<int>(MINIGAMEINDEX, index);
 }
 
-bool DataMgr::GetRemoveAd() { return LoadOrCreate(REMOVEAD, false); }
+bool DataMgr::GetRemoveAd() { return LoadOrCreate(REMOVEAD, false, [](bool) { return true; }, ""); }
 void DataMgr::SetRemoveAd() { SaveStore::Save<bool>(REMOVEAD, true); }
 
-bool DataMgr::GetIsAudio() { return LoadOrCreate(ISAUDIO, true); }
+bool DataMgr::GetIsAudio() { return LoadOrCreate(ISAUDIO, true, [](bool) { return true; }, ""); }
 void DataMgr::SetIsAudio(bool isAudio) { SaveStore::Save<bool>(ISAUDIO, isAudio); }
 
 }  // namespace Rovanta

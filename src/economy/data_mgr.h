@@ -28,6 +28,18 @@ class DataMgr {
   static inline const std::string SPEEDADDLV = "SpeedAddLv";
   static inline const std::string LAST_OFFLINE_TIME = "LastOffLineTime";
   static inline const std::string MINIGAMEINDEX = "MiniGameIndex";
+  // Our own keys beside the design's: the offline settlement shown and not yet paid (gold and
+  // the offline seconds it pays for), and the latest wall time the game has ever stamped.
+  static inline const std::string OFFLINE_PENDING_GOLD = "OfflinePendingGold";
+  static inline const std::string OFFLINE_PENDING_SECONDS = "OfflinePendingSeconds";
+  static inline const std::string LATEST_SEEN_TIME = "LatestSeenTime";
+  // A stored gold amount longer than this is damage, not wealth.
+  static constexpr size_t kMaxGoldDigits = 1000;
+
+  // Every getter checks the stored value: gold must be decimal digits, levels and positions
+  // within the tables, times within the clock's range, the owned list free of repeats. A value
+  // that fails is set aside (kept in the store's set_aside table, logged) and reads as absent,
+  // so it is never shown nor spent, and never overwritten unseen.
 
   // The gold of the first run.
   const std::string initLimitGold = "3000";
@@ -59,7 +71,19 @@ class DataMgr {
 
   // Last activity time; the current time (stored at once) when none is stored.
   engine::DateTime GetLastOffLineTime();
+  // Stores the current time as the activity time, and raises the latest time seen to it.
   void SetLastOffLineTime();
+  // Where offline time starts: the later of the activity time and the latest time ever seen,
+  // so a clock set back and forward again counts nothing twice.
+  engine::DateTime GetOfflineStart();
+
+  // The offline settlement waiting to be paid: its gold ("" when none) and its seconds.
+  std::string GetOfflinePendingGold();
+  int GetOfflinePendingSeconds();
+  // Adds an absence to the waiting settlement and stamps the activity time, as one change.
+  void AddOfflinePending(int seconds, const std::string& gold);
+  // Pays `gold` and clears the waiting settlement, as one change: paid exactly once.
+  void PayOfflinePending(const std::string& gold);
 
   // Highest rotation position ever completed; 0 (stored at once) when none.
   int GetMiniGameIndex();

@@ -1,11 +1,13 @@
 #include "hub/hub_scene.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "economy/config_mgr.h"
@@ -21,6 +23,7 @@
 #include "hub/car_ctrl.h"
 #include "hub/game_mgr.h"
 #include "hub/hub_look.h"
+#include "hub/track_check.h"
 #include "hub/project_mgr.h"
 #include "hub/spline_path.h"
 #include "hub_ui/hud_layout.h"
@@ -44,14 +47,8 @@ struct TrackParts {
   engine::Ref<engine::Transform> oilStation;
 };
 
-// Reads [x, y, z]; false for anything else.
 bool ReadVector3(const json& value, engine::Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!value[static_cast<size_t>(i)].is_number()) return false;
-    out[i] = value[static_cast<size_t>(i)].get<float>();
-  }
-  return true;
+  return ReadTrackPoint(value, out.x, out.y, out.z);
 }
 
 int ReadInt(const json& object, const char* key, int fallback) {
@@ -77,12 +74,18 @@ std::optional<BezierPathClass> CreatePath(const json& layout, size_t index,
   std::vector<engine::Vector3> points;
   const json noPoints = json::array();
   const json& list = layout.is_object() && layout.contains("points") ? layout["points"] : noPoints;
+  if (list.is_array() && list.size() > kMaxPathPoints) {
+    engine::LogError("HubScene: path {} in {} has {} points, more than the {} a path may have",
+                     index, HubScene::kTrackFile, list.size(), kMaxPathPoints);
+    return std::nullopt;
+  }
   if (list.is_array()) {
-    for (const json& p : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
       engine::Vector3 v{0.f};
-      if (!ReadVector3(p, v)) {
-        points.clear();
-        break;
+      if (!ReadVector3(list[i], v)) {
+        engine::LogError("HubScene: point {} of path {} in {} is not [x, y, z] within ±{}", i,
+                         index, HubScene::kTrackFile, kMaxCoordinate);
+        return std::nullopt;
       }
       points.push_back(v);
     }
@@ -187,6 +190,21 @@ std::map<std::string, int> CarModelPaths() {
 }
 
 }  // namespace
+
+bool HubScene::CheckTrack(std::string* error) {
+  std::string loadError;
+  const std::optional<json> layout = engine::LoadJson(engine::AssetPath(kTrackFile), &loadError);
+  if (!layout) {
+    if (error) *error = loadError;
+    return false;
+  }
+  return CheckTrack(*layout, error);
+}
+
+bool HubScene::CheckTrack(const json& track, std::string* error) {
+  static_assert(kTrackPaths == GameMgr::kPathCount);
+  return CheckHubTrack(track, kTrackFile, error);
+}
 
 void HubScene::RegisterPrefabs() {
   engine::PrefabRegistry::Register(kTrackCarPrefab, TrackCarPrefab());

@@ -2,6 +2,7 @@
 // Builds the hub scene (build index 0): the app driver, the racetrack with its four paths, the
 // start line and the oil station, and the garage manager with the templates its cars need.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/scene/scene_manager.h"
@@ -23,6 +24,11 @@ class HubScene {
   // The scene builder: the driver first (its start-up creates the services everything else
   // uses), then templates, track and garage, one load step each.
   static void Build(engine::SceneBuild& build);
+  // Checks the track file as Build reads it: readable JSON, four paths of 4 to 1000 points, each
+  // [x, y, z] within ±10000, markers placed. False with the file, path and point in *error.
+  static bool CheckTrack(std::string* error);
+  // The same on a track already parsed.
+  static bool CheckTrack(const nlohmann::json& layout, std::string* error);
 
   // Registers the hub's templates by resource path: the track car, the gold effect, the
   // tutorial arrow, and a model for every model path of the car table that has none yet.

@@ -15,6 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/store/save_store.h"
+#include "engine/store/stores.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "hub/game_mgr.h"
@@ -82,6 +83,14 @@ void ProjectMgr::Update() {
     gameTimer = 0;
     SaveActivityTime();
   }
+  // Progress the stores could not take waits in memory: try it again every few seconds.
+  if (engine::Stores::HasUnsavedChanges()) {
+    unsavedTimer_ += engine::Time::unscaledDeltaTime();
+    if (unsavedTimer_ > kUnsavedRetryInterval) {
+      unsavedTimer_ = 0;
+      engine::Stores::SaveUnsavedChanges();
+    }
+  }
 
   if (speedBuffTime > 0) {
     speedBuffTime -= dt;
@@ -104,7 +113,11 @@ void ProjectMgr::Update() {
 }
 
 void ProjectMgr::SaveActivityTime() {
-  engine::SaveStore::Save(DataMgr::LAST_OFFLINE_TIME, engine::Clock::Now());
+  if (DataMgr::instance) {
+    DataMgr::instance->SetLastOffLineTime();
+  } else {
+    engine::SaveStore::Save(DataMgr::LAST_OFFLINE_TIME, engine::Clock::Now());
+  }
 }
 
 void ProjectMgr::OnApplicationPause(bool paused) {
@@ -195,25 +208,30 @@ void ProjectMgr::CloseSuperRoadster() {
 void ProjectMgr::OfflineProfit() {
   if (engine::PlayerPrefs::GetInt(kGuideFinish, 0) < kGuideOver) return;
   if (!DataMgr::instance) return;
+  DataMgr& data = *DataMgr::instance;
   const engine::DateTime now = engine::Clock::Now();
-  const engine::DateTime last = DataMgr::instance->GetLastOffLineTime();
-  const double minutes = static_cast<double>(now.unixSeconds - last.unixSeconds) / 60.0;
-  // Also the answer when the clock was set back: no income.
-  if (minutes < 1) return;
-  // This absence is settled now; no later resume may count it again.
-  SaveActivityTime();
-  const int seconds =
-      60 * static_cast<int>(std::floor(std::min(minutes, static_cast<double>(kMaxOfflineMinutes))));
-
-  // One settlement at a time: while one waits for the HUD, a further absence joins it, and
-  // together they keep the cap.
-  if (offlineSettlementPending_) {
-    pendingOfflineSeconds_ = std::min(pendingOfflineSeconds_ + seconds, kMaxOfflineSeconds);
-    return;
+  // Time counts from the latest moment the game has seen: a clock set back (negative here)
+  // and forward again pays nothing for the same hours twice.
+  const engine::DateTime start = data.GetOfflineStart();
+  const double minutes = static_cast<double>(now.unixSeconds - start.unixSeconds) / 60.0;
+  bool added = false;
+  if (minutes >= 1) {
+    int seconds = 60 * static_cast<int>(
+                           std::floor(std::min(minutes, static_cast<double>(kMaxOfflineMinutes))));
+    // Absences not yet paid join into one settlement, and together they keep the cap.
+    seconds = std::clamp(seconds, 0, kMaxOfflineSeconds - data.GetOfflinePendingSeconds());
+    const std::string gold =
+        GoldStringUtil::NumberStringMulti(GetCarSecondProfit(), std::to_string(seconds));
+    // The settlement is stored with the stamp that ends this absence: a close, a kill or a
+    // crash before the player takes it shows the same settlement at the next start.
+    data.AddOfflinePending(seconds, gold);
+    added = true;
   }
+  if (data.GetOfflinePendingGold().empty()) return;
+  // One announcement at a time; a settlement from an earlier run is announced once per run.
+  if (offlineSettlementPending_ || (!added && offlineAnnounced_)) return;
   offlineSettlementPending_ = true;
-  pendingOfflineSeconds_ = seconds;
-  StartSequence(CountOfflineProfit(std::to_string(seconds)));
+  StartSequence(CountOfflineProfit(std::to_string(data.GetOfflinePendingSeconds())));
 }
 
 engine::Sequence ProjectMgr::CountOfflineProfit(std::string timeStr) {
@@ -222,11 +240,13 @@ engine::Sequence ProjectMgr::CountOfflineProfit(std::string timeStr) {
   while (!EventMgr::instance || !EventMgr::instance->OfflineProfitEvent.HasSubscribers()) {
     co_await engine::EndOfFrame();
   }
-  if (pendingOfflineSeconds_ > 0) timeStr = std::to_string(pendingOfflineSeconds_);
   offlineSettlementPending_ = false;
-  pendingOfflineSeconds_ = 0;
-  // Priced when shown, so the panel shows exactly the gold it pays.
-  const std::string gold = GoldStringUtil::NumberStringMulti(GetCarSecondProfit(), timeStr);
+  offlineAnnounced_ = true;
+  if (!DataMgr::instance) co_return;
+  // The stored settlement, absences that joined it while it waited included.
+  const std::string gold = DataMgr::instance->GetOfflinePendingGold();
+  if (gold.empty()) co_return;
+  timeStr = std::to_string(DataMgr::instance->GetOfflinePendingSeconds());
   engine::Log("&&&& 离线获的金币{} :  {}", timeStr, gold);
   EventMgr::instance->OfflineProfitEvent.Invoke(gold);
 }

@@ -18,6 +18,8 @@ class ProjectMgr : public engine::Component {
   static constexpr float kBoostSeconds = 300;
   // Seconds between two saves of the activity time.
   static constexpr float kActivitySaveInterval = 60;
+  // Real seconds between two tries to save changes the stores did not take.
+  static constexpr float kUnsavedRetryInterval = 5;
   // Offline time is paid for whole minutes, at most this many.
   static constexpr int kMaxOfflineMinutes = 90;
   static constexpr int kMaxOfflineSeconds = 60 * kMaxOfflineMinutes;
@@ -60,9 +62,11 @@ class ProjectMgr : public engine::Component {
   void OpenSuperRoadster();
   void CloseSuperRoadster();
 
-  // Offline income: measures the time away and starts its settlement.
+  // Offline income: measures the time away, stores it as the settlement waiting to be paid
+  // (DataMgr::AddOfflinePending), and announces that settlement.
   void OfflineProfit();
-  // Announces the gold of `timeStr` offline seconds (decimal) once the HUD listens.
+  // Announces the stored settlement (`timeStr`: its offline seconds, decimal) once the HUD
+  // listens.
   engine::Sequence CountOfflineProfit(std::string timeStr);
   // True while a settlement waits for the HUD; later absences are added to it.
   bool offlineSettlementPending() const { return offlineSettlementPending_; }
@@ -100,7 +104,8 @@ class ProjectMgr : public engine::Component {
   int ConfigCoinBuffHideTime() const;
 
   bool offlineSettlementPending_ = false;
-  int pendingOfflineSeconds_ = 0;
+  bool offlineAnnounced_ = false;  // the stored settlement was shown in this run
+  float unsavedTimer_ = 0;         // real seconds since the last try to save kept changes
 };
 
 }  // namespace Rovanta

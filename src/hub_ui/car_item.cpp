@@ -6,6 +6,7 @@
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
+#include "engine/store/save_store.h"
 #include "engine/ui/text.h"
 #include "hub_ui/ui_car_shop_ctrl.h"
 #include "hub_ui/ui_mgr.h"
@@ -91,9 +92,15 @@ void CarItem::Purchase() {
   }
   const int carID = CurCarInfo.id;
   EventMgr* events = EventMgr::instance.get();
-  data->SetGold(priceStr, true);
+  {
+    // The price and the car are one change: a kill in between never leaves one without the
+    // other.
+    engine::SaveStore::Transaction purchase;
+    data->SetGold(priceStr, true);
+    data->AddOwnCarList(carID);
+    purchase.Commit();
+  }
   if (events) events->UpdateGoldEvent.Invoke(false);
-  data->AddOwnCarList(carID);
   SoundManager::Play(GameSoundType::PurchaseOk);
   if (UICarShopCtrl* panel = uiShopCtrl; panel && panel->isActiveAndEnabled()) {
     panel->UpdateAllItem();

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/store/player_prefs.h"
+#include "engine/store/save_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "hub_ui/ui_item_ctrl.h"
@@ -150,28 +151,35 @@ UIItemCtrl* ItemCtrl::Panel() const {
 void ItemCtrl::HandleUpgradeInfo() {
   DataMgr* data = DataMgr::instance.get();
   if (!data) return;
-  data->SetGold(priceStr, true);
-  EventMgr* events = EventMgr::instance.get();
-  if (events) events->UpdateGoldEvent.Invoke(false);
-
   // The row may be destroyed by the refresh below: keep what we need.
   const int carID = CurCarInfo.id;
   const ItemType kind = itemType;
   const int nextLv = curLv + 1;
+  const bool known = kind == ItemType::Speed || kind == ItemType::Oil || kind == ItemType::Profit;
+  if (known) {
+    // The price and the level are one change: a kill in between never leaves one without the
+    // other. A row of no known kind sells nothing, so it takes no gold either.
+    engine::SaveStore::Transaction upgrade;
+    data->SetGold(priceStr, true);
+    if (kind == ItemType::Speed) data->SetSpeedAddLv(nextLv, carID);
+    if (kind == ItemType::Oil) data->SetOilAddLv(nextLv, carID);
+    if (kind == ItemType::Profit) data->SetProfitAddLv(nextLv, carID);
+    upgrade.Commit();
+  }
+  EventMgr* events = EventMgr::instance.get();
+  if (events && known) events->UpdateGoldEvent.Invoke(false);
+
   UIItemCtrl* panel = Panel();
   switch (kind) {
     case ItemType::Speed:
-      data->SetSpeedAddLv(nextLv, carID);
       if (panel) panel->UpdateAllItem();
       if (events) events->UpgradeSpeedLvEvent.Invoke(carID);
       break;
     case ItemType::Oil:
       // The new oil level takes effect at the car's next refuel stop.
-      data->SetOilAddLv(nextLv, carID);
       if (panel) panel->UpdateAllItem();
       break;
     case ItemType::Profit:
-      data->SetProfitAddLv(nextLv, carID);
       if (panel) panel->UpdateAllItem();
       if (events) events->UpgradeProfitLvEvent.Invoke(carID);
       break;

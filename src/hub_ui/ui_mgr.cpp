@@ -26,6 +26,7 @@
 #include "hub_ui/guide_ui_list.h"
 #include "hub_ui/hud_layout.h"
 #include "hub_ui/ui_offline_ctrl.h"
+#include "hub_ui/save_notice.h"
 #include "services/audio_mgr.h"
 #include "services/haptics.h"
 #include "services/sdk_mgr.h"
@@ -82,6 +83,7 @@ void SetInteractable(engine::Image* image, bool on) {
 
 void UIMgr::Start() {
   if (!instance) instance = this;
+  gameObject()->AddComponent<SaveNotice>();
 
   if (EventMgr* events = EventMgr::instance.get()) {
     subscribedEvents_ = events;

@@ -55,7 +55,8 @@ void UIOfflineCtrl::ReceiveOfflineGold(bool isDouble) {
   DropVideoCallback();
   if (isDouble) offlineGold = GoldStringUtil::NumberStringMulti(offlineGold, "2");
   if (DataMgr::instance) {
-    DataMgr::instance->SetGold(offlineGold, false);
+    // Paid together with clearing the stored settlement: never lost, never paid twice.
+    DataMgr::instance->PayOfflinePending(offlineGold);
   } else {
     engine::LogWarning("UIOfflineCtrl: no player data; {} offline gold is lost", offlineGold);
   }

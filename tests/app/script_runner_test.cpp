@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -52,11 +53,25 @@ RunResult Play(const engine::TestWorld& world, const std::string& script) {
 TEST(ScriptRunnerBinary, EveryOutcomeHasItsStatusAndItsMessage) {
   struct Case {
     const char* name;
-    const char* script;
+    std::string script;
     int status;
     std::vector<std::string> said;
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
+      {"a byte-order mark at the start is skipped",
+       "\xEF\xBB\xBFtap BtnAdd\nexpect text Counter \"Count: 1\"\n", 0, {"1 check(s), 0 failed"}},
+      {"one sign only, and clock moves within its limit",
+       "clock +-5\nclock --5\nclock +1e11\nclock +1e9\n",
+       2,
+       {"case.scn:1: malformed line: clock +-5", "case.scn:2:", "case.scn:3:",
+        "'clock' moves at most 1e+10 minutes"}},
+      {"values nested too deep and lines too long are malformed",
+       "set save Deep " + deep.substr(0, 4000) + "\nset save Long \"" + std::string(5000, 'x') +
+           "\"\n",
+       2,
+       {"case.scn:1: malformed line", "nested deeper than 64 levels",
+        "case.scn:2: malformed line: 5016 characters, more than the 4096"}},
       {"every check holds",
        "tap BtnAdd\nexpect text Counter \"Count: 1\"\nexpect pref UiSandbox_Counter 1\n",
        0,
@@ -97,6 +112,37 @@ TEST(ScriptRunnerBinary, EveryOutcomeHasItsStatusAndItsMessage) {
     RunResult r = Play(world, c.script);
     EXPECT_EQ(r.status, c.status) << r.output;
     for (const auto& s : c.said) EXPECT_THAT(r.output, HasSubstr(s));
+  }
+}
+
+TEST(ScriptRunnerBinary, PlaysOnlyRegularFilesWithinTheSizeLimit) {
+  engine::TestWorld world;
+  const auto dir = world.dataDir();
+  const auto fifo = dir / "fifo.scn";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto big = dir / "big.scn";
+  std::ofstream(big) << std::string(app::ScriptRunner::kMaxScriptBytes + 1, '#');
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.string(), "is a folder, not a file"},
+      {"", "no file named"},
+      {fifo.string(), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {big.string(), "more than the 1048576"},
+  };
+  for (const auto& [file, said] : cases) {
+    SCOPED_TRACE(file);
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                            "timeout 20 '") +
+                                ROVANTA_BINARY + "' --headless --scene 7 --data-dir '" +
+                                (dir / "data").string() + "' --script '" + file + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == app::ScriptRunner::kBadScript) << output;
+    EXPECT_THAT(output, HasSubstr(said));
   }
 }
 

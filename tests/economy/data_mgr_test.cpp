@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "economy/config_mgr.h"
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_test_util.h"
+#include "engine/store/store_value.h"
 #include "engine/store/stores.h"
 #include "engine/testing/test_world.h"
 #include "engine/time/clock.h"
@@ -197,6 +202,113 @@ TEST_F(DataMgrTest, SwitchesAndActivityTimeGetTheirDefaultsStored) {
   EXPECT_EQ(data_->GetLastOffLineTime(), first);  // stored by the first read
   data_->SetLastOffLineTime();
   EXPECT_GE(data_->GetLastOffLineTime().unixSeconds, first.unixSeconds + 3600);
+}
+
+TEST_F(DataMgrTest, ValuesThatFailTheirChecksAreSetAsideAndReadAsTheirDefaults) {
+  struct Case {
+    const char* key;
+    nlohmann::json stored;
+    std::function<void(DataMgr&)> read;  // reads the key as the game does, checking the default
+  };
+  const int top = ConfigMgr::instance->GetMaxUpgradeLevel();
+  const Case cases[] = {
+      {"Gold", "abc", [](DataMgr& d) { EXPECT_EQ(d.GetGold(), "0"); }},
+      {"Gold", "-5", [](DataMgr& d) { EXPECT_EQ(d.GetGold(), "0"); }},
+      {"Gold", "0.0af", [](DataMgr& d) { EXPECT_EQ(d.GetGold(), "0"); }},
+      {"Gold", "", [](DataMgr& d) { EXPECT_EQ(d.GetGold(), "0"); }},
+      {"Gold", 3000, [](DataMgr& d) { EXPECT_EQ(d.GetGold(), "0"); }},
+      {"Gold", std::string(2000, '9'), [](DataMgr& d) { EXPECT_EQ(d.GetGold(), "0"); }},
+      {"ProfitAddLv_3", -1, [](DataMgr& d) { EXPECT_EQ(d.GetProfitAddLv(3), 0); }},
+      {"SpeedAddLv_3", top + 1, [](DataMgr& d) { EXPECT_EQ(d.GetSpeedAddLv(3), 0); }},
+      {"OilAddLv_3", "2", [](DataMgr& d) { EXPECT_EQ(d.GetOilAddLv(3), 0); }},
+      {"OwnCarList", nlohmann::json::array({3, 3}),
+       [](DataMgr& d) { EXPECT_TRUE(d.GetOwnCarList().empty()); }},
+      {"OwnCarList", nlohmann::json::array({-2}),
+       [](DataMgr& d) { EXPECT_TRUE(d.GetOwnCarList().empty()); }},
+      {"MiniGameIndex", -4, [](DataMgr& d) { EXPECT_EQ(d.GetMiniGameIndex(), 0); }},
+      {"LastOffLineTime", {{"datetime", "1970-01-01 00:00:00"}},
+       [](DataMgr& d) { EXPECT_TRUE(engine::Clock::InRange(d.GetLastOffLineTime())); }},
+      {"OfflinePendingGold", "12x", [](DataMgr& d) { EXPECT_EQ(d.GetOfflinePendingGold(), ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump().substr(0, 40));
+    ASSERT_TRUE(engine::Stores::SetFromJson(engine::StoreKind::Save, c.key, c.stored, nullptr));
+    SaveStore::Save("Other", "kept");
+    engine::testing::LogCapture logs;
+    c.read(*data_);
+    EXPECT_TRUE(logs.AnyProblemContains(std::string("set '") + c.key + "' aside"));
+    // Kept for inspection, the rest of the store untouched.
+    EXPECT_EQ(SaveStore::Load("Other", "?"), "kept");
+    engine::Stores::Close();
+    {
+      engine::testing::RawDatabase raw(world_.dataDir() / engine::Stores::kSaveFile);
+      EXPECT_EQ(raw.Text(std::string("SELECT count(*) FROM set_aside WHERE key = '") + c.key + "'"),
+                "1");
+      raw.Exec("DELETE FROM set_aside");
+    }
+    Restart();
+  }
+  // Good values pass untouched.
+  SaveStore::Save("Gold", "007");
+  SaveStore::Save("ProfitAddLv_3", top);
+  engine::testing::LogCapture logs;
+  EXPECT_EQ(data_->GetGold(), "007");
+  EXPECT_EQ(data_->GetProfitAddLv(3), top);
+  EXPECT_TRUE(logs.problems.empty());
+}
+
+TEST_F(DataMgrTest, ADamagedFirstRunMarkNeverGrantsTheGoldAgain) {
+  ASSERT_TRUE(engine::Stores::SetFromJson(engine::StoreKind::Save, "InitGold", "yes", nullptr));
+  SaveStore::Save("Gold", "10");
+  EXPECT_TRUE(data_->GetInitGold());
+  EXPECT_TRUE(data_->GetInitGold());
+  EXPECT_EQ(data_->GetGold(), "10");
+  EXPECT_TRUE(SaveStore::Load("InitGold", false));
+}
+
+TEST_F(DataMgrTest, TheOfflineSettlementIsStoredUntilPaidAndPaidOnce) {
+  SaveStore::Save("Gold", "100");
+  data_->AddOfflinePending(600, "6000");
+  data_->AddOfflinePending(60, "600");
+  Restart();  // a close or a kill with the panel open
+  EXPECT_EQ(data_->GetOfflinePendingGold(), "6600");
+  EXPECT_EQ(data_->GetOfflinePendingSeconds(), 660);
+  data_->PayOfflinePending("13200");  // doubled by video
+  EXPECT_EQ(data_->GetGold(), "13300");
+  Restart();
+  EXPECT_EQ(data_->GetOfflinePendingGold(), "");
+  EXPECT_EQ(data_->GetOfflinePendingSeconds(), 0);
+}
+
+TEST_F(DataMgrTest, OfflineTimeStartsAtTheLatestTimeEverSeen) {
+  data_->SetLastOffLineTime();
+  const engine::DateTime seen = engine::Clock::Now();
+  // The clock set back a day: the game stamps the earlier time, but remembers the later.
+  engine::Clock::AddOffsetSeconds(-86400);
+  data_->SetLastOffLineTime();
+  EXPECT_LT(data_->GetLastOffLineTime(), seen);
+  EXPECT_GE(data_->GetOfflineStart(), seen);
+  // Forward again: offline time starts where it left off.
+  engine::Clock::AddOffsetSeconds(86400);
+  EXPECT_LE(engine::Clock::Now().unixSeconds - data_->GetOfflineStart().unixSeconds, 2);
+}
+
+TEST(Clock, StaysInItsRangeHoweverFarItIsMoved) {
+  const int64_t jumps[] = {static_cast<int64_t>(1e17), static_cast<int64_t>(1e17),
+                           static_cast<int64_t>(1.5e17), INT64_MAX, INT64_MIN, INT64_MIN,
+                           static_cast<int64_t>(-1e12)};
+  for (int64_t jump : jumps) {
+    engine::Clock::AddOffsetSeconds(jump);  // no overflow (UBSan watches this in the asan run)
+    const engine::DateTime now = engine::Clock::Now();
+    EXPECT_TRUE(engine::Clock::InRange(now)) << now.unixSeconds;
+    // Every time the clock gives is one a store writes and reads back.
+    const std::string text = engine::StoreValue::DateTimeToText(now);
+    EXPECT_EQ(engine::StoreValue::DateTimeFromText(text), now) << text;
+  }
+  engine::Clock::ResetOffset();
+  engine::Clock::AddOffsetSeconds(INT64_MAX);
+  EXPECT_EQ(engine::Clock::Now().unixSeconds, engine::Clock::kLatest);
+  engine::Clock::ResetOffset();
 }
 
 }  // namespace

@@ -247,6 +247,33 @@ TEST(OfflineIncome, SettledAbsenceIsNotCountedAgain) {
   EXPECT_EQ(hub.announced.size(), 1u);
 }
 
+TEST(OfflineIncome, AClockSetBackAndForwardAgainPaysNothingExtra) {
+  OfflineHub hub(3);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    hub.Away(-86400);
+    hub.world.RunFor(61.f);  // the driver stamps the earlier time while it runs
+    hub.Away(86400);
+  }
+  EXPECT_TRUE(hub.announced.empty());
+  // Real time beyond the latest time seen still pays as the design says.
+  hub.Away(40 * 60 + 30);
+  EXPECT_THAT(hub.announced, ElementsAre(hub.GoldFor(40 * 60)));
+}
+
+TEST(OfflineIncome, HugeClockJumpsStoreTimesThatReadBack) {
+  OfflineHub hub(3);
+  for (double jump : {1e17, 1e17, 1.5e17, -1e12, 1e12}) {
+    hub.Away(static_cast<int64_t>(jump));
+    const auto stored = engine::SaveStore::TryLoad<engine::DateTime>("LastOffLineTime");
+    ASSERT_TRUE(stored) << jump;
+    EXPECT_TRUE(engine::Clock::InRange(*stored)) << stored->unixSeconds;
+    EXPECT_GT(stored->unixSeconds, 946684800) << "never a 1970 fallback";
+  }
+  // Far ahead, every pause and resume finds no new time: the cap was paid once.
+  EXPECT_LE(hub.announced.size(), 1u);
+  engine::Clock::ResetOffset();
+}
+
 TEST(AppDriver, TestersWipeTheProgressFromTheCommandLine) {
   hubtest::HubWorld hub;
   const std::filesystem::path data = hub.world.dataDir() / "game";

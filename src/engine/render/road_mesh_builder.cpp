@@ -44,7 +44,10 @@ std::vector<Vector3> RoadMeshBuilder::Resample(const std::vector<Vector3>& point
   std::vector<Vector3> out;
   if (points.size() < 2 || spacing <= 0.f) return points;
   const float total = PolylineLength(points, closed);
-  int count = std::max(2, static_cast<int>(std::round(total / spacing)));
+  // However long the line, the road gets at most kMaxSamples points (the spacing grows instead).
+  const float wanted = std::round(total / spacing);
+  int count = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 2.f, float(kMaxSamples)))
+                                    : 2;
   if (closed && count % 2) ++count;  // an even count keeps the kerb stripes alternating at the seam
   const float step = total / count;
   const size_t n = points.size();
@@ -74,7 +77,9 @@ std::vector<Vector3> RoadMeshBuilder::Sample(const BezierSplineGeometry& spline,
   // Fine sampling by curve parameter; the resampling below makes it even by arc length.
   for (int i = 0; i < spline.segmentCount(); ++i) {
     const BezierSegment& s = spline.segment(i);
-    const int steps = std::max(4, static_cast<int>(spline.segmentLength(i) / (spacing * 0.5f)));
+    const float fine = spline.segmentLength(i) / (spacing * 0.5f);
+    const int steps =
+        std::isfinite(fine) ? static_cast<int>(std::clamp(fine, 4.f, float(kMaxSamplesPerSegment))) : 4;
     for (int k = 0; k < steps; ++k) {
       out.push_back(Vector3(localToWorld * glm::vec4(s.Point(static_cast<float>(k) / steps), 1.f)));
     }

@@ -27,6 +27,9 @@ struct RoadStyle {
 
 class RoadMeshBuilder {
  public:
+  // Caps on the sampling, so a path of any length gives a road of bounded size.
+  static constexpr int kMaxSamples = 100000;
+  static constexpr int kMaxSamplesPerSegment = 4096;
   // `centre` is the road's middle line; a closed path joins its last point to its first.
   static MeshPtr Build(const std::vector<Vector3>& centre, bool closed, const RoadStyle& style);
   // Samples a spline by arc length (every `spacing` units) through `localToWorld`.

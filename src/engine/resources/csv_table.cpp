@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/resources/text_file.h"
 
 namespace engine {
 namespace {
@@ -28,18 +29,9 @@ bool SetError(std::string* error, std::string text) {
 }  // namespace
 
 std::optional<CsvTable> CsvTable::LoadFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SetError(error, fmt::format("{}: cannot be read ({})", path.string(), std::strerror(errno)));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    SetError(error, fmt::format("{}: reading failed", path.string()));
-    return std::nullopt;
-  }
-  return Parse(text.str(), path.filename().string(), error);
+  std::optional<std::string> text = ReadTextFile(path, kMaxBytes, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, path.filename().string(), error);
 }
 
 std::optional<CsvTable> CsvTable::Parse(std::string_view text, std::string fileName,
@@ -110,6 +102,11 @@ std::optional<CsvTable> CsvTable::Parse(std::string_view text, std::string fileN
         cell.assign(text.substr(from, i - from));
       }
       record.push_back(std::move(cell));
+      if (record.size() > kMaxColumns) {
+        SetError(error, fmt::format("{} row {}: more than {} columns", table.fileName_, startLine,
+                                    kMaxColumns));
+        return std::nullopt;
+      }
       if (i < n && text[i] == ',') {
         ++i;
         continue;
@@ -119,6 +116,11 @@ std::optional<CsvTable> CsvTable::Parse(std::string_view text, std::string fileN
     if (i < n) skipLineEnd(i);
     records.push_back(std::move(record));
     recordLines.push_back(startLine);
+    if (records.size() > kMaxRows + 1) {
+      SetError(error, fmt::format("{} row {}: more than {} data rows", table.fileName_, startLine,
+                                  kMaxRows));
+      return std::nullopt;
+    }
   }
 
   if (records.empty()) {

@@ -16,9 +16,15 @@ namespace engine {
 
 class CsvTable {
  public:
+  // Limits on a table file; beyond them loading fails with a message naming the limit.
+  static constexpr size_t kMaxBytes = 4u << 20;
+  static constexpr size_t kMaxRows = 10000;
+  static constexpr size_t kMaxColumns = 1000;
+
   // fileName is the name messages use (LoadFile uses the file's name without its folder).
-  // Both fail only on text that is not CSV: an unclosed quote, text after a closing quote, no
-  // header, or a column name given twice.
+  // Both fail only on text that is not CSV (an unclosed quote, text after a closing quote, no
+  // header, a column name given twice) or beyond the limits above; LoadFile also on a file that
+  // is not a regular file.
   static std::optional<CsvTable> LoadFile(const std::filesystem::path& path, std::string* error);
   static std::optional<CsvTable> Parse(std::string_view text, std::string fileName,
                                        std::string* error);

@@ -9,6 +9,15 @@
 
 namespace engine {
 
+// Limits on what a JSON data file may hold: deeper nesting is refused before parsing (the
+// parsed tree is walked recursively by its users), and so is a larger file.
+constexpr int kMaxJsonDepth = 64;
+constexpr size_t kMaxJsonBytes = 16u << 20;
+
+// The deepest nesting of arrays and objects in the text (strings skipped); stops counting once
+// past `limit`. Where it first goes past the limit, *offset receives that byte.
+int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth, size_t* offset = nullptr);
+
 std::optional<nlohmann::json> LoadJson(const std::filesystem::path& path, std::string* error);
 // The same for text already in memory; fileName is the name messages use.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view fileName,

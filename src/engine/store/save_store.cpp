@@ -4,9 +4,55 @@
 
 namespace engine {
 
+SaveStore::Transaction::Transaction() { open_ = Stores::Begin(StoreKind::Save); }
+
+SaveStore::Transaction::~Transaction() {
+  if (open_) Stores::Rollback(StoreKind::Save);
+}
+
+bool SaveStore::Transaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  return Stores::Commit(StoreKind::Save);
+}
+
 bool SaveStore::KeyExists(const std::string& key) { return Stores::Exists(StoreKind::Save, key); }
 
 void SaveStore::DeleteKey(const std::string& key) { Stores::Delete(StoreKind::Save, key); }
+
+void SaveStore::SetAside(const std::string& key, const std::string& reason) {
+  Stores::Database(StoreKind::Save).SetAside(key, reason);
+}
+
+namespace {
+
+template <class T>
+constexpr StoreValueType TypeOf() {
+  if constexpr (std::same_as<T, std::string>) return StoreValueType::String;
+  if constexpr (std::same_as<T, bool>) return StoreValueType::Bool;
+  if constexpr (std::same_as<T, int>) return StoreValueType::Int;
+  if constexpr (std::same_as<T, DateTime>) return StoreValueType::DateTime;
+  return StoreValueType::IntList;
+}
+
+}  // namespace
+
+template <SaveStoreValue T>
+std::optional<T> SaveStore::TryLoad(const std::string& key) {
+  auto value = Stores::Read(StoreKind::Save, key, TypeOf<T>());
+  if (!value) return std::nullopt;
+  if constexpr (std::same_as<T, std::string>) return std::move(value->text);
+  if constexpr (std::same_as<T, bool>) return value->integer != 0;
+  if constexpr (std::same_as<T, int>) return static_cast<int>(value->integer);
+  if constexpr (std::same_as<T, DateTime>) return DateTime{value->integer};
+  if constexpr (std::same_as<T, std::vector<int>>) return std::move(value->list);
+}
+
+template std::optional<std::string> SaveStore::TryLoad(const std::string&);
+template std::optional<bool> SaveStore::TryLoad(const std::string&);
+template std::optional<int> SaveStore::TryLoad(const std::string&);
+template std::optional<DateTime> SaveStore::TryLoad(const std::string&);
+template std::optional<std::vector<int>> SaveStore::TryLoad(const std::string&);
 
 template <>
 std::string SaveStore::Load(const std::string& key, const std::string& def) {

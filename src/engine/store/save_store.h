@@ -3,6 +3,7 @@
 // save.db (see Stores). Every call goes to the file; every Save is durable when it returns.
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,32 @@ class SaveStore {
   template <SaveStoreValue T>
   static void Save(const std::string& key, const T& value);
   static void DeleteKey(const std::string& key);
+  // The stored value; nullopt when the key is absent, holds another type, or the store is closed.
+  template <SaveStoreValue T>
+  static std::optional<T> TryLoad(const std::string& key);
+  // Moves a value that fails the caller's checks out of the way, kept for inspection and logged
+  // (StoreDatabase::SetAside); the key then reads as absent.
+  static void SetAside(const std::string& key, const std::string& reason);
 
   // A string literal is a string.
   static std::string Load(const std::string& key, const char* def);
   static void Save(const std::string& key, const char* value);
+
+  // Saves made while one lives form one change: after a kill at any instant either all of them
+  // are in the file or none. Commit makes them durable; leaving without Commit drops them.
+  // Transactions may nest; only the outermost Commit writes.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // True once every save of the change is on disk.
+    bool Commit();
+
+   private:
+    bool open_ = false;
+  };
 };
 
 template <>

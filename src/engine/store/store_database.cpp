@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -104,6 +105,93 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
   return result;
 }
 
+
+uint32_t BigEndian32(const unsigned char* b) {
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+}
+
+std::string ReadPrefix(const fs::path& file, size_t n) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+// The page size a database header gives (bytes 16-17; 1 stands for 65536), 0 if not a valid one.
+uint32_t HeaderPageSize(const std::string& header) {
+  if (header.size() < 100) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(header.data());
+  uint32_t size = (uint32_t{b[16]} << 8) | b[17];
+  if (size == 1) size = 65536;
+  if (size < 512 || size > 65536 || (size & (size - 1)) != 0) return 0;
+  return size;
+}
+
+// True when a -wal file is SQLite's own log for a database of this page size: its magic, format
+// and page size, and the checksum of its header.
+bool IsOwnWal(const fs::path& wal, uint32_t pageSize) {
+  const std::string header = ReadPrefix(wal, 32);
+  if (header.size() != 32) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(header.data());
+  const uint32_t magic = BigEndian32(b);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return false;
+  if (BigEndian32(b + 4) != 3007000 || BigEndian32(b + 8) != pageSize) return false;
+  // The checksum runs over the first 24 bytes as 32-bit words, in the byte order the magic
+  // names (big-endian for 0x377f0683).
+  const bool big = (magic & 1) != 0;
+  uint32_t s0 = 0, s1 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    auto word = [&](int at) {
+      return big ? BigEndian32(b + at)
+                 : (uint32_t{b[at + 3]} << 24) | (uint32_t{b[at + 2]} << 16) |
+                       (uint32_t{b[at + 1]} << 8) | b[at];
+    };
+    s0 += word(i) + s1;
+    s1 += word(i + 4) + s0;
+  }
+  return s0 == BigEndian32(b + 24) && s1 == BigEndian32(b + 28);
+}
+
+// A value's checksum rides in its type column, "string:1a2b3c4d": CRC-32 over the key, the type
+// name and the value as text, so a changed byte anywhere in an entry is caught when it is read.
+// Entries written before checksums were kept carry the bare type name and read as they are.
+uint32_t Crc32(std::string_view bytes, uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xff] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::string EntryChecksum(std::string_view key, std::string_view type, std::string_view value) {
+  uint32_t crc = Crc32(key);
+  crc = Crc32(std::string_view("\0", 1), crc);
+  crc = Crc32(type, crc);
+  crc = Crc32(std::string_view("\0", 1), crc);
+  crc = Crc32(value, crc);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", crc);
+  return hex;
+}
+
+// The text a checksum is taken over: numbers in decimal (doubles exactly, in 17 digits), texts
+// as stored.
+std::string IntegerText(int64_t i) { return std::to_string(i); }
+std::string RealText(double d) {
+  if (std::isnan(d)) return "NaN";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", d);
+  return buf;
+}
+
 }  // namespace
 
 StoreDatabase::StoreDatabase(std::string label) : label_(std::move(label)) {}
@@ -152,6 +240,8 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
     return strays ? OpenResult::MovedAside : OpenResult::Created;
   }
 
+  SetAsideForeignCompanions(file);
+
   // Checking a file may leave an index (-shm) and an empty log beside it; they are not part of
   // what was there, so they go again and a file moved aside keeps only its own companions.
   bool had[std::size(kCompanions)];
@@ -198,6 +288,37 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
   return OpenResult::Failed;
 }
 
+void StoreDatabase::SetAsideForeignCompanions(const fs::path& file) {
+  // Only beside a file that is a database: a damaged one moves aside with all of its companions.
+  const uint32_t pageSize = HeaderPageSize(ReadPrefix(file, 100));
+  if (pageSize == 0) return;
+  std::error_code ec;
+  auto setAside = [&](const fs::path& companion, const char* what) {
+    std::string target = companion.string() + ".foreign-" + TimeStamp();
+    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n) {
+      target = companion.string() + ".foreign-" + TimeStamp() + "-" + std::to_string(n);
+    }
+    std::string why;
+    if (RenameNoReplace(companion, target, why)) {
+      FsyncDirectory(file.parent_path());
+      LogWarning("{}: {} is {}; moved it aside as {} and kept {}", label_, companion.string(),
+                 what, target, file.string());
+    } else {
+      LogError("{}: cannot move {} aside: {}", label_, companion.string(), why);
+    }
+  };
+  // These stores write a log (-wal), never a rollback journal: any journal is not theirs, and
+  // SQLite would either replay it into the store or refuse to open it.
+  const fs::path journal = WithSuffix(file, "-journal");
+  if (fs::exists(journal, ec) && fs::file_size(journal, ec) > 0 && !ec) {
+    setAside(journal, "a rollback journal these stores never write");
+  }
+  const fs::path wal = WithSuffix(file, "-wal");
+  if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec && !IsOwnWal(wal, pageSize)) {
+    setAside(wal, "not the log of this database");
+  }
+}
+
 StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& why) {
   std::error_code ec;
   uintmax_t size = fs::file_size(file, ec);
@@ -216,10 +337,31 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
       why = std::strerror(errno);
       return Check::Unavailable;
     }
-    char header[16] = {};
+    char header[100] = {};
     in.read(header, sizeof header);
-    if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
       why = "not a SQLite database";
+      return Check::Damaged;
+    }
+    // A file cut short may still pass SQLite's own checks when the lost pages held values only
+    // the last rows used. Its header tells how long it must be: the page count (valid while the
+    // change counter at 24 matches the one at 92) times the page size.
+    const std::string bytes(header, static_cast<size_t>(in.gcount()));
+    const uint32_t pageSize = HeaderPageSize(bytes);
+    if (pageSize == 0) {
+      why = "the header gives no valid page size";
+      return Check::Damaged;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const bool countValid = BigEndian32(b + 24) == BigEndian32(b + 92);
+    const uintmax_t expected = uintmax_t{BigEndian32(b + 28)} * pageSize;
+    // While a log with changes lies beside it (a kill during a checkpoint), pages may live in
+    // the log: SQLite's checks below read them through it.
+    const uintmax_t walSize = fs::exists(wal, ec) ? fs::file_size(wal, ec) : 0;
+    if (walSize == 0 && (size % pageSize != 0 || (countValid && size < expected))) {
+      why = "the file is " + std::to_string(size) + " bytes, its header asks for " +
+            std::to_string(countValid ? expected : size / pageSize * pageSize + pageSize) +
+            " (pages of " + std::to_string(pageSize) + " bytes)";
       return Check::Damaged;
     }
   }
@@ -245,6 +387,8 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+  // Besides the entries, a store may keep the entries it has set aside.
+  std::erase(objects, std::string("table set_aside"));
   if (objects.size() != 1 || objects[0] != "table entries") {
     std::string list;
     for (const auto& o : objects) list += (list.empty() ? "" : ", ") + o;
@@ -272,7 +416,9 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
   if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
   if (columns != "key,type,value,") return fail(SQLITE_FORMAT, "unexpected columns " + columns);
 
-  std::optional<std::string> check = QueryText(db, "PRAGMA quick_check", rc);
+  // The full check, not the quick one: it also finds keys out of order, which a damaged page
+  // can leave so that a key reads one value by lookup and another in a listing.
+  std::optional<std::string> check = QueryText(db, "PRAGMA integrity_check", rc);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
   if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check.value_or("no answer"));
 
@@ -406,6 +552,12 @@ bool StoreDatabase::Connect(const fs::path& file) {
 void StoreDatabase::Close() {
   std::lock_guard lock(mutex_);
   if (!db_) return;
+  if (depth_ > 0) {
+    // Closing with a transaction open keeps none of it, as a kill would.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth_ = 0;
+    doomed_ = false;
+  }
   for (sqlite3_stmt* s : {select_, exists_, upsert_, delete_, deleteAll_, selectAll_}) {
     sqlite3_finalize(s);
   }
@@ -428,7 +580,10 @@ bool StoreDatabase::Step(sqlite3_stmt* stmt, const char* what, const std::string
 
 std::optional<StoreValue> StoreDatabase::DecodeRow(sqlite3_stmt* stmt, int typeColumn,
                                                    int valueColumn, const std::string& key) {
-  std::optional<StoreValueType> type = StoreValue::TypeFromName(ColumnText(stmt, typeColumn));
+  const std::string typeText = ColumnText(stmt, typeColumn);
+  const size_t colon = typeText.find(':');
+  const std::string typeName = typeText.substr(0, colon);
+  std::optional<StoreValueType> type = StoreValue::TypeFromName(typeName);
   int storage = sqlite3_column_type(stmt, valueColumn);
   std::optional<StoreValue> value;
   if (type) {
@@ -484,6 +639,22 @@ std::optional<StoreValue> StoreDatabase::DecodeRow(sqlite3_stmt* stmt, int typeC
         break;
     }
   }
+  if (value && colon != std::string::npos) {
+    std::string text;
+    switch (value->type) {
+      case StoreValueType::Int:
+      case StoreValueType::Bool:
+        text = IntegerText(value->integer);
+        break;
+      case StoreValueType::Float:
+        text = RealText(value->real);
+        break;
+      default:
+        text = ColumnText(stmt, valueColumn);
+        break;
+    }
+    if (typeText.substr(colon + 1) != EntryChecksum(key, typeName, text)) value.reset();
+  }
   if (!value && reportedKeys_.insert(key).second) {
     LogWarning("{}: entry '{}' cannot be read (type '{}', value '{}'); it reads as absent", label_,
                key, ColumnText(stmt, typeColumn), ColumnText(stmt, valueColumn));
@@ -496,13 +667,16 @@ std::optional<StoreValue> StoreDatabase::Read(const std::string& key) {
   if (!db_) return std::nullopt;
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   std::optional<StoreValue> value;
+  bool unreadable = false;
   int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) {
     value = DecodeRow(select_, 0, 1, key);
+    unreadable = !value;
   } else if (rc != SQLITE_DONE) {
     LogError("{}: reading '{}' failed: {}", label_, key, sqlite3_errmsg(db_));
   }
   sqlite3_reset(select_);
+  if (unreadable) SetAsideLocked(key, "its value does not read as its type");
   return value;
 }
 
@@ -521,10 +695,31 @@ bool StoreDatabase::Exists(const std::string& key) {
 bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  std::string_view typeName = StoreValue::TypeName(value.type);
+  const std::string_view typeName = StoreValue::TypeName(value.type);
   std::string text;
+  switch (value.type) {
+    case StoreValueType::Int:
+    case StoreValueType::Bool:
+      text = IntegerText(value.integer);
+      break;
+    case StoreValueType::Float:
+      text = RealText(value.real);
+      break;
+    case StoreValueType::String:
+      text = value.text;
+      break;
+    case StoreValueType::DateTime:
+      text = StoreValue::DateTimeToText(DateTime{value.integer});
+      break;
+    case StoreValueType::IntList:
+      text = StoreValue::IntListToText(value.list);
+      break;
+  }
+  const std::string typeColumn = std::string(typeName) + ":" + EntryChecksum(key, typeName, text);
+  text.clear();
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert_, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert_, 2, typeColumn.data(), static_cast<int>(typeColumn.size()),
+                    SQLITE_STATIC);
   switch (value.type) {
     case StoreValueType::Int:
     case StoreValueType::Bool:
@@ -556,6 +751,7 @@ bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   if (ok) reportedKeys_.erase(key);
+  if (!ok && depth_ > 0) doomed_ = true;
   return ok;
 }
 
@@ -565,6 +761,7 @@ bool StoreDatabase::Delete(const std::string& key) {
   sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   bool ok = Step(delete_, "deleting", key);
   sqlite3_reset(delete_);
+  if (!ok && depth_ > 0) doomed_ = true;
   return ok;
 }
 
@@ -581,13 +778,117 @@ std::vector<std::pair<std::string, StoreValue>> StoreDatabase::ReadAll() {
   std::vector<std::pair<std::string, StoreValue>> entries;
   if (!db_) return entries;
   int rc;
+  std::vector<std::string> unreadable;
   while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+    // The storage kind first: reading the text converts the value.
+    const bool textKey = sqlite3_column_type(selectAll_, 0) == SQLITE_TEXT;
     std::string key = ColumnText(selectAll_, 0);
-    if (auto value = DecodeRow(selectAll_, 1, 2, key)) entries.emplace_back(key, std::move(*value));
+    if (!textKey) {
+      // A key damaged into another kind of value: no lookup by name reaches it, so it is not
+      // an entry of the store.
+      if (reportedKeys_.insert(key).second) {
+        LogWarning("{}: an entry's key '{}' is not text; it is left as it is and not read", label_,
+                   key);
+      }
+      continue;
+    }
+    if (auto value = DecodeRow(selectAll_, 1, 2, key)) {
+      entries.emplace_back(key, std::move(*value));
+    } else {
+      unreadable.push_back(key);
+    }
   }
   if (rc != SQLITE_DONE) LogError("{}: listing entries failed: {}", label_, sqlite3_errmsg(db_));
   sqlite3_reset(selectAll_);
+  for (const auto& key : unreadable) SetAsideLocked(key, "its value does not read as its type");
   return entries;
+}
+
+bool StoreDatabase::SetAside(const std::string& key, const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  return SetAsideLocked(key, reason);
+}
+
+bool StoreDatabase::SetAsideLocked(const std::string& key, const std::string& reason) {
+  if (!db_) return false;
+  // A savepoint nests inside a transaction the caller may have open, and is one change alone.
+  const std::string at = TimeStamp();
+  sqlite3_stmt* copy = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  bool ok = sqlite3_exec(db_,
+                         "SAVEPOINT set_aside; CREATE TABLE IF NOT EXISTS set_aside(key TEXT NOT "
+                         "NULL, type TEXT, value, reason TEXT NOT NULL, at TEXT NOT NULL)",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_prepare_v2(db_,
+                                "INSERT INTO set_aside(key, type, value, reason, at) SELECT key, "
+                                "type, value, ?2, ?3 FROM entries WHERE key = ?1",
+                                -1, &copy, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &remove, nullptr) ==
+                SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_text(copy, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(copy, 2, reason.data(), static_cast<int>(reason.size()), SQLITE_STATIC);
+    sqlite3_bind_text(copy, 3, at.data(), static_cast<int>(at.size()), SQLITE_STATIC);
+    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    ok = sqlite3_step(copy) == SQLITE_DONE && sqlite3_step(remove) == SQLITE_DONE;
+  }
+  sqlite3_finalize(copy);
+  sqlite3_finalize(remove);
+  if (ok) ok = sqlite3_exec(db_, "RELEASE set_aside", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    LogError("{}: cannot set '{}' aside in {}: {}", label_, key, path_.string(),
+             sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK TO set_aside; RELEASE set_aside", nullptr, nullptr, nullptr);
+    return false;
+  }
+  reportedKeys_.erase(key);
+  LogWarning("{}: set '{}' aside ({}); kept in the table set_aside of {}, the rest is as it was",
+             label_, key, reason, path_.string());
+  return true;
+}
+
+bool StoreDatabase::Begin() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  if (depth_ > 0) {
+    ++depth_;
+    return true;
+  }
+  // IMMEDIATE takes the write lock now, so a write inside can never fail for want of it.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("{}: cannot start a transaction on {}: {}", label_, path_.string(),
+             sqlite3_errmsg(db_));
+    return false;
+  }
+  depth_ = 1;
+  doomed_ = false;
+  return true;
+}
+
+bool StoreDatabase::Commit() {
+  std::lock_guard lock(mutex_);
+  if (!db_ || depth_ == 0) return false;
+  if (--depth_ > 0) return !doomed_;
+  if (doomed_) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    doomed_ = false;
+    return false;
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("{}: committing to {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
+void StoreDatabase::Rollback() {
+  std::lock_guard lock(mutex_);
+  if (!db_ || depth_ == 0) return;
+  doomed_ = true;
+  if (--depth_ > 0) return;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  doomed_ = false;
 }
 
 bool StoreDatabase::Checkpoint() {

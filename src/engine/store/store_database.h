@@ -50,16 +50,34 @@ class StoreDatabase {
   // Folds the write-ahead log into the main file.
   bool Checkpoint();
 
+  // Moves one entry out of the live table into the store's "set_aside" table, with the reason
+  // and the time, and logs it: the rest of the store stays as it is, the key reads as absent
+  // from now on, and the damaged value is kept for inspection rather than overwritten.
+  bool SetAside(const std::string& key, const std::string& reason);
+
+  // Groups writes into one durable change: none of them is on disk before the outermost Commit
+  // returns true, and a kill at any instant leaves all of them or none. Transactions nest; an
+  // inner Rollback (or a failed write inside) makes the outermost Commit roll back and answer
+  // false. Reads inside see the writes made so far.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+  bool inTransaction() const { return depth_ > 0; }
+
  private:
   enum class Check { Valid, Empty, Damaged, Unavailable };
 
   Check Validate(const std::filesystem::path& file, std::string& why);
   bool MoveAside(const std::filesystem::path& file);
+  // Moves a rollback journal (never ours) or a log that does not belong to the database aside on
+  // its own, so the intact database beside it opens as it is.
+  void SetAsideForeignCompanions(const std::filesystem::path& file);
   bool CreateFresh(const std::filesystem::path& file);
   bool Connect(const std::filesystem::path& file);
   std::optional<StoreValue> DecodeRow(sqlite3_stmt* stmt, int typeColumn, int valueColumn,
                                       const std::string& key);
   bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
+  bool SetAsideLocked(const std::string& key, const std::string& reason);
 
   std::string label_;
   std::filesystem::path path_;
@@ -71,6 +89,8 @@ class StoreDatabase {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
+  int depth_ = 0;         // open Begin calls
+  bool doomed_ = false;   // the open transaction must roll back
   std::set<std::string> reportedKeys_;  // unreadable entries already logged once
   std::mutex mutex_;
 };

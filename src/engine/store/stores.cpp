@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <climits>
+#include <map>
+#include <vector>
 #include <set>
 #include <utility>
 
@@ -14,6 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Changes a store could not take (a full disk, a store that is read-only or could not be
+// opened): kept in memory, read as if stored, and written when the store takes them again.
+struct Unsaved {
+  std::map<std::string, std::optional<StoreValue>> kept;  // nullopt: a delete
+  // The changes of the open transaction, in order: kept as a whole if its commit fails.
+  std::vector<std::pair<std::string, std::optional<StoreValue>>> transaction;
+  int depth = 0;          // open Begin calls
+  bool inFile = false;    // the open transaction is one of the file's too
+  bool dropped = false;   // a part of the open transaction gave up: it ends with nothing
+  std::chrono::steady_clock::time_point lastTry{};
+};
+
 struct State {
   StoreDatabase prefs{"preference store"};
   StoreDatabase save{"save store"};
@@ -22,6 +37,10 @@ struct State {
   fs::path dataDir;
   std::set<std::pair<StoreKind, std::string>> wrongTypeReported;
   long droppedWrites = 0;
+  Unsaved unsaved[2];
+  bool everUnsaved = false;
+  bool noticeTaken = false;
+  bool opened = false;  // Open was called and no Close since: a store that failed may open later
 };
 
 State& RawState() {
@@ -41,6 +60,14 @@ State& GetState() {
 }
 
 void CloseState(State& state) {
+  for (int k = 0; k < 2; ++k) {
+    if (!state.unsaved[k].kept.empty()) {
+      LogError("{}: {} changes could not be saved and are lost with this run",
+               k == 0 ? "preference store" : "save store", state.unsaved[k].kept.size());
+    }
+    state.unsaved[k] = Unsaved{};
+  }
+  state.everUnsaved = state.noticeTaken = state.opened = false;
   state.prefs.Close();
   state.save.Close();
   state.prefsResult = state.saveResult = StoreDatabase::OpenResult::Failed;
@@ -51,6 +78,7 @@ void CloseState(State& state) {
 bool OpenState(State& state, const fs::path& dataDir) {
   CloseState(state);
   state.dataDir = dataDir;
+  state.opened = true;
   if (dataDir.empty()) {
     LogError("stores: no data folder; running with defaults and saving nothing");
     return false;
@@ -80,6 +108,86 @@ const char* Label(StoreKind kind) {
 }
 
 std::string_view TypeWord(StoreValueType type) { return StoreValue::TypeName(type); }
+
+Unsaved& UnsavedOf(StoreKind kind) { return GetState().unsaved[kind == StoreKind::Prefs ? 0 : 1]; }
+
+// The newest change of `key` not yet in the file: outer nullopt when there is none, inner
+// nullopt for a delete.
+std::optional<std::optional<StoreValue>> UnsavedValue(StoreKind kind, const std::string& key) {
+  Unsaved& u = UnsavedOf(kind);
+  for (auto it = u.transaction.rbegin(); it != u.transaction.rend(); ++it) {
+    if (it->first == key) return it->second;
+  }
+  if (auto it = u.kept.find(key); it != u.kept.end()) return it->second;
+  return std::nullopt;
+}
+
+// Writes one change to the file; false when the store does not take it.
+bool Apply(StoreDatabase& db, const std::string& key, const std::optional<StoreValue>& value) {
+  if (!db.isOpen()) return false;
+  return value ? db.Write(key, *value) : db.Delete(key);
+}
+
+// Writes the kept changes as one transaction when the store takes them again; tried at most
+// once a second (a full disk answers slowly), and never inside a transaction of the game's.
+void TryToSaveKept(StoreKind kind, bool now = false) {
+  Unsaved& u = UnsavedOf(kind);
+  StoreDatabase& db = Stores::Database(kind);
+  if (u.kept.empty() || u.depth > 0) return;
+  const auto t = std::chrono::steady_clock::now();
+  if (!now && t - u.lastTry < std::chrono::seconds(1)) return;
+  u.lastTry = t;
+  if (!db.isOpen()) {
+    // A store that could not be made at the start may be made now (the folder can be created
+    // again). One that exists but could not be read is never written: what waits in memory
+    // grew from defaults and would overwrite the progress in it.
+    const fs::path& dir = GetState().dataDir;
+    if (!GetState().opened || dir.empty() || !fs::is_directory(dir)) return;
+    const fs::path file = dir / (kind == StoreKind::Prefs ? Stores::kPrefsFile : Stores::kSaveFile);
+    std::error_code ec;
+    if (fs::exists(file, ec) || ec) return;
+    db.Open(file);
+    if (!db.isOpen()) return;
+  }
+  if (!db.Begin()) return;
+  bool ok = true;
+  for (const auto& [key, value] : u.kept) ok = ok && Apply(db, key, value);
+  if (ok) {
+    ok = db.Commit();
+  } else {
+    db.Rollback();
+  }
+  if (ok) {
+    Log("{}: the {} changes kept in memory are saved now", Label(kind), u.kept.size());
+    u.kept.clear();
+  }
+}
+
+// A change the store did not take: kept, and said once in the log.
+void Keep(StoreKind kind, const std::string& key, std::optional<StoreValue> value) {
+  Unsaved& u = UnsavedOf(kind);
+  if (u.kept.empty()) {
+    LogWarning("{} does not take '{}': changes are kept in memory and saved when it works again",
+               Label(kind), key);
+  }
+  u.kept[key] = std::move(value);
+  GetState().everUnsaved = true;
+}
+
+// Every change goes through here: straight to the file, or kept while the file does not take
+// it (or older changes still wait, which must not land over a newer one).
+bool Change(StoreKind kind, const std::string& key, std::optional<StoreValue> value) {
+  StoreDatabase& db = Stores::Database(kind);
+  Unsaved& u = UnsavedOf(kind);
+  if (u.depth > 0) {
+    u.transaction.emplace_back(key, value);
+    return u.inFile && Apply(db, key, value);
+  }
+  TryToSaveKept(kind);
+  if (u.kept.empty() && Apply(db, key, value)) return true;
+  Keep(kind, key, std::move(value));
+  return false;
+}
 
 std::optional<StoreValue> PrefFromJson(const nlohmann::json& value, std::string& error) {
   if (value.is_number_integer()) {
@@ -180,7 +288,12 @@ fs::path Stores::DefaultDataDir() {
 
 std::optional<StoreValue> Stores::Read(StoreKind kind, const std::string& key,
                                        std::optional<StoreValueType> type) {
-  std::optional<StoreValue> value = Database(kind).Read(key);
+  std::optional<StoreValue> value;
+  if (auto kept = UnsavedValue(kind, key)) {
+    value = *kept;
+  } else {
+    value = Database(kind).Read(key);
+  }
   if (value && type && value->type != *type) {
     // Reading a key as another type is a bug in the caller; say so once, then stay quiet.
     if (GetState().wrongTypeReported.emplace(kind, key).second) {
@@ -200,18 +313,34 @@ bool Stores::Write(StoreKind kind, const std::string& key, const StoreValue& val
     bool report = false;
     for (long p = 1; p <= n && !report; p *= 10) report = p == n;
     if (report) {
-      LogWarning("{} is not open: '{}' was not saved ({} writes dropped so far)", Label(kind), key,
-                 n);
+      LogWarning("{} is not open: '{}' was not saved ({} writes kept in memory so far)",
+                 Label(kind), key, n);
     }
-    return false;
   }
-  return db.Write(key, value);
+  return Change(kind, key, value);
 }
 
-bool Stores::Exists(StoreKind kind, const std::string& key) { return Database(kind).Exists(key); }
+bool Stores::Exists(StoreKind kind, const std::string& key) {
+  if (auto kept = UnsavedValue(kind, key)) return kept->has_value();
+  return Database(kind).Exists(key);
+}
 
-void Stores::Delete(StoreKind kind, const std::string& key) {
-  if (Database(kind).isOpen()) Database(kind).Delete(key);
+void Stores::Delete(StoreKind kind, const std::string& key) { Change(kind, key, std::nullopt); }
+
+bool Stores::HasUnsavedChanges() {
+  return !UnsavedOf(StoreKind::Prefs).kept.empty() || !UnsavedOf(StoreKind::Save).kept.empty();
+}
+
+bool Stores::TakeUnsavedNotice() {
+  State& state = GetState();
+  if (!state.everUnsaved || state.noticeTaken) return false;
+  state.noticeTaken = true;
+  return true;
+}
+
+void Stores::SaveUnsavedChanges() {
+  TryToSaveKept(StoreKind::Prefs, true);
+  TryToSaveKept(StoreKind::Save, true);
 }
 
 void Stores::DeleteAll(StoreKind kind) {
@@ -220,6 +349,54 @@ void Stores::DeleteAll(StoreKind kind) {
 
 void Stores::Checkpoint(StoreKind kind) {
   if (Database(kind).isOpen()) Database(kind).Checkpoint();
+}
+
+bool Stores::Begin(StoreKind kind) {
+  StoreDatabase& db = Database(kind);
+  Unsaved& u = UnsavedOf(kind);
+  if (u.depth > 0) {
+    ++u.depth;
+    if (u.inFile) db.Begin();
+    return true;
+  }
+  TryToSaveKept(kind);
+  u.depth = 1;
+  u.transaction.clear();
+  u.dropped = false;
+  // While older changes wait in memory, the transaction's wait with them, behind them: the file
+  // then takes them all in one change.
+  u.inFile = u.kept.empty() && db.Begin();
+  return true;
+}
+
+bool Stores::Commit(StoreKind kind) {
+  StoreDatabase& db = Database(kind);
+  Unsaved& u = UnsavedOf(kind);
+  if (u.depth == 0) return false;
+  --u.depth;
+  const bool ok = u.inFile && db.Commit();
+  if (u.depth > 0) return !u.dropped;
+  if (!u.dropped && !ok) {
+    // The file did not take the change: it waits in memory as a whole, read as if stored.
+    for (auto& [key, value] : u.transaction) Keep(kind, key, std::move(value));
+  }
+  const bool saved = ok && !u.dropped;
+  u.transaction.clear();
+  u.inFile = u.dropped = false;
+  return saved;
+}
+
+void Stores::Rollback(StoreKind kind) {
+  StoreDatabase& db = Database(kind);
+  Unsaved& u = UnsavedOf(kind);
+  if (u.depth == 0) return;
+  --u.depth;
+  if (u.inFile) db.Rollback();
+  u.dropped = true;
+  if (u.depth == 0) {
+    u.transaction.clear();
+    u.inFile = u.dropped = false;
+  }
 }
 
 nlohmann::json Stores::DumpJson() {
@@ -249,7 +426,7 @@ bool Stores::SetFromJson(StoreKind kind, const std::string& key, const nlohmann:
 }
 
 std::optional<nlohmann::json> Stores::GetAsJson(StoreKind kind, const std::string& key) {
-  std::optional<StoreValue> value = Database(kind).Read(key);
+  std::optional<StoreValue> value = Read(kind, key);
   if (!value) return std::nullopt;
   return value->ToJson();
 }

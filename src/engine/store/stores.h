@@ -53,12 +53,26 @@ class Stores {
   // nullopt for a value stored with another type.
   static std::optional<StoreValue> Read(StoreKind kind, const std::string& key,
                                         std::optional<StoreValueType> type = std::nullopt);
-  // Returns once the value is durable; false (and a log line) if it was dropped.
+  // Returns once the value is durable; false (and a log line) if it waits in memory instead.
   static bool Write(StoreKind kind, const std::string& key, const StoreValue& value);
   static bool Exists(StoreKind kind, const std::string& key);
   static void Delete(StoreKind kind, const std::string& key);
   static void DeleteAll(StoreKind kind);
   static void Checkpoint(StoreKind kind);
+  // One durable change of several writes (StoreDatabase::Begin). Commit answers true once it
+  // is on disk; a change the file did not take waits in memory as a whole (below).
+  static bool Begin(StoreKind kind);
+  static bool Commit(StoreKind kind);
+  static void Rollback(StoreKind kind);
+
+  // Changes a store did not take (a full disk, a read-only or unopened store) wait in memory:
+  // reads see them, and each later write, or SaveUnsavedChanges, tries to save them, all in one
+  // transaction. HasUnsavedChanges tells whether any wait now. TakeUnsavedNotice answers true
+  // once, the first time changes had to wait since the stores were opened: the HUD tells the
+  // player then, and not again.
+  static bool HasUnsavedChanges();
+  static bool TakeUnsavedNotice();
+  static void SaveUnsavedChanges();
 };
 
 }  // namespace engine

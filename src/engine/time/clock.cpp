@@ -1,5 +1,6 @@
 #include "engine/time/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -41,10 +42,14 @@ std::optional<DateTime> DateTime::FromLocalString(const std::string& text) {
 DateTime Clock::Now() {
   auto now = std::chrono::system_clock::now();
   int64_t s = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-  return DateTime{s + g_offsetSeconds};
+  // Both terms are within ±kLatest, so the sum cannot overflow.
+  return DateTime{std::clamp(std::clamp(s, -kLatest, kLatest) + g_offsetSeconds, kEarliest, kLatest)};
 }
 
-void Clock::AddOffsetSeconds(int64_t seconds) { g_offsetSeconds += seconds; }
+void Clock::AddOffsetSeconds(int64_t seconds) {
+  const int64_t step = std::clamp(seconds, -kLatest, kLatest);
+  g_offsetSeconds = std::clamp(g_offsetSeconds + step, -kLatest, kLatest);
+}
 void Clock::ResetOffset() { g_offsetSeconds = 0; }
 int64_t Clock::OffsetSeconds() { return g_offsetSeconds; }
 

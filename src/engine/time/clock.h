@@ -22,9 +22,17 @@ struct DateTime {
 
 class Clock {
  public:
-  // The OS wall clock plus the offset scenarios and tests set.
+  // The range of wall times the game reads and stores: from 2000-01-01 to 9000-01-01 (UTC).
+  // A device clock outside it (a phone reset to 1970, a jump far ahead) reads as the nearest
+  // end, so every stored time has a four-digit year that reads back as written.
+  static constexpr int64_t kEarliest = 946684800;
+  static constexpr int64_t kLatest = 221845392000;
+  static bool InRange(DateTime t) { return t.unixSeconds >= kEarliest && t.unixSeconds <= kLatest; }
+
+  // The OS wall clock plus the offset scenarios and tests set, kept within the range above.
   static DateTime Now();
-  // Moves the clock the game reads by this many seconds (negative moves it back).
+  // Moves the clock the game reads by this many seconds (negative moves it back). The offset
+  // saturates at the span of the range: it never overflows, however often it is moved.
   static void AddOffsetSeconds(int64_t seconds);
   static void ResetOffset();
   static int64_t OffsetSeconds();

@@ -1,6 +1,6 @@
 #pragma once
 // The scenes of the build, in one table: the hub, the five mini-games in rotation order, the
-// loading scene every change of scene goes through, and the two developer sandboxes. Everything
+// loading scene every change of scene goes through, and the executable's own scenes. Everything
 // that names a scene by number or by name reads it from here; the executable pairs each entry
 // with its builder.
 
@@ -23,10 +23,12 @@ enum class MiniGame {
 
 namespace minigames {
 
-// Developer scenes outside the game's rotation.
-enum class DevScene {
+// Scenes of the executable outside the game's rotation: the two developer sandboxes, and the
+// screen that says why the game cannot start.
+enum class AppScene {
   UiSandbox = 7,
   RenderSandbox = 8,
+  DataError = 9,
 };
 
 struct SceneEntry {
@@ -34,7 +36,7 @@ struct SceneEntry {
   std::string_view name;
 };
 
-inline constexpr std::array<SceneEntry, 9> kScenes = {{
+inline constexpr std::array<SceneEntry, 10> kScenes = {{
     {static_cast<int>(Rovanta::MiniGame::Main), "Main"},
     {static_cast<int>(Rovanta::MiniGame::DirftRace), "GameDirftRace"},
     {static_cast<int>(Rovanta::MiniGame::PickMeUp), "GamePickMeUp"},
@@ -42,12 +44,13 @@ inline constexpr std::array<SceneEntry, 9> kScenes = {{
     {static_cast<int>(Rovanta::MiniGame::WheelScale), "GameWheelScale"},
     {static_cast<int>(Rovanta::MiniGame::Match3D), "GameMatch3D"},
     {static_cast<int>(Rovanta::MiniGame::Loading), "Loading"},
-    {static_cast<int>(DevScene::UiSandbox), "UiSandbox"},
-    {static_cast<int>(DevScene::RenderSandbox), "RenderSandbox"},
+    {static_cast<int>(AppScene::UiSandbox), "UiSandbox"},
+    {static_cast<int>(AppScene::RenderSandbox), "RenderSandbox"},
+    {static_cast<int>(AppScene::DataError), "DataError"},
 }};
 
 constexpr int SceneIndex(Rovanta::MiniGame scene) { return static_cast<int>(scene); }
-constexpr int SceneIndex(DevScene scene) { return static_cast<int>(scene); }
+constexpr int SceneIndex(AppScene scene) { return static_cast<int>(scene); }
 
 // The table's name of a build index; empty for one outside the table.
 constexpr std::string_view SceneName(int buildIndex) {

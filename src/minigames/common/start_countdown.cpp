@@ -36,5 +36,12 @@ bool StartCountdown::Play(std::function<void()> startAction) {
   sequence.Insert(kLength, engine::DOScale(label, 0.f, 0.2f));
   // The countdown ends with its panel.
   sequence.SetLink(gameObject());
+  sequence_ = sequence;
   return true;
+}
+
+void StartCountdown::Rearm() {
+  if (sequence_) sequence_.Kill();
+  sequence_ = {};
+  played_ = false;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/tween/tween_sequence.h"
 #include "engine/ui/text.h"
 
 class StartCountdown : public engine::Component {
@@ -22,7 +23,11 @@ class StartCountdown : public engine::Component {
   // the same scene, or a call without a text, does nothing and answers false.
   bool Play(std::function<void()> startAction);
   bool played() const { return played_; }
+  // A game that sets itself up again without a new scene: stops a running countdown (its start
+  // action never comes) and lets Play run once more.
+  void Rearm();
 
  private:
   bool played_ = false;
+  engine::TweenSequence sequence_;
 };

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/render/road_mesh_builder.h"
+#include "engine/spline/bezier_spline.h"
 
 using engine::RoadMeshBuilder;
 using engine::RoadStyle;
@@ -94,4 +95,23 @@ TEST(RoadMeshBuilder, StartLineIsAChequerAcrossTheRoad) {
   for (const auto& v : mesh->vertices()) colours[v.color.r]++;
   EXPECT_EQ(colours.size(), 2u);
   EXPECT_EQ(colours.begin()->second, colours.rbegin()->second);
+}
+
+TEST(RoadMeshBuilder, AnyLengthOfPathGivesARoadOfBoundedSize) {
+  // A track scaled up a hundred thousand times: sampled every half unit it would want some
+  // 10^8 points.
+  std::vector<Vector3> points;
+  for (const Vector3& p : Circle(1e7f, 12)) {
+    points.push_back(p);
+    points.push_back(p * 1.001f);
+    points.push_back(p * 0.999f);
+  }
+  points.push_back(points.front());
+  const engine::BezierSpline spline = engine::BezierSpline::FromPoints(points, true);
+  const auto samples = RoadMeshBuilder::Sample(*spline.geometry(), 0.5f, glm::mat4(1.f));
+  EXPECT_LE(samples.size(), static_cast<size_t>(RoadMeshBuilder::kMaxSamples));
+  EXPECT_GT(samples.size(), 1000u);
+  // Lengths that are no number at all give a minimal line, never a huge one.
+  const auto broken = RoadMeshBuilder::Resample({{0, 0, 0}, {std::nanf(""), 0, 0}}, false, 0.25f);
+  EXPECT_LE(broken.size(), 3u);
 }

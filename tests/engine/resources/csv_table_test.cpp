@@ -163,6 +163,13 @@ TEST(CsvTable, TextThatIsNotCsvFailsWithItsLine) {
       {"", "bad.csv: no header row"},
       {"\n\r\n", "bad.csv: no header row"},
       {"id,name,id\n1,2,3\n", "bad.csv row 1: column 'id' appears twice"},
+      {"id\n" + [] {
+             std::string rows;
+             for (size_t r = 0; r <= CsvTable::kMaxRows; ++r) rows += "1\n";
+             return rows;
+           }(),
+       "bad.csv row 10002: more than 10000 data rows"},
+      {std::string(2 * CsvTable::kMaxColumns, ','), "bad.csv row 1: more than 1000 columns"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -1,6 +1,7 @@
 #include "engine/resources/json_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -47,6 +48,44 @@ TEST(JsonFile, LoadsAFileAndNamesMissingOnes) {
   EXPECT_EQ(error.rfind("broken.json line 3, column 8: ", 0), 0u) << error;
   EXPECT_FALSE(LoadJson(std::filesystem::path(dir) / "absent.json", &error));
   EXPECT_NE(error.find("absent.json: cannot be read"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(JsonFile, NestingBeyondTheLimitFailsBeforeParsingAndNamesTheLimit) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string error;
+  EXPECT_FALSE(ParseJson(deep, "hud.json", &error));
+  EXPECT_EQ(error, "hud.json line 1, column 65: nested deeper than 64 levels");
+  const std::string objects = "{\"a\":\n" + std::string(70, '{') + std::string(70, '}') + "}";
+  EXPECT_FALSE(ParseJson(objects, "layout.json", &error));
+  EXPECT_EQ(error, "layout.json line 2, column 64: nested deeper than 64 levels");
+  // Brackets inside strings are text, and the limit itself is allowed.
+  const std::string atLimit = std::string(64, '[') + "\"[[[{{{\\\"[[\"" + std::string(64, ']');
+  EXPECT_TRUE(ParseJson(atLimit, "ok.json", &error)) << error;
+}
+
+TEST(JsonFile, ReadsOnlyRegularFilesOfBoundedSize) {
+  std::string dir = (std::filesystem::temp_directory_path() / "rovanta-json-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(dir.data()));
+  const std::filesystem::path folder = std::filesystem::path(dir) / "folder.json";
+  const std::filesystem::path fifo = std::filesystem::path(dir) / "fifo.json";
+  const std::filesystem::path big = std::filesystem::path(dir) / "big.json";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::resize_file((std::ofstream(big), big), kMaxJsonBytes + 1);
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {folder, "is a folder, not a file"},
+      {fifo, "is not a regular file"},  // never waits for a writer
+      {"/dev/zero", "is not a regular file"},
+      {big, "more than the 16777216 this file may have"},
+      {"", "no file named"},
+  };
+  for (const auto& [path, said] : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadJson(path, &error)) << path;
+    EXPECT_NE(error.find(said), std::string::npos) << error;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  }
   std::filesystem::remove_all(dir);
 }
 

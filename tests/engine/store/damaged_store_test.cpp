@@ -2,6 +2,8 @@
 // with defaults and says so.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -67,6 +69,16 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& dir) {
        WriteHealthyStore(dir);
        Truncate(dir / "save.db", 4096 + 1000);
+     }},
+    {"TruncatedByItsLastByte",
+     [](const fs::path& dir) {
+       WriteHealthyStore(dir);
+       Truncate(dir / "save.db", fs::file_size(dir / "save.db") - 1);
+     }},
+    {"TruncatedByItsLastPage",
+     [](const fs::path& dir) {
+       WriteHealthyStore(dir);
+       Truncate(dir / "save.db", fs::file_size(dir / "save.db") - 4096);
      }},
     {"TruncatedInsideTheHeader",
      [](const fs::path& dir) {
@@ -184,6 +196,112 @@ TEST(DamagedStore, ALogWithoutItsDatabaseIsKeptAsideAndNotReplayedIntoTheFreshSt
   Stores::Close();
 }
 
+TEST(DamagedStore, EveryCutLengthIsCaughtNeverOpenedWithValuesMissing) {
+  TempDir source;
+  WriteHealthyStore(source.path());
+  const std::string whole = ReadBytes(source / "save.db");
+  std::vector<size_t> lengths;
+  for (size_t n = 1; n <= 64; ++n) lengths.push_back(whole.size() - n);  // the last bytes
+  for (size_t n = 100; n < whole.size() - 64; n += 331) lengths.push_back(n);
+  LogCapture logs;
+  TempDir dir;
+  for (size_t length : lengths) {
+    WriteBytes(dir / "save.db", whole.substr(0, length));
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::MovedAside)
+        << "cut to " << length << " of " << whole.size() << " bytes";
+    Stores::Close();
+    for (const auto& f : FilesContaining(dir.path(), "save.db")) fs::remove(f);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+TEST(DamagedStore, AByteChangedAnywhereNeverChangesAValueUnseen) {
+  TempDir source;
+  ASSERT_TRUE(Stores::Open(source.path()));
+  std::map<std::string, std::string> values;
+  for (int i = 0; i < 60; ++i) {
+    values["Gold" + std::to_string(i)] = std::to_string(1000003 * (i + 1));
+    SaveStore::Save("Gold" + std::to_string(i), values["Gold" + std::to_string(i)]);
+    SaveStore::Save("Level" + std::to_string(i), i);
+  }
+  Stores::Close();
+  const std::string whole = ReadBytes(source / "save.db");
+  std::mt19937 rng(1600);
+  TempDir dir;
+  LogCapture logs;
+  int changedSeen = 0;
+  for (int flip = 0; flip < 150; ++flip) {
+    std::string bytes = whole;
+    const size_t at = 100 + rng() % (bytes.size() - 100);  // past the header, which is checked
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << (rng() % 8)));
+    WriteBytes(dir / "save.db", bytes);
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    for (int i = 0; i < 60; ++i) {
+      const std::string key = "Gold" + std::to_string(i);
+      const auto gold = SaveStore::TryLoad<std::string>(key);
+      const auto level = SaveStore::TryLoad<int>("Level" + std::to_string(i));
+      // Each entry reads as written, or reads as absent (set aside, or the file moved aside).
+      EXPECT_TRUE(!gold || *gold == values[key]) << "byte " << at << ": " << *gold;
+      EXPECT_TRUE(!level || *level == i) << "byte " << at << ": " << *level;
+      changedSeen += !gold || !level;
+    }
+    Stores::Close();
+    for (const auto& f : FilesContaining(dir.path(), "save.db")) fs::remove(f);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(changedSeen, 0);
+}
+
+// A journal or log beside an intact store that SQLite would replay or refuse.
+struct ForeignCompanion {
+  const char* name;
+  const char* suffix;
+  std::function<std::string(const fs::path& dir)> bytes;
+};
+
+const ForeignCompanion kForeignCompanions[] = {
+    {"JunkJournal", "-journal", [](const fs::path&) { return RandomBytes(600, 20); }},
+    {"TextJournal", "-journal", [](const fs::path&) { return std::string("hello"); }},
+    {"JunkLog", "-wal", [](const fs::path&) { return RandomBytes(5000, 21); }},
+    {"ShortLog", "-wal", [](const fs::path&) { return std::string("WAL"); }},
+    {"AnotherStoresLog", "-wal",
+     [](const fs::path& dir) {
+       // A real log, written by a store of another page size.
+       RawDatabase other(dir / "other.db");
+       other.Exec("PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE t(x);"
+                  "PRAGMA wal_autocheckpoint=0; INSERT INTO t VALUES(1)");
+       return ReadBytes(dir / "other.db-wal");
+     }},
+};
+
+TEST(DamagedStore, AForeignJournalOrLogIsMovedAsideAndTheIntactStoreKept) {
+  for (const ForeignCompanion& c : kForeignCompanions) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteHealthyStore(dir.path());
+    const std::string junk = c.bytes(dir.path());
+    ASSERT_FALSE(junk.empty());
+    WriteBytes(dir.path() / (std::string("save.db") + c.suffix), junk);
+
+    LogCapture logs;
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Opened);
+    EXPECT_EQ(SaveStore::Load("Gold", "0"), "123456");
+    EXPECT_EQ(SaveStore::Load("ProfitAddLv_199", -1), 199);
+    SaveStore::Save("Gold", "5");
+    Stores::Close();
+    const auto kept = FilesContaining(dir.path(), std::string("save.db") + c.suffix + ".foreign-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), junk);
+    EXPECT_TRUE(logs.AnyProblemContains(kept[0].string()));
+    EXPECT_TRUE(FilesContaining(dir.path(), "damaged").empty());
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_EQ(SaveStore::Load("Gold", "0"), "5");
+    Stores::Close();
+  }
+}
+
 TEST(DamagedStore, DamageTwiceInOneSecondKeepsBothFiles) {
   TempDir dir;
   std::vector<std::string> garbage = {RandomBytes(1000, 10), RandomBytes(1000, 11)};
@@ -258,9 +376,100 @@ TEST(StoreFolder, AFolderThatCannotBeUsedMeansDefaultsAndNoCrash) {
   EXPECT_EQ(SaveStore::Load("Gold", "0"), "0");
   SaveStore::Save("Gold", "10");
   PlayerPrefs::SetInt("GuideFinish", 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("GuideFinish"), 0);
+  // The game plays on what it holds in memory, and the file in the way is left alone.
+  EXPECT_EQ(PlayerPrefs::GetInt("GuideFinish"), 1);
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "10");
+  EXPECT_TRUE(Stores::HasUnsavedChanges());
   EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
   EXPECT_FALSE(logs.problems.empty());
+  Stores::Close();
+}
+
+TEST(StoreFolder, ChangesAStoreDoesNotTakeWaitInMemoryAndAreSavedWhenItWorksAgain) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  WriteBytes(data, "in the way");  // the folder cannot be made: nothing opens
+  LogCapture logs;
+  EXPECT_FALSE(Stores::Open(data));
+  SaveStore::Save("Gold", "10");
+  {
+    // One purchase: the price and the car wait together.
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "4");
+    SaveStore::Save("OwnCarList", std::vector<int>{2});
+    EXPECT_FALSE(buy.Commit());
+  }
+  {
+    SaveStore::Transaction dropped;  // a change given up leaves nothing, in memory either
+    SaveStore::Save("Gold", "0");
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "4");
+  EXPECT_TRUE(Stores::TakeUnsavedNotice());
+  EXPECT_FALSE(Stores::TakeUnsavedNotice()) << "the player is told once";
+
+  // The disk is back: the next try saves everything in one change.
+  fs::remove(data);
+  fs::create_directories(data);
+  Stores::SaveUnsavedChanges();
+  EXPECT_FALSE(Stores::HasUnsavedChanges());
+  SaveStore::Save("MiniGameIndex", 2);  // and writes go to the file again
+  Stores::Close();
+  ASSERT_TRUE(Stores::Open(data));
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "4");
+  EXPECT_EQ(SaveStore::Load("OwnCarList", std::vector<int>{}), std::vector<int>{2});
+  EXPECT_EQ(SaveStore::Load("MiniGameIndex", 0), 2);
+  Stores::Close();
+}
+
+TEST(StoreFolder, AFullDiskKeepsTheChangeInMemoryUntilThereIsRoom) {
+  TempDir dir;
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  SaveStore::Save("Gold", "1");
+  // A file-size limit stands in for a full disk: the log cannot grow by another megabyte.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit full = old;
+  full.rlim_cur = fs::file_size(dir / "save.db-wal") + 4096;
+  setrlimit(RLIMIT_FSIZE, &full);
+  const std::string big(1 << 20, '7');
+  {
+    LogCapture logs;
+    SaveStore::Save("Gold", big);
+    EXPECT_TRUE(Stores::HasUnsavedChanges());
+    EXPECT_TRUE(logs.AnyProblemContains("kept in memory"));
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), big);
+  setrlimit(RLIMIT_FSIZE, &old);
+  Stores::SaveUnsavedChanges();
+  EXPECT_FALSE(Stores::HasUnsavedChanges());
+  Stores::Close();
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), big);
+  EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Opened);
+  Stores::Close();
+}
+
+TEST(StoreInUse, ChangesMadeWhileTheStoreCouldNotBeReadNeverOverwriteIt) {
+  TempDir dir;
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  SaveStore::Save("Gold", "42");
+  Stores::Close();
+  {
+    // Another copy of the game holds the store: this one plays on defaults.
+    StoreDatabase other("other copy");
+    ASSERT_EQ(other.Open(dir / "save.db"), StoreDatabase::OpenResult::Opened);
+    LogCapture logs;
+    EXPECT_FALSE(Stores::Open(dir.path()));
+    SaveStore::Save("Gold", "3000");
+    EXPECT_EQ(SaveStore::Load("Gold", "0"), "3000");
+  }
+  // The other copy is gone, but what waits here grew from defaults: it is not written.
+  Stores::SaveUnsavedChanges();
+  EXPECT_TRUE(Stores::HasUnsavedChanges());
+  Stores::Close();
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  EXPECT_EQ(SaveStore::Load("Gold", "0"), "42");
   Stores::Close();
 }
 

@@ -106,9 +106,10 @@ TEST_F(PlayerPrefsTest, ReadsGoToTheFileOnEveryCall) {
   PlayerPrefs::SetInt("Coin", 10);
   Stores::Close();
   {
-    // Another tool edits the file while the game is closed.
+    // Another tool edits the file while the game is closed. It writes the bare type name: a
+    // value under it carries no checksum, so the edit is not taken for damage.
     RawDatabase other(dir / Stores::kPrefsFile);
-    ASSERT_TRUE(other.Exec("UPDATE entries SET value = 250 WHERE key = 'Coin'"));
+    ASSERT_TRUE(other.Exec("UPDATE entries SET value = 250, type = 'int' WHERE key = 'Coin'"));
   }
   ASSERT_TRUE(Stores::Open(dir.path()));
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 250);
@@ -127,7 +128,9 @@ TEST_F(PlayerPrefsTest, SaveLeavesEverySettingInTheMainFileAlone) {
   std::filesystem::copy_file(dir / Stores::kPrefsFile, copy / "prefs.db");
   RawDatabase backup(copy / "prefs.db");
   EXPECT_EQ(backup.Text("SELECT value FROM entries WHERE key = 'LevelDirftGame'"), "4");
-  EXPECT_EQ(backup.Text("SELECT type FROM entries WHERE key = 'PickMeUp_InitPlayDate'"), "string");
+  EXPECT_EQ(backup.Text("SELECT substr(type, 1, 7) FROM entries WHERE key = "
+                        "'PickMeUp_InitPlayDate'"),
+            "string:");
 }
 
 TEST_F(PlayerPrefsTest, AClosedStoreReadsDefaultsAndDropsWritesWithALogLine) {

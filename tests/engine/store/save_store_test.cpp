@@ -102,7 +102,8 @@ TEST_F(SaveStoreTest, DateTimesAreStoredAsLocalTimeAndStayExactAcrossClockChange
   ScopedTimeZone utc("UTC0");
   Stores::Close();
   ASSERT_TRUE(RawDatabase(dir / Stores::kSaveFile)
-                  .Exec("UPDATE entries SET value = '2024-01-02 03:04:05' WHERE key = 'Later'"));
+                  .Exec("UPDATE entries SET value = '2024-01-02 03:04:05', type = 'datetime' "
+                        "WHERE key = 'Later'"));
   ASSERT_TRUE(Stores::Open(dir.path()));
   EXPECT_EQ(SaveStore::Load("Later", DateTime{}), DateTime{1704164645});
 }
@@ -147,7 +148,7 @@ TEST_F(SaveStoreTest, StringLiteralsAreStrings) {
   EXPECT_EQ(SaveStore::Load("Missing", "0"), "0");
 }
 
-TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedReadAsAbsentWithOneLogLine) {
+TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedAreSetAsideOneByOneAndReadAsAbsent) {
   // What a hand edit or another tool might leave behind.
   Stores::Close();
   ASSERT_TRUE(
@@ -168,11 +169,66 @@ TEST_F(SaveStoreTest, EntriesThatCannotBeDecodedReadAsAbsentWithOneLogLine) {
   EXPECT_EQ(SaveStore::Load("BadTime", DateTime{9}), DateTime{9});
   EXPECT_EQ(SaveStore::Load("Good", -1), 11);
   int textIntLines = 0;
-  for (const auto& l : logs.problems) textIntLines += l.find("'TextInt'") != std::string::npos;
+  for (const auto& l : logs.problems) textIntLines += l.find("set 'TextInt' aside") != std::string::npos;
   EXPECT_EQ(textIntLines, 1);
+  EXPECT_FALSE(SaveStore::KeyExists("TextInt"));
   // Writing the key again makes it whole.
   SaveStore::Save("TextInt", 7);
   EXPECT_EQ(SaveStore::Load("TextInt", -1), 7);
+
+  // The damaged values are kept, the good one stays, and the store opens as it is.
+  Stores::Close();
+  {
+    RawDatabase raw(dir / Stores::kSaveFile);
+    EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT key, value "
+                       "FROM set_aside ORDER BY key)"),
+              "BadList=[1,,2] BadTime=noon Bool2=2 Huge=1099511627776 Shape=x TextInt=seven");
+    EXPECT_EQ(raw.Text("SELECT value FROM entries WHERE key = 'Good'"), "11");
+  }
+  ASSERT_TRUE(Stores::Open(dir.path()));
+  EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Opened);
+  EXPECT_EQ(SaveStore::Load("TextInt", -1), 7);
+}
+
+TEST_F(SaveStoreTest, ATransactionKeepsAllOfItsSavesOrNone) {
+  SaveStore::Save("Gold", "5000");
+  {
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "2000");
+    SaveStore::Save("OwnCarList", std::vector<int>{3});
+    // Reads inside see what was written so far.
+    EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
+    // Left without Commit: dropped as a whole.
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "5000");
+  EXPECT_FALSE(SaveStore::KeyExists("OwnCarList"));
+
+  {
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "2000");
+    {
+      SaveStore::Transaction inner;  // nested: only the outermost writes
+      SaveStore::Save("OwnCarList", std::vector<int>{3});
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(buy.Commit());
+  }
+  Reopen();
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
+  EXPECT_EQ(SaveStore::Load("OwnCarList", std::vector<int>{}), std::vector<int>{3});
+
+  {
+    // An inner part that gives up takes the whole change with it.
+    SaveStore::Transaction buy;
+    SaveStore::Save("Gold", "0");
+    { SaveStore::Transaction inner; }
+    EXPECT_FALSE(buy.Commit());
+  }
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
+  // Saves outside any transaction are durable at once again.
+  SaveStore::Save("Gold", "10");
+  Reopen();
+  EXPECT_EQ(SaveStore::Load("Gold", "?"), "10");
 }
 
 TEST_F(SaveStoreTest, AClosedStoreReadsDefaultsAndDropsWrites) {

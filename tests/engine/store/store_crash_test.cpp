@@ -122,5 +122,56 @@ TEST(SaveStoreCrash, AKilledWriterLosesNoWriteThatReturned) {
   Stores::Close();
 }
 
+// Moves gold into a count, one unit per transaction, until killed: gold + count stays 100000.
+// Reports on `ack` once its first transfer is done.
+[[noreturn]] void TransferUntilKilled(const std::filesystem::path& dir, int ack) {
+  SetLogSink([](LogLevel, std::string_view) {});
+  if (!Stores::Open(dir)) _exit(3);
+  for (bool first = true;; first = false) {
+    SaveStore::Transaction move;
+    const int gold = SaveStore::Load("Gold", 100000);
+    SaveStore::Save("Gold", gold - 1);
+    SaveStore::Save("Count", SaveStore::Load("Count", 0) + 1);
+    if (!move.Commit()) _exit(4);
+    if (first && write(ack, &gold, sizeof gold) != sizeof gold) _exit(5);
+    if (gold <= 1) _exit(0);
+  }
+}
+
+TEST(SaveStoreCrash, AKillNeverSplitsATransaction) {
+  TempDir dir;
+  std::mt19937 rng(7);
+  int moved = 0;
+  for (int round = 0; round < 40; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      TransferUntilKilled(dir.path(), fds[1]);
+    }
+    close(fds[1]);
+    // However slow the machine, the kill lands among running transfers.
+    int first = 0;
+    ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    close(fds[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+    ASSERT_TRUE(Stores::Open(dir.path()));
+    EXPECT_NE(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::MovedAside);
+    const int gold = SaveStore::Load("Gold", 100000);
+    const int count = SaveStore::Load("Count", 0);
+    Stores::Close();
+    ASSERT_EQ(gold + count, 100000) << "round " << round << ": gold " << gold << ", count " << count;
+    moved = count;
+  }
+  EXPECT_GT(moved, 40) << "the kills landed among running transactions";
+}
+
 }  // namespace
 }  // namespace engine

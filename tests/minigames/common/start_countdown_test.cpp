@@ -76,3 +76,22 @@ TEST(StartCountdown, EachNumberTicksAndGoLandsWithItsOwnSound) {
   EXPECT_THAT(played, ::testing::ElementsAre("Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownTick",
                                              "Panel:Sounds/CountdownTick", "Panel:Sounds/CountdownGo"));
 }
+
+TEST(StartCountdown, ARearmDropsTheRunningCountdownAndAllowsANewOne) {
+  engine::TestWorld world;
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
+  auto* panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvas->transform());
+  auto* countdown = panel->AddComponent<StartCountdown>();
+  countdown->countdownText = panel->AddComponent<engine::Text>();
+  int first = 0, second = 0;
+  countdown->Play([&] { ++first; });
+  world.RunFor(2.5f);
+  countdown->Rearm();
+  EXPECT_FALSE(countdown->played());
+  ASSERT_TRUE(countdown->Play([&] { ++second; }));
+  world.RunFor(0.5f);
+  EXPECT_EQ(countdown->countdownText->text(), "3") << "the new one counts from the start";
+  world.RunFor(4.5f);
+  EXPECT_EQ(first, 0) << "the dropped countdown never starts its game";
+  EXPECT_EQ(second, 1);
+}

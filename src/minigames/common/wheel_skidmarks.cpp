@@ -1,4 +1,4 @@
-#include "hub_ui/wheel_skidmarks.h"
+#include "minigames/common/wheel_skidmarks.h"
 
 void WheelSkidmarks::SetSkidmarks(bool show, float alpha) {
   for (engine::TrailRenderer* emitter : wheelSkidmarks) {

@@ -1,0 +1,107 @@
+#include "app/data_error_scene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "economy/config_mgr.h"
+#include "engine/core/game_object.h"
+#include "engine/resources/assets.h"
+#include "engine/resources/json_file.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/color.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "hub/hub_scene.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr size_t kLineChars = 40;
+constexpr size_t kMaxLines = 14;
+
+// Breaks the message into lines of at most kLineChars, at spaces where it can; labels draw one
+// line each.
+std::vector<std::string> Wrap(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size() && lines.size() < kMaxLines) {
+    size_t end = std::min(text.size(), at + kLineChars);
+    const size_t newline = text.find('\n', at);
+    if (newline != std::string::npos && newline < end) {
+      end = newline;
+    } else if (end < text.size()) {
+      const size_t space = text.rfind(' ', end);
+      if (space != std::string::npos && space > at) end = space;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n')) ++at;
+  }
+  if (at < text.size() && !lines.empty()) lines.back() += " ...";
+  return lines;
+}
+
+engine::Text* Label(const std::string& name, engine::Transform* parent, float y, int size,
+                    const std::string& text, engine::Vector4 colour) {
+  GameObject* o = GameObject::Create<RectTransform>(name, parent);
+  auto* rt = static_cast<RectTransform*>(o->transform());
+  rt->SetAnchors(Vector2(0.f), Vector2(0.f));
+  rt->SetSizeDelta({1000.f, static_cast<float>(size) * 1.4f});
+  rt->SetAnchoredPosition({540.f, y});
+  auto* label = o->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->SetFontSize(size);
+  label->SetAlignment(engine::TextAnchor::MiddleCenter);
+  label->SetColor(colour);
+  return label;
+}
+
+}  // namespace
+
+void DataErrorScene::Build(engine::SceneBuild&) {
+  engine::Canvas* canvas = engine::Canvas::CreateRoot("UICanvas");
+  engine::Transform* root = canvas->transform();
+  GameObject* background = GameObject::Create<RectTransform>("Background", root);
+  auto* bgRect = static_cast<RectTransform*>(background->transform());
+  bgRect->SetAnchors(Vector2(0.f), Vector2(1.f));
+  bgRect->SetSizeDelta(Vector2(0.f));
+  background->AddComponent<engine::Image>()->SetColor(engine::Color::Rgba255(28, 30, 40));
+
+  Label("Title", root, 1500.f, 72, "Rovanta cannot start", engine::Color::White());
+  Label("Tips", root, 1380.f, 44, "The game's data is damaged:", engine::Color::Rgba255(255, 200, 90));
+  Label("Mend", root, 1320.f, 44, "reinstalling the game mends it.",
+        engine::Color::Rgba255(255, 200, 90));
+  Label("Saved", root, 1240.f, 40, "Your saved progress is untouched.",
+        engine::Color::Rgba255(200, 200, 210));
+  const std::vector<std::string> lines = Wrap(message);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Label("Message" + std::to_string(i), root, 1100.f - 60.f * static_cast<float>(i), 40, lines[i],
+          engine::Color::Rgba255(200, 200, 210));
+  }
+}
+
+bool CheckShippedData(std::string* error) {
+  // The tables are loaded once for the whole run: this takes the preload, and the app driver
+  // keeps the set it finds.
+  if (!Rovanta::ConfigMgr::Init(error)) return false;
+  std::error_code ec;
+  for (const char* folder : {"layouts", "levels"}) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::AssetPath(folder), ec)) {
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      if (!engine::LoadJson(file, error)) return false;
+    }
+  }
+  return Rovanta::HubScene::CheckTrack(error);
+}
+
+}  // namespace app

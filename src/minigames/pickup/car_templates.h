@@ -1,0 +1,30 @@
+#pragma once
+// The pick-up run's vehicle templates: the player's cars (one per hub car model, in model
+// order, so the player drives a model of their best hub car), the traffic cars the rival is
+// drawn from too, and the train.
+
+#include <vector>
+
+#include "engine/core/prefab.h"
+#include "engine/math/math.h"
+#include "engine/render/car_model_builder.h"
+#include "minigames/pickup/prefab_manager.h"
+
+namespace PickMeUp {
+
+class CarTemplates {
+ public:
+  // Body types of the hub's models by model number, from the car table (model 1 first); one
+  // sedan when the table cannot be read.
+  static std::vector<engine::CarBodyType> HubModels();
+  static std::vector<PlayerData> PlayerCars();
+  static engine::Prefab PlayerCar(engine::CarBodyType type, const engine::Vector4& paint);
+  static std::vector<engine::Prefab> TrafficCars();
+  static engine::Prefab TrafficCar(engine::CarBodyType type, const engine::Vector4& paint);
+  // A train of an engine and `cars` carriages, front at local z = 0, running towards +z.
+  static engine::Prefab Train(int cars);
+  static float TrainLength(int cars);
+  static engine::Prefab DecelerationTrigger();
+};
+
+}  // namespace PickMeUp

@@ -1,0 +1,231 @@
+#include "minigames/wheelscale/wheel_scale_ui_mgr.h"
+
+#include <type_traits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/do_tween.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "minigames/common/mini_game_host.h"
+#include "minigames/common/start_countdown.h"
+#include "minigames/wheelscale/wheel_scale_game_mgr.h"
+#include "minigames/wheelscale/wheel_scale_sounds.h"
+#include "services/sdk_mgr.h"
+
+namespace WheelScale {
+
+namespace {
+
+using minigames::MiniGameHost;
+
+template <typename T>
+void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
+  if (field) return;
+  engine::Transform* child = root->Find(path);
+  if (!child) {
+    engine::LogWarning("WheelScaleUIMgr: no child '{}'", path);
+    return;
+  }
+  if constexpr (std::is_same_v<T, engine::GameObject>) {
+    field = child->gameObject();
+  } else if constexpr (std::is_base_of_v<engine::Transform, T>) {
+    field = dynamic_cast<T*>(child);
+  } else {
+    field = child->gameObject()->GetComponent<T>();
+    if (!field) engine::LogWarning("WheelScaleUIMgr: '{}' lacks its component", path);
+  }
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void WheelScaleUIMgr::Awake() {
+  if (!instance) instance = this;
+  FindFields();
+}
+
+void WheelScaleUIMgr::FindFields() {
+  const engine::Transform* root = transform();
+  FindIfEmpty(panFailObj, root, "PanFail");
+  FindIfEmpty(panWinObj, root, "PanWin");
+  FindIfEmpty(imgWinObj, root, "GameAnchor/imgWin");
+  FindIfEmpty(imgFailObj, root, "GameAnchor/imgFail");
+  FindIfEmpty(tipsObj, root, "GameAnchor/Tips");
+  FindIfEmpty(txtTimerTrm, root, "GameAnchor/txtTimer");
+  FindIfEmpty(txtTimer, root, "GameAnchor/txtTimer");
+  FindIfEmpty(btnPlayObj, root, "GameAnchor/BtnPlay");
+  FindIfEmpty(rateBgObj, root, "GameAnchor/RateBg");
+  FindIfEmpty(imgRoadRtm, root, "GameAnchor/RateBg/imgRoad");
+  FindIfEmpty(imgPlayerRtm, root, "GameAnchor/RateBg/imgRoad/imgPlayer");
+  FindIfEmpty(imgAIRtm, root, "GameAnchor/RateBg/imgRoad/imgAI");
+  FindIfEmpty(txtRank, root, "GameAnchor/RankBg/txtRank");
+  FindIfEmpty(txtRankString, root, "GameAnchor/RankBg/txtRankString");
+  FindIfEmpty(txtLevel, root, "GameAnchor/LevelBg/txtLevel");
+}
+
+engine::Text* WheelScaleUIMgr::scaleText() const {
+  engine::Transform* label = transform()->Find("GameAnchor/ScaleBg/txtScaleParam");
+  return label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
+}
+
+void WheelScaleUIMgr::Wire(const char* path, void (WheelScaleUIMgr::*handler)()) {
+  engine::Transform* child = transform()->Find(path);
+  engine::Button* button = child ? child->gameObject()->GetComponent<engine::Button>() : nullptr;
+  if (!button) {
+    engine::LogWarning("WheelScaleUIMgr: no button '{}'", path);
+    return;
+  }
+  engine::Ref<WheelScaleUIMgr> self(this);
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener([self, handler] {
+    if (self) (self.get()->*handler)();
+  });
+}
+
+void WheelScaleUIMgr::Start() {
+  if (imgRoadRtm) imgRoadwWidth = imgRoadRtm->rect().width;
+  engine::Ref<WheelScaleUIMgr> self(this);
+  UpdateRateEvent.AddListener([self](float rate, bool isPlayer) {
+    if (self) self->UpdateMoveRate(rate, isPlayer);
+  });
+  WinFailEvent.AddListener([self](bool isWin) {
+    if (self) self->GameResult(isWin);
+  });
+  ResultShowEvent.AddListener([self](bool isWin) {
+    if (self) self->ResultShow(isWin);
+  });
+  const MiniGameHost& host = MiniGameHost::Get();
+  if (host.HasHub() && txtLevel) txtLevel->SetText("Level " + std::to_string(host.RunPosition()));
+
+  Wire("GameAnchor/BtnPlay", &WheelScaleUIMgr::OnBtnPlayClick);
+  Wire("GameAnchor/BtnReturn", &WheelScaleUIMgr::OnBtnReturnMainScene);
+  Wire("PanWin/Card/BtnNext", &WheelScaleUIMgr::OnBtnNextClick);
+  Wire("PanWin/Card/BtnRestart", &WheelScaleUIMgr::OnBtnRestartClick);
+  Wire("PanFail/Card/BtnRevive", &WheelScaleUIMgr::OnBtnADReviveClick);
+  Wire("PanFail/Card/BtnRestart", &WheelScaleUIMgr::OnBtnRestartClick);
+
+  countdown_ = gameObject()->AddComponent<StartCountdown>();
+  countdown_->countdownText = txtTimer;
+}
+
+void WheelScaleUIMgr::OnDestroy() {
+  UpdateRateEvent.RemoveAllListeners();
+  WinFailEvent.RemoveAllListeners();
+  ResultShowEvent.RemoveAllListeners();
+  if (instance.get() == this) instance.reset();
+}
+
+void WheelScaleUIMgr::ShowPlayBtn() { SetActive(btnPlayObj, true); }
+
+void WheelScaleUIMgr::OnBtnPlayClick() {
+  StartCountdown* countdown = countdown_;
+  if (!countdown || countdown->played()) return;
+  if (engine::RectTransform* label = txtTimerTrm) label->SetLocalScale(engine::Vector3(0.f));
+  SetActive(tipsObj, true);
+  SetActive(btnPlayObj, false);
+  SetActive(rateBgObj, true);
+  // The countdown ticks and sounds its "GO!" itself.
+  engine::Ref<engine::GameObject> tips = tipsObj;
+  DelayCall(3.f, [tips] { SetActive(tips, false); });
+  countdown->Play([] {
+    WheelScaleSounds::Play(WheelScaleSounds::Event::Go);
+    if (WheelScaleGameMgr* manager = WheelScaleGameMgr::instance) manager->SetIsStartMove(true);
+    MiniGameHost::Get().BeginGame();
+  });
+}
+
+void WheelScaleUIMgr::UpdateMoveRate(float rate, bool isPlayer) {
+  engine::RectTransform* marker = isPlayer ? imgPlayerRtm.get() : imgAIRtm.get();
+  if (marker) marker->SetAnchoredPosition3D(engine::Vector3(imgRoadwWidth * rate, 0.f, 0.f));
+  SetRankText();
+}
+
+void WheelScaleUIMgr::SetRankText() {
+  const float player = imgPlayerRtm ? imgPlayerRtm->anchoredPosition().x : 0.f;
+  const float ai = imgAIRtm ? imgAIRtm->anchoredPosition().x : 0.f;
+  const bool first = WheelScaleRules::PlayerRanksFirst(player, ai);
+  const char* rank = first ? "1" : "2";
+  const char* suffix = first ? "st" : "nd";
+  if (txtRank && txtRank->text() != rank) txtRank->SetText(rank);
+  if (txtRankString && txtRankString->text() != suffix) txtRankString->SetText(suffix);
+}
+
+void WheelScaleUIMgr::ResultShow(bool isWin) {
+  engine::GameObject* badge = isWin ? imgWinObj.get() : imgFailObj.get();
+  if (!badge) return;
+  engine::Transform* t = badge->transform();
+  t->SetLocalScale(engine::Vector3(0.f));
+  badge->SetActive(true);
+  engine::DOTween::Sequence()
+      .Append(engine::DOScale(t, 1.5f, 0.3f))
+      .Append(engine::DOScale(t, 1.f, 0.2f))
+      .Append(engine::DOScale(t, 1.3f, 0.2f))
+      .Append(engine::DOScale(t, 1.f, 0.2f))
+      .SetLink(badge);
+  WheelScaleSounds::Play(isWin ? WheelScaleSounds::Event::Win : WheelScaleSounds::Event::Loss);
+}
+
+void WheelScaleUIMgr::GameResult(bool isWin) {
+  // Only the first report of a race counts: the bar goes with it.
+  engine::GameObject* bar = rateBgObj;
+  if (!bar || !bar->activeSelf()) return;
+  bar->SetActive(false);
+  MiniGameHost& host = MiniGameHost::Get();
+  if (host.HasHub()) {
+    host.ReportEnd(isWin);
+  } else {
+    SetActive(isWin ? panWinObj.get() : panFailObj.get(), true);
+  }
+}
+
+void WheelScaleUIMgr::OnBtnReturnMainScene() {
+  MiniGameHost& host = MiniGameHost::Get();
+  if (!host.OpenReturnPage()) host.LeaveToHub();
+}
+
+void WheelScaleUIMgr::ReloadScene() {
+  if (isLeaving_) {
+    engine::Log("WheelScaleUIMgr: the race is already being reloaded");
+    return;
+  }
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  if (!scene) return;
+  isLeaving_ = true;
+  engine::SceneManager::LoadScene(scene->name());
+}
+
+void WheelScaleUIMgr::OnBtnRestartClick() { ReloadScene(); }
+
+// The own panels show only when the race runs without the hub, so Next has no rotation to
+// move: a new race (with freshly drawn floors) starts. A second tap finds the reload under way.
+void WheelScaleUIMgr::OnBtnNextClick() { ReloadScene(); }
+
+void WheelScaleUIMgr::OnBtnADReviveClick() {
+  if (isLeaving_) return;
+  Rovanta::SdkMgr* ads = Rovanta::SdkMgr::instance;
+  if (!ads) {
+    ReloadScene();
+    return;
+  }
+  engine::Ref<WheelScaleUIMgr> self(this);
+  ads->onGetReward.Clear();
+  ads->onGetReward.Add([self](const std::string& param) {
+    if (self) self->VideoCallback(param);
+  });
+  ads->ShowAd(Rovanta::AdType::Video, kReviveAd);
+}
+
+void WheelScaleUIMgr::VideoCallback(const std::string& param) {
+  if (param != kReviveAd) return;
+  ReloadScene();
+}
+
+}  // namespace WheelScale

@@ -1,0 +1,101 @@
+// The floor file as it is read: the shipped one holds ten pieces each asking for a wheel size,
+// and a broken one fails naming the field and what it should hold.
+
+#include "minigames/wheelscale/floor_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "minigames/common/level_file.h"
+
+namespace {
+
+using WheelScale::FloorPartKind;
+using WheelScale::FloorPieces;
+
+TEST(FloorPieces, TheShippedFloorsAreTenDifferentChallengesAndAnEndWithItsWall) {
+  std::string error;
+  const std::optional<FloorPieces> set = FloorPieces::Load(&error);
+  ASSERT_TRUE(set) << error;
+  ASSERT_GE(set->pieces.size(), 10u);
+  std::set<std::string> names;
+  std::set<std::string> favours;
+  for (const auto& piece : set->pieces) {
+    names.insert(piece.name);
+    favours.insert(piece.favours);
+    ASSERT_FALSE(piece.plan.empty()) << piece.name;
+  }
+  EXPECT_EQ(names.size(), set->pieces.size()) << "every piece is its own";
+  EXPECT_EQ(favours, (std::set<std::string>{"small", "medium", "big", "switch"}));
+  std::set<FloorPartKind> endKinds;
+  for (const auto& part : set->end.parts) endKinds.insert(part.kind);
+  EXPECT_TRUE(endKinds.count(FloorPartKind::EndWall));
+  EXPECT_TRUE(endKinds.count(FloorPartKind::Wall));
+  EXPECT_TRUE(endKinds.count(FloorPartKind::EndRoad));
+}
+
+TEST(FloorPieces, ABrokenFileNamesTheFieldAndWhatItShouldHold) {
+  const auto piece = [](const nlohmann::json& part) {
+    nlohmann::json p = {
+        {"name", "P"}, {"favours", "big"}, {"best", 1.0}, {"length", 100}, {"floor", "#112233"}};
+    p["parts"] = nlohmann::json::array({part});
+    return p;
+  };
+  const nlohmann::json box = {{"kind", "box"}, {"p", {0, 0, 0}}, {"s", {1, 1, 1}}};
+  nlohmann::json end = {{"name", "E"}, {"length", 80}, {"floor", "#FFFFFF"}};
+  end["parts"] = nlohmann::json::array(
+      {nlohmann::json{{"kind", "endwall"}, {"p", {0, 1, 20}}, {"s", {3, 2, 3}}}});
+  const auto file = [&](const nlohmann::json& first, const nlohmann::json& theEnd) {
+    nlohmann::json pieces = nlohmann::json::array({first});
+    for (int i = 0; i < 9; ++i) pieces.push_back(piece(box));
+    return nlohmann::json{{"pieces", pieces}, {"end", theEnd}};
+  };
+  struct Case {
+    const char* what;
+    nlohmann::json root;
+    const char* message;
+  };
+  nlohmann::json badKind = box;
+  badKind["kind"] = "lava";
+  nlohmann::json flat = box;
+  flat["s"] = {1, 0, 1};
+  nlohmann::json far = box;
+  far["p"] = {0, 0, 5000};
+  nlohmann::json badPlan = piece(box);
+  badPlan["plan"] = {{0, 3}};
+  nlohmann::json badColor = piece(box);
+  badColor["floor"] = "red";
+  nlohmann::json noWall = end;
+  noWall["parts"] = nlohmann::json::array({box});
+  const Case cases[] = {
+      {"a part of no known kind", file(piece(badKind), end),
+       "pieces[0].parts[0]: expected \"kind\" as one of box"},
+      {"a flat part", file(piece(flat), end), "pieces[0].parts[0]: expected \"s\" above 0"},
+      {"a part far off", file(piece(far), end), "pieces[0].parts[0].p"},
+      {"a plan beyond the limit", file(badPlan, end),
+       "pieces[0].plan[0]: expected [z, wheel size from 0 to 1.5]"},
+      {"a colour that is not one", file(badColor, end),
+       "pieces[0]: expected \"floor\" as a colour"},
+      {"an end without its wall", file(piece(box), noWall),
+       "end: expected an \"endwall\" among its parts"},
+      {"too few pieces",
+       nlohmann::json{{"pieces", nlohmann::json::array({piece(box)})}, {"end", end}},
+       "pieces: expected"},
+  };
+  // The good file reads.
+  std::string error;
+  ASSERT_TRUE(
+      FloorPieces::Read(minigames::LevelFile("levels/test.json", file(piece(box), end)), &error))
+      << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(FloorPieces::Read(minigames::LevelFile("levels/test.json", c.root), &error));
+    EXPECT_NE(error.find(std::string("levels/test.json: ") + c.message), std::string::npos)
+        << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The race through the real renderer on an offscreen GL context, as a player sees it: the start,
+// big wheels on the stairs, small wheels in the low tunnel and the finish badge. The pictures
+// are checked where the scene puts things; ROVANTA_SCREENSHOT_DIR=folder keeps them as PNGs.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl_test_context.h"
+#include "engine/render/renderer.h"
+#include "minigames/wheelscale/wheelscale_bot.h"
+
+namespace wheelscaletest {
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+bool IsSky(engine::Vector3 c) { return c.z > 0.85f && c.x < 0.6f && c.y > 0.65f; }
+
+class WheelScaleLook : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(gl_.ok()) << gl_.error(); }
+  void TearDown() override {
+    if (renderer_) renderer_->Shutdown();
+  }
+
+  void Attach(WheelScaleWorld& w) {
+    WheelScaleWorld::input().SetScreenSize(kW, kH);
+    renderer_ = &w.world.engine().System<engine::Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
+    renderer_->SetDrawableSize(kW, kH);
+    renderer_->SetSuspended(true);
+  }
+
+  rendertest::Image Shoot(WheelScaleWorld& w, const std::string& name) {
+    renderer_->SetSuspended(false);
+    w.world.Frame();
+    rendertest::Image img;
+    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
+    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
+      std::string error;
+      EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
+          << error;
+    }
+    renderer_->SetSuspended(true);
+    return img;
+  }
+
+  // Share of pixels in a square around `centre` that pass `test`.
+  template <typename Test>
+  static float Share(const rendertest::Image& img, Vector2 centre, int half, Test test) {
+    int hits = 0, all = 0;
+    for (int y = -half; y <= half; ++y) {
+      for (int x = -half; x <= half; ++x) {
+        ++all;
+        hits +=
+            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
+      }
+    }
+    return static_cast<float>(hits) / static_cast<float>(all);
+  }
+  static Vector2 ScreenOf(const Vector3& world) {
+    return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
+  }
+
+  rendertest::GlTestContext gl_{kW, kH};
+  engine::Renderer* renderer_ = nullptr;
+  // The race being shot; it outlives TearDown, which shuts its renderer down.
+  std::unique_ptr<WheelScaleWorld> w;
+};
+
+// The lane-local x where piece `name` starts in the player's lane, or -1.
+float PieceStart(const std::string& name) {
+  const WheelScaleGameMgr& game = WheelScaleWorld::game();
+  for (int i = 1; i <= game.floorCount(); ++i) {
+    engine::Transform* point =
+        game.floorParnetTrm[WheelScaleScene::kPlayerLane]->Find("floorPoint" + std::to_string(i));
+    if (point && point->childCount() > 0 && point->GetChild(0)->gameObject()->name() == name)
+      return point->localPosition().z;
+  }
+  return -1.f;
+}
+
+TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheFinishBadge) {
+  std::string error;
+  const std::optional<WheelScale::FloorPieces> pieces = WheelScale::FloorPieces::Load(&error);
+  ASSERT_TRUE(pieces) << error;
+  // A race alone draws two pieces: the first seed whose race has the stairs and the tunnel.
+  for (uint32_t seed = 1; seed < 200 && !w; ++seed) {
+    auto candidate = std::make_unique<WheelScaleWorld>(seed);
+    candidate->LoadStandalone();
+    candidate->world.Frames(2);
+    if (PieceStart("Stairs") >= 0.f && PieceStart("Low tunnel") >= 0.f) w = std::move(candidate);
+  }
+  ASSERT_TRUE(w) << "no race with both pieces";
+  Attach(*w);
+  ASSERT_TRUE(w->RunUntil(
+      [] { return WheelScaleWorld::Active(WheelScaleWorld::panel().btnPlayObj); }, 2.f));
+  w->world.RunFor(0.3f);
+
+  const rendertest::Image start = Shoot(*w, "wheelscale_start");
+  const Vector2 play =
+      WheelScaleWorld::CentreOf(WheelScaleWorld::panel().btnPlayObj) + Vector2(60.f, 30.f);
+  EXPECT_GT(Share(start, play, 6,
+                  [](Vector3 c) { return c.x > 0.85f && c.y > 0.35f && c.y < 0.7f && c.z < 0.3f; }),
+            0.6f)
+      << "the orange play button";
+  const Vector2 car = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
+                               Vector3(0.f, 5.f, 0.f));
+  EXPECT_LT(Share(start, car, 10, IsSky), 0.1f) << "the player's car stands in the picture";
+  EXPECT_GT(Share(start, Vector2(kW * 0.25f, kH * 0.96f), 10, IsSky), 0.5f)
+      << "sky above the lanes";
+
+  const float stairs = PieceStart("Stairs"), tunnel = PieceStart("Low tunnel");
+  w->TapUi(WheelScaleWorld::panel().btnPlayObj);
+  ASSERT_TRUE(w->RunUntil([] { return WheelScaleWorld::game().IsStartMove(); }, 5.f));
+  WheelScaleBot bot(*w, *pieces);
+  const auto driveTo = [&](float x) {
+    for (int i = 0; i < 60 * 60 && WheelScaleWorld::PlayerX() < x; ++i) bot.Step();
+    return WheelScaleWorld::PlayerX() >= x;
+  };
+  struct Shot {
+    float at;
+    const char* name;
+    bool big;
+  };
+  Shot shots[] = {{stairs + 420.f, "wheelscale_stairs", true},
+                  {tunnel + 450.f, "wheelscale_tunnel", false}};
+  if (tunnel < stairs) std::swap(shots[0], shots[1]);
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    ASSERT_TRUE(driveTo(shot.at));
+    const rendertest::Image img = Shoot(*w, shot.name);
+    const float s = WheelScaleWorld::game().ScaleParam();
+    if (shot.big) {
+      EXPECT_GE(s, 1.f);
+    } else {
+      EXPECT_LE(s, 0.05f);
+    }
+    const Vector2 at = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
+                                Vector3(0.f, 5.f, 0.f));
+    EXPECT_GT(at.y, kH * 0.15f);
+    EXPECT_LT(at.y, kH * 0.75f) << "the car is on screen, under the top bar";
+    EXPECT_LT(Share(img, at, 8, IsSky), 0.2f);
+  }
+
+  ASSERT_TRUE(bot.Race(60.f)) << "the player takes the end wall";
+  w->world.RunFor(1.f);
+  const rendertest::Image finish = Shoot(*w, "wheelscale_finish");
+  const Vector2 badge =
+      WheelScaleWorld::CentreOf(WheelScaleWorld::panel().imgWinObj) + Vector2(0.f, -60.f);
+  EXPECT_GT(
+      Share(finish, badge, 8, [](Vector3 c) { return c.x > 0.85f && c.y > 0.6f && c.z < 0.45f; }),
+      0.4f)
+      << "the gold win badge";
+}
+
+}  // namespace
+}  // namespace wheelscaletest
