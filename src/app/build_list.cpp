@@ -8,6 +8,7 @@
 #include "minigames/ballrace/ball_race_scene.h"
 #include "minigames/common/mini_game.h"
 #include "minigames/common/scene_list.h"
+#include "minigames/drift/dirft_race_scene.h"
 #include "minigames/match3d/match3d_scene.h"
 #include "minigames/pickup/pickup_scene.h"
 #include "minigames/wheelscale/wheel_scale_scene.h"
@@ -18,9 +19,9 @@ void RegisterBuildList() {
   using minigames::AppScene;
   using minigames::SceneIndex;
   using Rovanta::MiniGame;
-  // Mini-games whose content has not been built yet load as empty scenes.
   minigames::RegisterScenes({
       {SceneIndex(MiniGame::Main), Rovanta::HubScene::Build},
+      {SceneIndex(MiniGame::DirftRace), gameDirft::DirftRaceScene::Build},
       {SceneIndex(MiniGame::PickMeUp), PickMeUp::PickMeUpScene::Build},
       {SceneIndex(MiniGame::BallRace), GameBallRace::BallRaceScene::Build},
       {SceneIndex(MiniGame::WheelScale), WheelScale::WheelScaleScene::Build},

@@ -1,0 +1,55 @@
+#include "minigames/drift/drift_input_manager.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/racing/actor_input.h"
+#include "minigames/common/mini_game_host.h"
+#include "minigames/drift/game_manager.h"
+
+InputManager* InputManager::Current() {
+  return dynamic_cast<InputManager*>(engine::InputManager::instance());
+}
+
+float InputManager::SteeringFor(CarMoveDir side, CarState phase) {
+  if (side == CarMoveDir::Null || phase == CarState::Null) return 0.f;
+  const float rotate = side == CarMoveDir::Left ? -1.f : 1.f;
+  return phase == CarState::Rotate ? rotate : -rotate;
+}
+
+void InputManager::GameReset() {
+  engine::InputManager::GameReset();
+  m_carMoveDir = CarMoveDir::Null;
+  m_carState = CarState::Null;
+  pendingMoveDir = CarMoveDir::Null;
+}
+
+void InputManager::SetCornerSide(CarMoveDir side, bool drifting) {
+  // Switching sides in the middle of a swing would steer the car away from the heading it is
+  // swinging to, so it would never reach it and spin on until it fell off the road.
+  if (drifting) {
+    pendingMoveDir = side;
+  } else {
+    m_carMoveDir = side;
+    pendingMoveDir = CarMoveDir::Null;
+  }
+}
+
+void InputManager::DriftEnded() {
+  if (pendingMoveDir != CarMoveDir::Null) m_carMoveDir = pendingMoveDir;
+  pendingMoveDir = CarMoveDir::Null;
+}
+
+void InputManager::HandInput(int, engine::ActorInput& actor, const engine::ActorInputState&,
+                             const engine::ActorInputState&) {
+  if (minigames::MiniGameHost::PointerOverUI()) return;
+  const gameDirft::GameManager* game = gameDirft::GameManager::m_Instance;
+  if (!game || game->m_gameState != gameDirft::GameState::RunGame) return;
+  // The player's one pointer: the primary button, or the first finger on a touch screen.
+  bool tapped = engine::Input::GetMouseButtonDown(0);
+  if (engine::Input::touchCount() > 0 &&
+      engine::Input::GetTouch(0).phase == engine::TouchPhase::Began) {
+    tapped = true;
+  }
+  if (tapped && m_carState == CarState::Null) m_carState = CarState::Rotate;
+  if (m_carMoveDir == CarMoveDir::Null) return;
+  actor.HorizontalPosition(SteeringFor(m_carMoveDir, m_carState));
+}

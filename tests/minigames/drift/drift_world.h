@@ -1,0 +1,175 @@
+#pragma once
+// A fresh engine with the real drift race scene (alone, or reached from the hub through the
+// loading scene), and a player's finger: taps pushed into the engine's input as a person's.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "economy/event_mgr.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/player_prefs.h"
+#include "engine/testing/test_world.h"
+#include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "hub/hub_scene.h"
+#include "hub/loading_scene.h"
+#include "hub/project_mgr.h"
+#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/scene_list.h"
+#include "minigames/drift/car_controller.h"
+#include "minigames/drift/change_car_dir.h"
+#include "minigames/drift/data_manager.h"
+#include "minigames/drift/dirft_race_scene.h"
+#include "minigames/drift/drift_input_manager.h"
+#include "minigames/drift/game_manager.h"
+#include "minigames/drift/race_manager.h"
+#include "minigames/drift/ui_dirft_race.h"
+#include "minigames/drift/road_item.h"
+#include "minigames/drift/drift_roads.h"
+#include "minigames/drift/world_manager.h"
+
+namespace drifttest {
+
+using engine::Vector2;
+using engine::Vector3;
+using gameDirft::DataManager;
+using gameDirft::GameManager;
+using gameDirft::GameState;
+
+class DriftWorld {
+ public:
+  static constexpr float kFrame = engine::TestWorld::kFrame;
+  // Where the finger taps the road, as a share of the screen: clear of every element of the
+  // panel.
+  static inline const Vector2 kRoadPoint{0.5f, 0.69f};
+
+  DriftWorld() {
+    ISOnclickUI::IsOverUI = false;
+    Rovanta::ProjectMgr::IsRevive = false;
+    Rovanta::HubScene::isClearTestData = false;
+    minigames::RegisterScenes({
+        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
+        {gameDirft::DirftRaceScene::kBuildIndex, gameDirft::DirftRaceScene::Build},
+        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
+    });
+  }
+  ~DriftWorld() { Rovanta::EventMgr::instance.reset(); }
+
+  // ---- Starting the race
+
+  // The scene on its own at a stored level; the race is set up by the second frame.
+  void LoadStandalone(int level) {
+    engine::PlayerPrefs::SetInt(DataManager::kLevelKey, level);
+    engine::SceneManager::LoadSceneImmediate(gameDirft::DirftRaceScene::kBuildIndex);
+    world.Frames(2);
+  }
+
+  // The hub, then the rotation at `position` through the loading scene. False if the race did
+  // not come up.
+  bool LoadFromHub(int position) {
+    engine::SceneManager::LoadSceneImmediate(0);
+    world.Frame();
+    if (!Rovanta::ProjectMgr::instance) return false;
+    driver().MiniGameIndex = position;
+    driver().LoadLoadingScene();
+    if (!RunUntil([] { return ActiveScene() == gameDirft::DirftRaceScene::kBuildIndex && Player(); },
+                  20.f)) {
+      return false;
+    }
+    world.Frame();
+    return true;
+  }
+
+  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
+  static GameManager& game() { return *GameManager::m_Instance; }
+  static UIDirftRace& panel() { return *UIDirftRace::m_Instance; }
+  static RaceManager& race() { return *RaceManager::m_Instance; }
+  static CarController* Player() {
+    RaceManager* race = RaceManager::m_Instance;
+    return race ? dynamic_cast<CarController*>(race->PlayerCar()) : nullptr;
+  }
+  static int ActiveScene() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->buildIndex() : -1;
+  }
+  static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+  // The corner triggers of the current road, in driving order.
+  static std::vector<ChangeCarDir*> Corners() {
+    std::vector<ChangeCarDir*> out;
+    const WorldManager* world = WorldManager::m_Instance;
+    if (!world || !world->m_roadItem) return out;
+    for (int i = 0;; ++i) {
+      engine::Transform* t = world->m_roadItem->transform()->Find("Corner" + std::to_string(i));
+      if (!t) break;
+      out.push_back(t->gameObject()->GetComponent<ChangeCarDir>());
+    }
+    return out;
+  }
+
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    const int frames = static_cast<int>(maxSeconds / kFrame);
+    for (int i = 0; i < frames; ++i) {
+      world.Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // ---- The finger
+
+  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
+  static constexpr int64_t kFinger = 3;
+  bool useFinger = false;
+  void Press(Vector2 at) {
+    if (useFinger) {
+      input().PushFingerDown(kFinger, at);
+    } else {
+      input().PushPointerMove(at);
+      input().PushPointerDown(0, at);
+    }
+    world.Frame();
+  }
+  void Release(Vector2 at) {
+    if (useFinger) {
+      input().PushFingerUp(kFinger, at);
+    } else {
+      input().PushPointerUp(0, at);
+    }
+    world.Frame();
+  }
+  void Tap(Vector2 at) {
+    Press(at);
+    Release(at);
+  }
+  static Vector2 RoadPoint() {
+    return Vector2(kRoadPoint.x * input().screenWidth(), kRoadPoint.y * input().screenHeight());
+  }
+  void TapRoad() { Tap(RoadPoint()); }
+  static Vector2 CentreOf(const engine::GameObject* uiElement) {
+    Vector2 centre(0.f);
+    for (const Vector3& corner :
+         static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
+      centre += Vector2(corner) * 0.25f;
+    }
+    return centre;
+  }
+  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
+  void PressStart() { TapUi(panel().m_goGameStart->gameObject()); }
+  // From the start button to "GO!" and the race running.
+  bool StartRace() {
+    PressStart();
+    return RunUntil([] { return GameManager::m_Instance && game().m_gameState == GameState::RunGame; },
+                    6.f);
+  }
+
+  engine::TestWorld world;
+};
+
+}  // namespace drifttest
