@@ -42,40 +42,21 @@
 #include "minigames/ballrace/road_item.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
 #include "minigames/common/scene_list.h"
+#include "support/bench_support.h"
 
 namespace {
+
+using benchsupport::TempDataDir;
+using benchsupport::ThreadSeconds;
 
 using engine::Vector2;
 using engine::Vector3;
 using GameBallRace::GameManager;
 using GameBallRace::GameState;
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kLevel = 21;
 constexpr int kRaceFrames = 60 * 40;  // forty seconds of racing per iteration
-
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The race scene alone at level 21, and a thumb that keeps it going.
 class Level21Race {

@@ -31,16 +31,14 @@
 #include "minigames/drift/game_manager.h"
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
+#include "support/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::TempDataDir;
+using benchsupport::ThreadSeconds;
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -49,22 +47,6 @@ constexpr int kBusiestLevel = 11;
 // Frames of racing measured per race: from "GO!" until the first corner, every car on the road
 // and the field still bunched.
 constexpr int kRaceFrames = 180;
-
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The drift scene alone on the busiest road, the tip already seen.
 class BusiestRace {

@@ -19,44 +19,25 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
-#include "minigames/match3d/game_manager.h"
 #include "minigames/common/scene_list.h"
+#include "minigames/match3d/game_manager.h"
 #include "minigames/match3d/match3d_scene.h"
+#include "support/bench_support.h"
 
 namespace {
+
+using benchsupport::TempDataDir;
+using benchsupport::ThreadSeconds;
 
 using Clock = std::chrono::steady_clock;
 
 // Seconds of CPU time this thread has used.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFallSteps = 150;   // three seconds of fixed steps
 constexpr int kFallFrames = 180;  // three seconds of frames
 constexpr int kLevel = 4;
 
 // A data folder of its own for the life of the benchmark.
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The match scene alone at level 4, its first table laid out.
 class Level4Table {
  public:

@@ -30,36 +30,17 @@
 #include "minigames/wheelscale/wheel_scale_rules.h"
 #include "minigames/wheelscale/wheel_scale_scene.h"
 #include "minigames/wheelscale/wheel_scale_ui_mgr.h"
+#include "support/bench_support.h"
 
 namespace {
 
-using WheelScale::WheelScaleGameMgr;
+using benchsupport::TempDataDir;
+using benchsupport::ThreadSeconds;
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using WheelScale::WheelScaleGameMgr;
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kPosition = 49;  // the rotation's 49th game: the wheel-scale race at level 10
-
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The hub, then the race at level 10 through the loading scene, its lanes built and the
 // countdown over.

@@ -17,28 +17,15 @@
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
+#include "support/bench_support.h"
 
 namespace {
+
+using benchsupport::TempDataDir;
 
 constexpr float kFrame = 1.f / 60.f;
 
 // A data folder of its own for the life of the benchmark.
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 void HubFrameTwentyCars(benchmark::State& state) {
   TempDataDir data;
   engine::Engine engine;

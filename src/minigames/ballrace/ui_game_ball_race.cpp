@@ -17,35 +17,17 @@
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/race_sound.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 
 namespace {
 
+using minigames::FindIfEmpty;
+using minigames::SetActive;
+
 using GameBallRace::GameManager;
 using GameBallRace::GameState;
 using minigames::MiniGameHost;
-
-template <typename T>
-void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
-  if (field) return;
-  engine::Transform* child = root->Find(path);
-  if (!child) {
-    engine::LogWarning("UIGameBallRace: no child '{}'", path);
-    return;
-  }
-  if constexpr (std::is_same_v<T, engine::GameObject>) {
-    field = child->gameObject();
-  } else if constexpr (std::is_same_v<T, engine::RectTransform>) {
-    field = dynamic_cast<engine::RectTransform*>(child);
-  } else {
-    field = child->gameObject()->GetComponent<T>();
-    if (!field) engine::LogWarning("UIGameBallRace: '{}' lacks its component", path);
-  }
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 }  // namespace
 

@@ -1,21 +1,9 @@
 #include "minigames/drift/custom_method.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
+#include "minigames/common/destroy_children.h"
 
 namespace gameDirft {
 
-void CustomMethod::DestroyChildren(engine::Transform* t) {
-  if (!t) return;
-  while (t->childCount() > 0) {
-    engine::Transform* child = t->GetChild(0);
-    if (engine::IsPlaying()) {
-      child->SetParent(nullptr);
-      engine::Destroy(child->gameObject());
-    } else {
-      engine::DestroyImmediate(child->gameObject());
-    }
-  }
-}
+void CustomMethod::DestroyChildren(engine::Transform* t) { minigames::DestroyChildren(t); }
 
 }  // namespace gameDirft

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/drift/data_manager.h"
 #include "minigames/drift/drift_sound.h"
@@ -20,33 +21,13 @@
 
 namespace {
 
+using minigames::FindIfEmpty;
+using minigames::SetActive;
+
 using gameDirft::DataManager;
 using gameDirft::GameManager;
 using gameDirft::GameState;
 using minigames::MiniGameHost;
-
-// Looks a field up by its child path when the scene left it empty.
-template <typename T>
-void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
-  if (field) return;
-  engine::Transform* child = root->Find(path);
-  if (!child) {
-    engine::LogWarning("UIDirftRace: no child '{}'", path);
-    return;
-  }
-  if constexpr (std::is_same_v<T, engine::GameObject>) {
-    field = child->gameObject();
-  } else if constexpr (std::is_same_v<T, engine::RectTransform>) {
-    field = dynamic_cast<engine::RectTransform*>(child);
-  } else {
-    field = child->gameObject()->GetComponent<T>();
-    if (!field) engine::LogWarning("UIDirftRace: '{}' lacks its component", path);
-  }
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 }  // namespace
 

@@ -13,36 +13,19 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/panel_fields.h"
 #include "minigames/match3d/game_manager.h"
 
 namespace {
+
+using minigames::FindIfEmpty;
+using minigames::SetActive;
 
 using Match3D::GameManager;
 using Match3D::GameState;
 using minigames::MiniGameHost;
 
 constexpr float kRunningTimeScale = 1.f;
-
-// Looks a field up by its child path when the scene left it empty.
-template <typename T>
-void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
-  if (field) return;
-  engine::Transform* child = root->Find(path);
-  if (!child) {
-    engine::LogWarning("UIMatch3D: no child '{}'", path);
-    return;
-  }
-  if constexpr (std::is_same_v<T, engine::GameObject>) {
-    field = child->gameObject();
-  } else {
-    field = child->gameObject()->GetComponent<T>();
-    if (!field) engine::LogWarning("UIMatch3D: '{}' lacks its component", path);
-  }
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 }  // namespace
 

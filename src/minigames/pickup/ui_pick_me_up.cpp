@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/level_config.h"
@@ -20,30 +21,11 @@
 
 namespace {
 
+using minigames::FindIfEmpty;
+using minigames::SetActive;
+
 using minigames::MiniGameHost;
 using PickMeUp::GameManager;
-
-template <typename T>
-void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
-  if (field) return;
-  engine::Transform* child = root->Find(path);
-  if (!child) {
-    engine::LogWarning("UIPickMeUp: no child '{}'", path);
-    return;
-  }
-  if constexpr (std::is_same_v<T, engine::GameObject>) {
-    field = child->gameObject();
-  } else if constexpr (std::is_same_v<T, engine::RectTransform>) {
-    field = static_cast<engine::RectTransform*>(child);
-  } else {
-    field = child->gameObject()->GetComponent<T>();
-    if (!field) engine::LogWarning("UIPickMeUp: '{}' lacks its component", path);
-  }
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 bool TipsOn() { return engine::PlayerPrefs::GetInt(UIPickMeUp::kTipKey, 0) <= 0; }
 

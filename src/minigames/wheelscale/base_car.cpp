@@ -4,6 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_engine_sound.h"
 #include "engine/physics/wheel_collider.h"
@@ -17,6 +20,8 @@ void BaseCar::Init() {
   m_Car = GetComponent<engine::WheelVehicle>();
   timer = 0.f;
   carRigid = m_Car ? m_Car->rigidbody() : GetComponent<engine::Rigidbody>();
+  if (engine::Transform* body = transform()->Find(kChassisPath))
+    chassis = body->GetComponent<engine::BoxCollider>();
 }
 
 bool BaseCar::CanDrive() const {
@@ -46,11 +51,52 @@ void BaseCar::Move() {
     engine::Vector3 v = body->velocity();
     v.y = std::clamp(v.y, kMinVerticalSpeed, kMaxVerticalSpeed);
     body->SetVelocity(v);
+    HoldAtObstacle(engine::Time::fixedDeltaTime());
   }
   const engine::Quaternion held =
       engine::Euler(std::clamp(pitch, -kMaxPitch, kMaxPitch), kHeading, roll);
   t->SetLocalRotation(
       engine::Lerp(t->localRotation(), held, engine::Time::fixedDeltaTime() * kTurnRate));
+}
+
+void BaseCar::HoldAtObstacle(float dt) {
+  engine::Rigidbody* body = carRigid;
+  const engine::BoxCollider* box = chassis;
+  if (!body || !box || dt <= 0.f) return;
+  const engine::Transform* frame = box->transform();
+  const engine::Vector3 forward = glm::normalize(frame->forward());
+  engine::Vector3 v = body->velocity();
+  const float speed = glm::dot(v, forward);
+  if (speed <= 0.f) return;
+  // Rays from just inside the body's front face (a collider holding a ray's origin is not hit),
+  // low and at mid height, near both sides.
+  constexpr float kInset = 0.5f;
+  constexpr float kSkin = 0.05f;
+  constexpr float kFacing = 0.7f;  // cos of the steepest face that counts as a wall (≈ 45°)
+  const engine::Vector3 size = box->size();
+  const engine::Vector3 centre = box->center();
+  const float reach = kInset + speed * dt + kSkin;
+  float room = speed * dt;
+  for (const float up : {0.1f, 0.5f}) {
+    for (const float side : {-0.4f, 0.4f}) {
+      const engine::Vector3 origin = frame->TransformPoint(
+          centre + engine::Vector3(side * size.x, (up - 0.5f) * size.y, 0.5f * size.z - kInset));
+      engine::RaycastHit hit;
+      if (!engine::Physics::Raycast(origin, forward, hit, reach,
+                                    engine::Physics::kDefaultRaycastLayers,
+                                    engine::QueryTriggerInteraction::Ignore)) {
+        continue;
+      }
+      // Loose things (balls, bricks) are pushed away, and slopes are driven up.
+      const engine::Rigidbody* other = hit.rigidbody;
+      if (other == body || (other && !other->isKinematic())) continue;
+      if (glm::dot(hit.normal, forward) > -kFacing) continue;
+      room = std::min(room, std::max(hit.distance - kInset - kSkin, 0.f));
+    }
+  }
+  if (room >= speed * dt) return;
+  v -= forward * (speed - room / dt);
+  body->SetVelocity(v);
 }
 
 void BaseCar::SpeedUp() {

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class BoxCollider;
 class Rigidbody;
 class WheelVehicle;
 }  // namespace engine
@@ -26,11 +27,14 @@ class BaseCar : public engine::Component {
   // A speed-up pad's boost.
   static constexpr float kBoostTopSpeed = 2000.f;
   static constexpr float kBoostTorque = 500000.f;
+  // Where the car's body is probed for a wall ahead (child path of its box collider).
+  static constexpr const char* kChassisPath = "Colliders/Body";
 
   engine::Ref<engine::WheelVehicle> m_Car;
   bool isMove = true;
   engine::Ref<engine::Rigidbody> carRigid;
   float timer = 0.f;
+  engine::Ref<engine::BoxCollider> chassis;
 
   void Init();
   void Move();
@@ -41,6 +45,14 @@ class BaseCar : public engine::Component {
   // The car still drives on its own controller. Once a stop zone took the controller away,
   // nothing may be written to it again (the components are gone at the end of that frame).
   bool CanDrive() const;
+
+  // A fixed obstacle's face closer ahead of the car's body than its travel in this step: the
+  // forward speed is cut so that the body ends the step at that face. Without it a boosted car
+  // (a speed pad drives it some 600 units a second, 12 a step) sinks so deep into a low obstacle
+  // in one step that the solver lifts it out on top instead of stopping it, and it passes what
+  // its wheels could never climb. The physics engine's own continuous collision does not help:
+  // it sweeps convex bodies only, and the car's body is a compound.
+  void HoldAtObstacle(float dt);
 
   void FixedUpdate() override;
 };

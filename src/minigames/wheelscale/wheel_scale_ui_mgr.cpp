@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_sounds.h"
@@ -21,29 +22,10 @@ namespace WheelScale {
 
 namespace {
 
+using minigames::FindIfEmpty;
+using minigames::SetActive;
+
 using minigames::MiniGameHost;
-
-template <typename T>
-void FindIfEmpty(engine::Ref<T>& field, const engine::Transform* root, const char* path) {
-  if (field) return;
-  engine::Transform* child = root->Find(path);
-  if (!child) {
-    engine::LogWarning("WheelScaleUIMgr: no child '{}'", path);
-    return;
-  }
-  if constexpr (std::is_same_v<T, engine::GameObject>) {
-    field = child->gameObject();
-  } else if constexpr (std::is_base_of_v<engine::Transform, T>) {
-    field = dynamic_cast<T*>(child);
-  } else {
-    field = child->gameObject()->GetComponent<T>();
-    if (!field) engine::LogWarning("WheelScaleUIMgr: '{}' lacks its component", path);
-  }
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
+#include "support/player_hand.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -47,7 +48,7 @@ using GameBallRace::GameState;
 using GameBallRace::PlayerController;
 using GameBallRace::RoadItem;
 
-class BallRaceWorld {
+class BallRaceWorld : public testsupport::PlayerHand {
  public:
   static constexpr float kFrame = engine::TestWorld::kFrame;
 
@@ -172,50 +173,9 @@ class BallRaceWorld {
     const float depth = camera->WorldToScreenPoint(CarAt()).z;
     return camera->ScreenToWorldPoint(Vector3(screen, depth));
   }
-  static Vector2 CentreOf(const engine::GameObject* uiElement) {
-    Vector2 centre(0.f);
-    for (const Vector3& corner :
-         static_cast<const engine::RectTransform*>(uiElement->transform())->worldCorners()) {
-      centre += Vector2(corner) * 0.25f;
-    }
-    return centre;
-  }
 
   // ---- The hand: the mouse's primary button, or a finger on a touch screen
 
-  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
-  bool useFinger = false;
-  static constexpr int64_t kFinger = 7;
-  void Press(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerDown(kFinger, at);
-    } else {
-      input().PushPointerMove(at);
-      input().PushPointerDown(0, at);
-    }
-    world.Frame();
-  }
-  void MoveTo(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerMove(kFinger, at);
-    } else {
-      input().PushPointerMove(at);
-    }
-    world.Frame();
-  }
-  void Release(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerUp(kFinger, at);
-    } else {
-      input().PushPointerUp(0, at);
-    }
-    world.Frame();
-  }
-  void Tap(Vector2 at) {
-    Press(at);
-    Release(at);
-  }
-  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
   void PressStart() { TapUi(panel().m_goGameStart->gameObject()); }
   // Holds at `from` and slides to `to` over `frames` frames, still pressed at the end.
   void Drag(Vector2 from, Vector2 to, int frames = 20) {

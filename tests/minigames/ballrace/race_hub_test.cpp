@@ -204,7 +204,7 @@ TEST(BallRaceFromHub, TheRacesPhysicsSettingsAndBendEndWithItsScene) {
   EXPECT_EQ(engine::WorldBend::offset(), 0.f);
 }
 
-TEST(BallRaceFromHub, ABotWinsLevelsOneFiveTenTwentyAndTwentyOneWithThePlayersInput) {
+TEST(BallRaceFairness, ABotWinsLevelsOneFiveTenTwentyAndTwentyOneWithThePlayersInput) {
   for (int level : {1, 5, 10, 20, 21}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     BallRaceWorld w;

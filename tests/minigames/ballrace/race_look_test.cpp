@@ -11,6 +11,7 @@
 
 #include "engine/render/car_model_builder.h"
 #include "engine/render/gl_test_context.h"
+#include "support/look_camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/world_bend.h"
 #include "minigames/ballrace/ballrace_bot.h"
@@ -28,41 +29,15 @@ class BallRaceLook : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gl_.ok()) << gl_.error();
     BallRaceWorld::input().SetScreenSize(kW, kH);
-    renderer_ = &w_.world.engine().System<engine::Renderer>();
     std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
-    renderer_->SetSuspended(true);
-  }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
+    ASSERT_TRUE(camera_.Attach(w_.world, kW, kH, &error)) << error;
   }
 
-  rendertest::Image Shoot(const std::string& name) {
-    renderer_->SetSuspended(false);
-    w_.world.Frame();
-    rendertest::Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
-      const std::filesystem::path file = std::filesystem::path(dir) / (name + ".png");
-      std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(file, &error)) << error;
-    }
-    renderer_->SetSuspended(true);
-    return img;
-  }
+  rendertest::Image Shoot(const std::string& name) { return camera_.Shoot(w_.world, name); }
 
   template <typename Test>
   static float Share(const rendertest::Image& img, Vector2 centre, int half, Test test) {
-    int hits = 0, all = 0;
-    for (int y = -half; y <= half; ++y) {
-      for (int x = -half; x <= half; ++x) {
-        ++all;
-        hits +=
-            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
-      }
-    }
-    return static_cast<float>(hits) / static_cast<float>(all);
+    return testsupport::LookCamera::Share(img, centre, half, test);
   }
   // Where the renderer draws a world point: through the bend, then the camera.
   static Vector2 Drawn(Vector3 world) {
@@ -74,7 +49,7 @@ class BallRaceLook : public ::testing::Test {
 
   rendertest::GlTestContext gl_{kW, kH};
   BallRaceWorld w_;
-  engine::Renderer* renderer_ = nullptr;
+  testsupport::LookCamera camera_;
 };
 
 const Vector3 kPlayerPaint = Vector3(engine::CarModelBuilder::PaintColor(1));

@@ -204,7 +204,7 @@ TEST(BallRacePlayer, ACrashAfterTheFinishKeepsTheWin) {
 namespace ballracetest {
 namespace {
 
-TEST(BallRacePlayer, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
+TEST(BallRaceFairness, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
   for (int level : {1, 5, 10, 21}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     BallRaceWorld w;
@@ -218,7 +218,7 @@ TEST(BallRacePlayer, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
   }
 }
 
-TEST(BallRacePlayer, APlayerWhoSteersWithoutLookingLosesMostLevels) {
+TEST(BallRaceFairness, APlayerWhoSteersWithoutLookingLosesMostLevels) {
   // The thumb held and swept to a new place every 0.6 s, whatever is on the road.
   int lost = 0;
   for (int level = 3; level <= 10; ++level) {

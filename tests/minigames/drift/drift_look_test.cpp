@@ -11,6 +11,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_test_context.h"
+#include "support/look_camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "minigames/drift/car_behaviour.h"
@@ -26,29 +27,11 @@ class DriftLook : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gl_.ok()) << gl_.error();
     DriftWorld::input().SetScreenSize(kW, kH);
-    renderer_ = &w_.world.engine().System<engine::Renderer>();
     std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
-    renderer_->SetSuspended(true);
-  }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
+    ASSERT_TRUE(camera_.Attach(w_.world, kW, kH, &error)) << error;
   }
 
-  rendertest::Image Shoot(const std::string& name) {
-    renderer_->SetSuspended(false);
-    w_.world.Frame();
-    rendertest::Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
-      const std::filesystem::path file = std::filesystem::path(dir) / (name + ".png");
-      std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(file, &error)) << error;
-    }
-    renderer_->SetSuspended(true);
-    return img;
-  }
+  rendertest::Image Shoot(const std::string& name) { return camera_.Shoot(w_.world, name); }
 
   static Vector2 ScreenOf(const Vector3& world) {
     return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
@@ -56,21 +39,12 @@ class DriftLook : public ::testing::Test {
 
   template <typename Test>
   static float Share(const rendertest::Image& img, Vector2 centre, int half, Test test) {
-    int hits = 0, all = 0;
-    for (int y = -half; y <= half; ++y) {
-      for (int x = -half; x <= half; ++x) {
-        const int px = static_cast<int>(centre.x) + x, py = static_cast<int>(centre.y) + y;
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
-        ++all;
-        hits += test(img.At(px, py)) ? 1 : 0;
-      }
-    }
-    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.f;
+    return testsupport::LookCamera::Share(img, centre, half, test);
   }
 
   rendertest::GlTestContext gl_{kW, kH};
   DriftWorld w_;
-  engine::Renderer* renderer_ = nullptr;
+  testsupport::LookCamera camera_;
 };
 
 bool IsRed(Vector3 c) { return c.x > 0.7f && c.y < 0.45f && c.z < 0.45f; }

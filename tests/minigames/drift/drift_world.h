@@ -13,6 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
+#include "support/player_hand.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -42,7 +43,7 @@ using gameDirft::DataManager;
 using gameDirft::GameManager;
 using gameDirft::GameState;
 
-class DriftWorld {
+class DriftWorld : public testsupport::PlayerHand {
  public:
   static constexpr float kFrame = engine::TestWorld::kFrame;
   // Where the finger taps the road, as a share of the screen: clear of every element of the
@@ -124,43 +125,10 @@ class DriftWorld {
 
   // ---- The finger
 
-  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
-  static constexpr int64_t kFinger = 3;
-  bool useFinger = false;
-  void Press(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerDown(kFinger, at);
-    } else {
-      input().PushPointerMove(at);
-      input().PushPointerDown(0, at);
-    }
-    world.Frame();
-  }
-  void Release(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerUp(kFinger, at);
-    } else {
-      input().PushPointerUp(0, at);
-    }
-    world.Frame();
-  }
-  void Tap(Vector2 at) {
-    Press(at);
-    Release(at);
-  }
   static Vector2 RoadPoint() {
     return Vector2(kRoadPoint.x * input().screenWidth(), kRoadPoint.y * input().screenHeight());
   }
   void TapRoad() { Tap(RoadPoint()); }
-  static Vector2 CentreOf(const engine::GameObject* uiElement) {
-    Vector2 centre(0.f);
-    for (const Vector3& corner :
-         static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
-      centre += Vector2(corner) * 0.25f;
-    }
-    return centre;
-  }
-  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
   void PressStart() { TapUi(panel().m_goGameStart->gameObject()); }
   // From the start button to "GO!" and the race running.
   bool StartRace() {

@@ -18,6 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
+#include "support/player_hand.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -42,7 +43,7 @@ using Match3D::ObjectState;
 using Match3D::ObjType;
 using Match3D::TouchMove;
 
-class Match3DWorld {
+class Match3DWorld : public testsupport::PlayerHand {
  public:
   static constexpr float kFrame = engine::TestWorld::kFrame;
 
@@ -183,51 +184,10 @@ class Match3DWorld {
   }
   // Far up the table, away from the heap: where the hand puts objects out of the way.
   static Vector2 AsidePoint(float x) { return ScreenOf(Vector3(x, TouchMove::kDragHeight, 8.5f)); }
-  static Vector2 CentreOf(const engine::GameObject* uiElement) {
-    Vector2 centre(0.f);
-    for (const Vector3& corner :
-         static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
-      centre += Vector2(corner) * 0.25f;
-    }
-    return centre;
-  }
 
   // ---- The hand
 
-  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
   // The hand is the mouse's primary button, or a finger on a touch screen.
-  bool useFinger = false;
-  static constexpr int64_t kFinger = 7;
-  void Press(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerDown(kFinger, at);
-    } else {
-      input().PushPointerMove(at);
-      input().PushPointerDown(0, at);
-    }
-    world.Frame();
-  }
-  void MoveTo(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerMove(kFinger, at);
-    } else {
-      input().PushPointerMove(at);
-    }
-    world.Frame();
-  }
-  void Release(Vector2 at) {
-    if (useFinger) {
-      input().PushFingerUp(kFinger, at);
-    } else {
-      input().PushPointerUp(0, at);
-    }
-    world.Frame();
-  }
-  void Tap(Vector2 at) {
-    Press(at);
-    Release(at);
-  }
-  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
   // Starts the game with the panel's start button.
   void PressStart() { TapUi(panel().m_goGameStart->gameObject()); }
 

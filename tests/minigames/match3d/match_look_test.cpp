@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render/gl_test_context.h"
+#include "support/look_camera.h"
 #include "engine/render/renderer.h"
 #include "engine/store/save_store.h"
 #include "minigames/match3d/match3d_world.h"
@@ -28,49 +29,20 @@ class MatchLook : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gl_.ok()) << gl_.error();
     Match3DWorld::input().SetScreenSize(kW, kH);
-    renderer_ = &w_.world.engine().System<engine::Renderer>();
     std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
-    // Only the pictures' frames are drawn.
-    renderer_->SetSuspended(true);
-  }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
+    ASSERT_TRUE(camera_.Attach(w_.world, kW, kH, &error)) << error;
   }
 
-  // Draws the next frame and reads it back; kept as NAME.png when asked to.
-  rendertest::Image Shoot(const std::string& name) {
-    renderer_->SetSuspended(false);
-    w_.world.Frame();
-    rendertest::Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
-      const std::filesystem::path file = std::filesystem::path(dir) / (name + ".png");
-      std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(file, &error)) << error;
-    }
-    renderer_->SetSuspended(true);
-    return img;
-  }
+  rendertest::Image Shoot(const std::string& name) { return camera_.Shoot(w_.world, name); }
 
-  // Share of pixels in a square around `centre` that pass `test`.
   template <typename Test>
   static float Share(const rendertest::Image& img, Vector2 centre, int half, Test test) {
-    int hits = 0, all = 0;
-    for (int y = -half; y <= half; ++y) {
-      for (int x = -half; x <= half; ++x) {
-        ++all;
-        hits +=
-            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
-      }
-    }
-    return static_cast<float>(hits) / static_cast<float>(all);
+    return testsupport::LookCamera::Share(img, centre, half, test);
   }
 
   rendertest::GlTestContext gl_{kW, kH};
   Match3DWorld w_;
-  engine::Renderer* renderer_ = nullptr;
+  testsupport::LookCamera camera_;
 };
 
 TEST_F(MatchLook, APairGoesIntoTheSlotsAndBurstsOverTheTray) {

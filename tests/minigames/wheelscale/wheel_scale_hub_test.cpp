@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/resources/assets.h"
@@ -182,50 +184,119 @@ TEST(WheelScaleFromHub, AMissingOrDamagedFloorFileShowsWhyAndBringsTheHubBackWit
   }
 }
 
-TEST(WheelScaleFromHub, AFingerSlidingAsAPlayerWouldBeatsTheAIAtLevelsOneThreeFiveAndTen) {
-  const WheelScale::FloorPieces pieces = Pieces();
-  struct Case {
-    int position, level;
-  };
-  for (const Case c : {Case{4, 1}, Case{14, 3}, Case{24, 5}, Case{49, 10}}) {
-    SCOPED_TRACE(c.level);
-    WheelScaleWorld w;
-    ASSERT_TRUE(w.LoadFromHub(c.position));
-    ASSERT_TRUE(w.StartRace());
-    const double start = engine::Time::time();
-    WheelScaleBot bot(w, pieces);
-    std::string floors;
-    for (int i = 1; i <= w.game().floorCount(); ++i) floors += PieceName(1, i) + "; ";
-    ASSERT_TRUE(bot.Race(150.f)) << "the bot reaches the end wall first over " << floors
-                                 << " player at " << WheelScaleWorld::PlayerX() << ", AI at "
-                                 << WheelScaleWorld::AIX();
-    const double finished = engine::Time::time() - start;
-    const float aiProgress = w.game().aiRate();
-    // The AI's spare time: how long it still needs to its end wall (capped at a minute).
-    bot.Release();
-    const bool aiArrived = w.RunUntil(
+// The rotation position of the wheel-scale race at level slot `level` (positions 4, 9, 14 …).
+int PositionOf(int level) { return 5 * level - 1; }
+
+// How a race from the hub went for one player.
+struct RaceLog {
+  bool won = false;
+  double seconds = 0.0;    // from GO to the decision (or to the time limit)
+  float playerRate = 0.f;  // progress of both cars at that moment
+  float aiRate = 0.f;
+  bool aiArrived = false;  // after a win: the AI reached its own end wall ...
+  double aiLater = 0.0;    // ... this long after the player (its spare time, capped at 60 s)
+  std::string floors;
+};
+
+constexpr float kRaceLimit = 150.f;
+
+// Loads level slot `level` from the hub (floors drawn from a seed of its own) and races it with
+// `player`, a function that runs one frame of input; a win is followed until the AI gets there.
+template <typename Player>
+RaceLog RaceSlot(int level, Player&& player) {
+  RaceLog log;
+  WheelScaleWorld w(static_cast<uint32_t>(PositionOf(level)));
+  EXPECT_TRUE(w.LoadFromHub(PositionOf(level)));
+  EXPECT_TRUE(w.StartRace());
+  if (!WheelScaleGameMgr::instance || !w.game().IsStartMove()) return log;
+  for (int i = 1; i <= w.game().floorCount(); ++i) log.floors += PieceName(1, i) + "; ";
+  const double start = engine::Time::time();
+  auto step = player(w);
+  log.won = RaceWith([&] { step(false); }, kRaceLimit);
+  step(true);
+  log.seconds = engine::Time::time() - start;
+  log.playerRate = w.game().playerRate();
+  log.aiRate = w.game().aiRate();
+  if (log.won) {
+    log.aiArrived = w.RunUntil(
         [] { return WheelScaleWorld::AIX() >= WheelScaleWorld::game().endWallPosX; }, 60.f);
-    const double margin = engine::Time::time() - start - finished;
-    std::printf(
-        "[ bot ] level %d: %d floors, won in %.1f s; the AI at %.0f%% then, %s %.1f s later\n",
-        c.level, w.game().floorCount(), finished, 100.0 * aiProgress,
-        aiArrived ? "at its wall" : "still out", margin);
-    EXPECT_GT(margin, 0.5);
-    ASSERT_TRUE(w.RunUntil([] { return Popup("WinPage") != nullptr; }, 20.f))
+    log.aiLater = engine::Time::time() - start - log.seconds;
+    EXPECT_TRUE(w.RunUntil([] { return Popup("WinPage") != nullptr; }, 20.f))
         << "the win page after the end of the road";
+  }
+  return log;
+}
+
+std::string Describe(const RaceLog& r) {
+  char text[128];
+  if (r.won) {
+    std::snprintf(text, sizeof text, "won in %5.1f s, AI %s %4.1f s later", r.seconds,
+                  r.aiArrived ? "in" : "out", r.aiLater);
+  } else {
+    std::snprintf(text, sizeof text, "lost at %5.1f s, car at %3.0f%%, AI %3.0f%%", r.seconds,
+                  100.0 * r.playerRate, 100.0 * r.aiRate);
+  }
+  return text;
+}
+
+// Drivers for RaceSlot: each makes a step function, called with true once when the race is over.
+auto GoodPlayer(const WheelScale::FloorPieces& pieces) {
+  return [&pieces](WheelScaleWorld& w) {
+    auto bot = std::make_shared<WheelScaleBot>(w, pieces);
+    return [bot](bool over) { over ? bot->Release() : bot->Step(); };
+  };
+}
+auto CarelessPlayer(CarelessBot::Habit habit, uint32_t seed) {
+  return [habit, seed](WheelScaleWorld& w) {
+    auto bot = std::make_shared<CarelessBot>(w, habit, seed);
+    return [bot](bool over) { over ? bot->Release() : bot->Step(); };
+  };
+}
+auto IdlePlayer() {
+  return [](WheelScaleWorld& w) {
+    return [&w](bool over) {
+      if (!over) w.world.Frame();
+    };
+  };
+}
+
+// Over every level slot of the first ten, a player sliding the finger as a person who reads the
+// floor would beats the AI with time to spare (that spare time is the difficulty curve). Beside
+// it, the log shows how a player who slides without looking fares (a new random size every
+// second or so, or one middling size throughout) on the same floors.
+TEST(WheelScaleFairness, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
+  const WheelScale::FloorPieces pieces = Pieces();
+  constexpr CarelessBot::Habit kHabits[] = {CarelessBot::Habit::Random, CarelessBot::Habit::Fixed};
+  int carelessWinsAfterTwo[2] = {0, 0};
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    const RaceLog good = RaceSlot(level, GoodPlayer(pieces));
+    std::printf("[ bot ] level %2d: good     %s  over %s\n", level, Describe(good).c_str(),
+                good.floors.c_str());
+    EXPECT_TRUE(good.won) << "the bot reaches the end wall first over " << good.floors;
+    EXPECT_GT(good.aiLater, 0.5) << "spare time at the finish";
+    for (int h = 0; h < 2; ++h) {
+      const RaceLog careless =
+          RaceSlot(level, CarelessPlayer(kHabits[h], static_cast<uint32_t>(level * 7 + h)));
+      std::printf("[ bot ] level %2d: careless %s (%s)\n", level, Describe(careless).c_str(),
+                  CarelessBot::Name(kHabits[h]));
+      if (level > 2 && careless.won) ++carelessWinsAfterTwo[h];
+    }
+  }
+  for (int h = 0; h < 2; ++h) {
+    std::printf("[ bot ] careless (%s) won %d of levels 3 to 10\n", CarelessBot::Name(kHabits[h]),
+                carelessWinsAfterTwo[h]);
   }
 }
 
-TEST(WheelScaleFromHub, APlayerWhoNeverTouchesTheWheelsDoesNotWin) {
-  // The first pass is the easy one: its two pieces favour small wheels, so it is not asked here.
-  for (const int position : {14, 24, 49}) {
-    SCOPED_TRACE(position);
-    WheelScaleWorld w;
-    ASSERT_TRUE(w.LoadFromHub(position));
-    ASSERT_TRUE(w.StartRace());
-    w.RunUntil([] { return WheelScaleWorld::game().IsGameOver(); }, 120.f);
-    EXPECT_FALSE(w.game().IsGameOver() && !w.game().IsFail())
-        << "small wheels alone stick at the first climb";
+// No slot is won by a player who presses play and never slides: small wheels stick at the
+// first step up, and a speed pad's boost never carries a car through an obstacle.
+TEST(WheelScaleFairness, APlayerWhoNeverTouchesTheWheelsLosesAtEveryLevelSlot) {
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    const RaceLog idle = RaceSlot(level, IdlePlayer());
+    std::printf("[ bot ] level %2d: idle     %s\n", level, Describe(idle).c_str());
+    EXPECT_FALSE(idle.won) << "over " << idle.floors;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_test_context.h"
+#include "support/look_camera.h"
 #include "engine/render/renderer.h"
 #include "minigames/wheelscale/wheelscale_bot.h"
 
@@ -24,54 +25,31 @@ bool IsSky(engine::Vector3 c) { return c.z > 0.85f && c.x < 0.6f && c.y > 0.65f;
 class WheelScaleLook : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(gl_.ok()) << gl_.error(); }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
-  }
 
   void Attach(WheelScaleWorld& w) {
     WheelScaleWorld::input().SetScreenSize(kW, kH);
-    renderer_ = &w.world.engine().System<engine::Renderer>();
+    camera_ = std::make_unique<testsupport::LookCamera>();
     std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
-    renderer_->SetSuspended(true);
+    ASSERT_TRUE(camera_->Attach(w.world, kW, kH, &error)) << error;
   }
 
   rendertest::Image Shoot(WheelScaleWorld& w, const std::string& name) {
-    renderer_->SetSuspended(false);
-    w.world.Frame();
-    rendertest::Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    if (const char* dir = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
-      std::string error;
-      EXPECT_TRUE(renderer_->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
-          << error;
-    }
-    renderer_->SetSuspended(true);
-    return img;
+    return camera_->Shoot(w.world, name);
   }
 
-  // Share of pixels in a square around `centre` that pass `test`.
   template <typename Test>
   static float Share(const rendertest::Image& img, Vector2 centre, int half, Test test) {
-    int hits = 0, all = 0;
-    for (int y = -half; y <= half; ++y) {
-      for (int x = -half; x <= half; ++x) {
-        ++all;
-        hits +=
-            test(img.At(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y)) ? 1 : 0;
-      }
-    }
-    return static_cast<float>(hits) / static_cast<float>(all);
+    return testsupport::LookCamera::Share(img, centre, half, test);
   }
   static Vector2 ScreenOf(const Vector3& world) {
     return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
   }
 
   rendertest::GlTestContext gl_{kW, kH};
-  engine::Renderer* renderer_ = nullptr;
-  // The race being shot; it outlives TearDown, which shuts its renderer down.
+  // The race being shot, and the camera on it: declared after, it goes first and shuts its
+  // renderer down while the race's engine still stands.
   std::unique_ptr<WheelScaleWorld> w;
+  std::unique_ptr<testsupport::LookCamera> camera_;
 };
 
 // The lane-local x where piece `name` starts in the player's lane, or -1.

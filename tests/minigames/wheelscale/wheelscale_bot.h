@@ -1,11 +1,16 @@
 #pragma once
-// A good player for the wheel-scale race: it reads the floor a little ahead of its car, takes
-// the wheel size that floor asks for (the pieces' line, as a player learns it) about a quarter
-// of a second late, and slides one finger up or down on the touch area to get there.
+// Players for the wheel-scale race, each driving the real touch area with one finger slid up or
+// down at most 30 pixels a frame, as a person's thumb does:
+// - a good player reads the floor a little ahead of its car, takes the wheel size that floor
+//   asks for (the pieces' line, as a player learns it) about a quarter of a second late, and
+//   pumps the wheels when its car is jammed;
+// - a careless player slides to sizes without looking at the floor: a new random size every
+//   second or so, or one size held for the whole race.
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <random>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -16,19 +21,68 @@
 
 namespace wheelscaletest {
 
+// One finger on the touch area that slides the wheel size toward a target, frame by frame.
+class SlidingFinger {
+ public:
+  static constexpr float kMaxPixelsPerFrame = 30.f;
+
+  explicit SlidingFinger(WheelScaleWorld& w) : w_(w) {}
+
+  // Runs one frame: the first puts the finger down, the later ones slide it toward `target`.
+  void SlideToward(float target) {
+    if (!down_) {
+      y_ = WheelScaleWorld::Grip().y;
+      w_.FingerDown(Vector2(WheelScaleWorld::Grip().x, y_));
+      down_ = true;
+      return;
+    }
+    const WheelScaleGameMgr& game = WheelScaleWorld::game();
+    const float dy = std::clamp((target - game.ScaleParam()) / game.pcTouchParam,
+                                -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
+    if (std::abs(dy) < 0.5f) {
+      w_.world.Frame();
+      return;
+    }
+    y_ += dy;
+    w_.FingerTo(Vector2(WheelScaleWorld::Grip().x, y_));
+  }
+
+  void Release() {
+    if (down_) w_.FingerUp(Vector2(WheelScaleWorld::Grip().x, y_));
+    down_ = false;
+  }
+
+ private:
+  WheelScaleWorld& w_;
+  bool down_ = false;
+  float y_ = 0.f;
+};
+
+// Runs `step` a frame at a time until the race is decided or `maxSeconds` passed. True when the
+// player's car got to its end wall first.
+template <typename Step>
+bool RaceWith(Step&& step, float maxSeconds) {
+  const int frames = static_cast<int>(maxSeconds / WheelScaleWorld::kFrame);
+  for (int i = 0; i < frames; ++i) {
+    step();
+    const WheelScaleGameMgr& game = WheelScaleWorld::game();
+    if (game.IsGameOver()) return !game.IsFail();
+  }
+  return false;
+}
+
 class WheelScaleBot {
  public:
   // How far ahead the bot reads the floor: a few car lengths, and farther the faster it goes.
   static constexpr float kLookAhead = 40.f;
   static constexpr float kLookAheadSeconds = 0.5f;
   static constexpr int kReactionFrames = 15;  // a quarter of a second at 60 frames
-  static constexpr float kMaxPixelsPerFrame = 30.f;
   static constexpr float kStuckDistance = 2.f;
   static constexpr int kStuckFrames = 30;
   static constexpr int kPumpPeriod = 40;
 
   WheelScaleBot(WheelScaleWorld& w, const WheelScale::FloorPieces& pieces)
-      : w_(w), pieces_(pieces) {}
+      : finger_(w), pieces_(pieces) {}
 
   // The size the floor at lane-local x asks for.
   float WantedAt(float x) const {
@@ -56,13 +110,6 @@ class WheelScaleBot {
 
   // Holds the finger down and steers the size for one frame (runs the frame).
   void Step() {
-    const WheelScaleGameMgr& game = WheelScaleWorld::game();
-    if (!down_) {
-      y_ = WheelScaleWorld::Grip().y;
-      w_.FingerDown(Vector2(WheelScaleWorld::Grip().x, y_));
-      down_ = true;
-      return;
-    }
     const float x = WheelScaleWorld::PlayerX();
     const float speed = std::max(WheelScaleWorld::game().playerCar()->carRigid->velocity().x, 0.f);
     seen_.push_back(WantedAt(x + kLookAhead + speed * kLookAheadSeconds));
@@ -77,32 +124,16 @@ class WheelScaleBot {
       pumpFrames_ = (pumpFrames_ + 1) % kPumpPeriod;
       target = pumpFrames_ < kPumpPeriod / 2 ? 1.5f : 0.f;
     }
-    const float dy = std::clamp((target - game.ScaleParam()) / game.pcTouchParam,
-                                -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
-    if (std::abs(dy) < 0.5f) {
-      w_.world.Frame();
-      return;
-    }
-    y_ += dy;
-    w_.FingerTo(Vector2(WheelScaleWorld::Grip().x, y_));
+    finger_.SlideToward(target);
   }
 
   // Races until the player's car has reached the end wall or `maxSeconds` passed. True when the
   // player got there first.
   bool Race(float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / WheelScaleWorld::kFrame);
-    for (int i = 0; i < frames; ++i) {
-      Step();
-      const WheelScaleGameMgr& game = WheelScaleWorld::game();
-      if (game.IsGameOver()) return !game.IsFail();
-    }
-    return false;
+    return RaceWith([this] { Step(); }, maxSeconds);
   }
 
-  void Release() {
-    if (down_) w_.FingerUp(Vector2(WheelScaleWorld::Grip().x, y_));
-    down_ = false;
-  }
+  void Release() { finger_.Release(); }
 
  private:
   const WheelScale::FloorPiece* PieceOf(int floor) const {
@@ -117,14 +148,48 @@ class WheelScaleBot {
     return nullptr;
   }
 
-  WheelScaleWorld& w_;
+  SlidingFinger finger_;
   const WheelScale::FloorPieces& pieces_;
   std::deque<float> seen_;
-  bool down_ = false;
-  float y_ = 0.f;
   float lastX_ = -1e9f;
   int stuckFrames_ = 0;
   int pumpFrames_ = 0;
+};
+
+// A player who keeps sliding but never looks at the floor ahead.
+class CarelessBot {
+ public:
+  enum class Habit {
+    Random,  // a new size, drawn evenly from the whole range, every 0.5 to 1.5 s
+    Fixed,   // one size (`size`) from the start to the end
+  };
+  static constexpr const char* Name(Habit habit) {
+    return habit == Habit::Random ? "random" : "fixed";
+  }
+
+  CarelessBot(WheelScaleWorld& w, Habit habit, uint32_t seed, float size = 0.75f)
+      : finger_(w), habit_(habit), rng_(seed), target_(size) {}
+
+  void Step() {
+    if (habit_ == Habit::Random && --framesLeft_ <= 0) {
+      std::uniform_real_distribution<float> size(0.f, WheelScale::WheelScaleRules::kScaleLimit);
+      std::uniform_int_distribution<int> hold(30, 90);
+      target_ = size(rng_);
+      framesLeft_ = hold(rng_);
+    }
+    finger_.SlideToward(target_);
+  }
+  bool Race(float maxSeconds) {
+    return RaceWith([this] { Step(); }, maxSeconds);
+  }
+  void Release() { finger_.Release(); }
+
+ private:
+  SlidingFinger finger_;
+  Habit habit_;
+  std::mt19937 rng_;
+  float target_;
+  int framesLeft_ = 0;
 };
 
 }  // namespace wheelscaletest

@@ -1,0 +1,71 @@
+#pragma once
+// A player's hand for the scene tests: presses, moves and releases pushed into the engine's
+// input like a finger's (or the mouse's primary button), one frame of the real loop each, and
+// the centre of a UI element to aim a tap at. A mini-game's test world derives from it and adds
+// where that game's player aims.
+
+#include <cstdint>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
+#include "engine/math/math.h"
+#include "engine/testing/test_world.h"
+#include "engine/ui/rect_transform.h"
+
+namespace testsupport {
+
+class PlayerHand {
+ public:
+  static constexpr int64_t kFinger = 7;
+  // The hand is the mouse's primary button, or a finger on a touch screen.
+  bool useFinger = false;
+
+  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
+
+  static engine::Vector2 CentreOf(const engine::GameObject* uiElement) {
+    engine::Vector2 centre(0.f);
+    for (const engine::Vector3& corner :
+         static_cast<const engine::RectTransform*>(uiElement->transform())->worldCorners()) {
+      centre += engine::Vector2(corner) * 0.25f;
+    }
+    return centre;
+  }
+
+  void Press(engine::Vector2 at) {
+    if (useFinger) {
+      input().PushFingerDown(kFinger, at);
+    } else {
+      input().PushPointerMove(at);
+      input().PushPointerDown(0, at);
+    }
+    Step();
+  }
+  void MoveTo(engine::Vector2 at) {
+    if (useFinger) {
+      input().PushFingerMove(kFinger, at);
+    } else {
+      input().PushPointerMove(at);
+    }
+    Step();
+  }
+  void Release(engine::Vector2 at) {
+    if (useFinger) {
+      input().PushFingerUp(kFinger, at);
+    } else {
+      input().PushPointerUp(0, at);
+    }
+    Step();
+  }
+  void Tap(engine::Vector2 at) {
+    Press(at);
+    Release(at);
+  }
+  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
+
+ protected:
+  // One frame of the running engine, as a TestWorld steps it.
+  static void Step() { engine::Engine::Get().RunFrame(engine::TestWorld::kFrame); }
+};
+
+}  // namespace testsupport
