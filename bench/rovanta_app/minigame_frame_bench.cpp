@@ -6,39 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/build_list.h"
 #include "app/game_app.h"
 #include "engine/core/engine.h"
 #include "engine/core/preload.h"
 #include "engine/store/stores.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 void MiniGameFrame(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
-  TempDataDir data;
+  benchsupport::TempDataDir data;
   {
     engine::Engine engine;
     engine::Stores::Open(data.path());
