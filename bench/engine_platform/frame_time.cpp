@@ -4,6 +4,7 @@
 // headless scenario (all twenty cars owned, the tutorial done); its figures count the frames
 // after every car is placed. The two are run in turn, five times each; the benchmark's time is
 // the hub's median frame and the counters give the empty frame's and the ratio.
+// BM_MiniGameFrame gives the same figures for each mini-game scene.
 //   bench_frame_time --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -81,7 +82,36 @@ void BM_HubFrameNextToEmptyFrame(benchmark::State& state) {
   state.counters["ratio"] = benchsupport::Median(hubMs) / benchsupport::Median(emptyMs);
 }
 
+// One mini-game scene standalone (`--scene N`), the frames after its first three seconds; the
+// median of three runs, and its draw calls. Scenes not built yet draw nothing.
+void BM_MiniGameFrame(benchmark::State& state) {
+  const std::vector<std::string> game = {benchsupport::BuildPath("src/app/rovanta"),
+                                         "--scene",
+                                         std::to_string(state.range(0)),
+                                         "--seconds",
+                                         "6",
+                                         "--frame-stats",
+                                         "--stats-after",
+                                         "3",
+                                         "--data-dir",
+                                         benchsupport::TempDataDir()};
+  std::vector<double> ms, p95;
+  FrameFigures f;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      if (!RunFrames(state, game, f)) return;
+      ms.push_back(f.median);
+      p95.push_back(f.p95);
+    }
+    state.SetIterationTime(benchsupport::Median(ms) / 1000.0);
+  }
+  state.counters["p95_ms"] = benchsupport::Median(p95);
+  state.counters["draw_calls"] = f.drawCalls;
+}
+
 }  // namespace
+
+BENCHMARK(BM_MiniGameFrame)->DenseRange(1, 5)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HubFrameNextToEmptyFrame)
     ->UseManualTime()

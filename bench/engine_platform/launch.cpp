@@ -2,7 +2,8 @@
 // resident memory, for the game at a scene next to a bare SDL2 + GL window (bench_bare_window).
 // The two are launched in turn, five times each, so a machine that slows down or speeds up
 // during the run weighs on both alike; the benchmark's time is the game's median, and the
-// counters give both medians and their ratios (the targets: first frame <= 2x, RSS <= 2x).
+// counters give both medians and their ratios (the targets: first frame <= 1.3x, RSS <= 2x),
+// the time from the game's last frame to its end (exit_ms) and its whole run (run_ms).
 //   bench_launch --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,8 @@ constexpr int kRounds = 5;
 
 // One launch: its first-frame time and peak RSS (MB); false with the reason set on failure.
 bool Launch(benchmark::State& state, const std::vector<std::string>& argv,
-            std::vector<double>& frameMs, std::vector<double>& rssMb, std::vector<double>& exitMs) {
+            std::vector<double>& frameMs, std::vector<double>& rssMb, std::vector<double>& exitMs,
+            std::vector<double>& runMs) {
   benchsupport::ProcessResult r = benchsupport::Run(argv);
   const double firstFrame = benchsupport::FirstFrameMs(r);
   if (r.status != 0 || firstFrame < 0.0) {
@@ -25,8 +27,11 @@ bool Launch(benchmark::State& state, const std::vector<std::string>& argv,
     return false;
   }
   frameMs.push_back(firstFrame);
+  runMs.push_back(r.wallMs);
   rssMb.push_back(static_cast<double>(r.peakRssKb) / 1024.0);
-  exitMs.push_back(r.wallMs);
+  // The bare window prints no last frame: its whole run stands in.
+  const double exit = benchsupport::ExitMs(r);
+  exitMs.push_back(exit >= 0.0 ? exit : r.wallMs);
   return true;
 }
 
@@ -41,11 +46,11 @@ void BM_FirstFrameNextToBareWindow(benchmark::State& state) {
                                          "--frame-stats",
                                          "--data-dir",
                                          benchsupport::TempDataDir()};
-  std::vector<double> bareMs, bareRss, bareExit, gameMs, gameRss, gameExit;
+  std::vector<double> bareMs, bareRss, bareExit, bareRun, gameMs, gameRss, gameExit, gameRun;
   for (auto _ : state) {
     for (int i = 0; i < kRounds; ++i) {
-      if (!Launch(state, bare, bareMs, bareRss, bareExit) ||
-          !Launch(state, game, gameMs, gameRss, gameExit))
+      if (!Launch(state, bare, bareMs, bareRss, bareExit, bareRun) ||
+          !Launch(state, game, gameMs, gameRss, gameExit, gameRun))
         return;
     }
     state.SetIterationTime(benchsupport::Median(gameMs) / 1000.0);
@@ -55,7 +60,9 @@ void BM_FirstFrameNextToBareWindow(benchmark::State& state) {
   state.counters["rss_MB"] = benchsupport::Median(gameRss);
   state.counters["bare_rss_MB"] = benchsupport::Median(bareRss);
   state.counters["rss_ratio"] = benchsupport::Median(gameRss) / benchsupport::Median(bareRss);
+  // From the last frame to the process's end.
   state.counters["exit_ms"] = benchsupport::Median(gameExit);
+  state.counters["run_ms"] = benchsupport::Median(gameRun);
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ inline double FirstFrameMs(const ProcessResult& r) {
   return std::atof(r.output.c_str() + at + 21) - r.startClockMs;
 }
 
+// Milliseconds from the child's "last_frame_clock_ms" line to its end; -1 without one.
+inline double ExitMs(const ProcessResult& r) {
+  const size_t at = r.output.find("last_frame_clock_ms ");
+  if (at == std::string::npos) return -1.0;
+  return r.startClockMs + r.wallMs - std::atof(r.output.c_str() + at + 20);
+}
+
 // The middle value (the upper middle of an even count).
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

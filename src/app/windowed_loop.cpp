@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/stores.h"
 #include "engine/time/time.h"
 
 namespace app {
@@ -63,6 +65,16 @@ int Screenshot(engine::Engine& engine, engine::Platform& platform, const WindowO
   }
   engine::Log("screenshot {} at {:.2f} s", w.screenshot.string(), engine::Time::unscaledTime());
   return 0;
+}
+
+// The player quit: once the stores are closed (each with its one sync) nothing of the run is
+// left to keep, so the process ends here. A full teardown would wait some 80 ms on things the
+// system reclaims at once anyway: the sound device's drain and a device still opening on its
+// worker, the GL context, the window, a music loop being composed on the preload worker.
+[[noreturn]] void QuickExit() {
+  engine::Stores::Close();
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace
@@ -177,8 +189,13 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     if (!w.frameStats) pacer.WaitForNextFrame();
   }
   if (w.frameStats && platform.renderer()) PrintFrameStats(work, *platform.renderer());
+  if (w.frameStats) {
+    // From here to the process's end is the exit a launching benchmark measures.
+    std::printf("last_frame_clock_ms %.3f\n", MonotonicMs());
+    std::fflush(stdout);
+  }
   engine.DispatchQuit();
-  return 0;
+  QuickExit();
 }
 
 }  // namespace app

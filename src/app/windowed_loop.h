@@ -30,8 +30,9 @@ class WindowedLoop {
   static void SetWindowOptions(const WindowOptions& options);
   static const WindowOptions& windowOptions();
 
-  // Opens the window, loads the start scene and runs until quit (or the frame / time limit);
-  // returns the exit status.
+  // Opens the window, loads the start scene and runs until quit (or the frame / time limit).
+  // A run that played to its end closes the stores and ends the process on the spot with status
+  // 0; a screenshot or a failure returns its exit status after a full teardown.
   static int Run(engine::Engine& engine, const Options& options);
   // With a screenshot asked for: plays a scenario in the hidden window, `play` running it with
   // the frame function it is given, then writes the PNG of the frame after its last line.

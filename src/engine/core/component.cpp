@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  Engine::Get().StructureChanged();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   auto& engine = Engine::Get();
   if (enabled) {

@@ -27,6 +27,9 @@ Engine::~Engine() {
   objects_.clear();
   graveyard_.clear();
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  fixedUpdaters_.clear();
   systems_.clear();
   current_ = outer == this ? previous_ : outer;
 }
@@ -62,6 +65,10 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object) {
 
 void Engine::ComponentAdded(Component* c) {
   components_.push_back(c);
+  updaters_.push_back(c);
+  lateUpdaters_.push_back(c);
+  fixedUpdaters_.push_back(c);
+  StructureChanged();
   GameObject* o = c->gameObject_;
   if (buildDepth_ > 0) {
     c->awakeDeferred_ = true;
@@ -150,6 +157,7 @@ void DisableTree(Engine& engine, GameObject* o) {
 
 void Engine::DestroyNow(GameObject* object) {
   if (object->dead_) return;
+  StructureChanged();
   // Detach first so that the parent's child list no longer holds it (loops over children end).
   if (object->transform_->parent_) object->transform_->parent_->RemoveChild(object->transform_);
   object->transform_->parent_ = nullptr;
@@ -180,6 +188,7 @@ void Engine::DestroyNow(GameObject* object) {
 void Engine::DestroyNow(Component* c) {
   if (c->destroyed_) return;
   if (c == c->gameObject_->transform()) return;
+  StructureChanged();
   CallOnDisable(c);
   sequences_.StopAll(c, true);
   c->destroyed_ = true;
@@ -211,9 +220,10 @@ void Engine::FlushDestroys() {
 void Engine::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return c->destroyed_; }),
-                    components_.end());
+  for (auto* list : {&components_, &updaters_, &lateUpdaters_, &fixedUpdaters_}) {
+    list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->destroyed_; }),
+                list->end());
+  }
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                      [](Component* c) { return c->destroyed_; }),
                       pendingStart_.end());
@@ -239,15 +249,24 @@ void Engine::Compact() {
 // The frame loop
 
 template <typename Hook>
-void Engine::ForEachActive(Hook&& hook) {
+void Engine::ForEachActive(std::vector<Component*>& list, uint8_t want, Hook&& hook) {
   // Components added during the loop wait for the next frame.
-  const size_t n = components_.size();
+  const size_t n = list.size();
+  bool prune = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
+    if (!(c->wants_ & want)) {
+      prune = true;
+      continue;
+    }
     if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) {
       continue;
     }
     hook(c);
+  }
+  if (prune) {
+    list.erase(std::remove_if(list.begin(), list.end(), [want](Component* c) { return !(c->wants_ & want); }),
+               list.end());
   }
 }
 
@@ -259,9 +278,7 @@ void Engine::FixedSteps() {
     time_.fixedAccumulator -= dt;
     time_.fixedTime += dt;
     time_.inFixedStep = true;
-    ForEachActive([](Component* c) {
-      if (c->wants_ & Component::kWantsFixedUpdate) c->FixedUpdate();
-    });
+    ForEachActive(fixedUpdaters_, Component::kWantsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
     time_.inFixedStep = false;
   }
@@ -326,18 +343,14 @@ void Engine::RunFrame(float unscaledDelta) {
     startupResumeSent_ = true;
     SetApplicationPaused(false);
   }
-  ForEachActive([](Component* c) {
-    if (c->wants_ & Component::kWantsUpdate) c->Update();
-  });
+  ForEachActive(updaters_, Component::kWantsUpdate, [](Component* c) { c->Update(); });
 
   // 5. sequences, delayed calls, tweens
   sequences_.RunDue();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 6. LateUpdate
-  ForEachActive([](Component* c) {
-    if (c->wants_ & Component::kWantsLateUpdate) c->LateUpdate();
-  });
+  ForEachActive(lateUpdaters_, Component::kWantsLateUpdate, [](Component* c) { c->LateUpdate(); });
 
   // 7. render
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();

@@ -92,6 +92,12 @@ class Engine {
   void ForEachComponent(F&& f);
   size_t objectCount() const;
 
+  // Grows whenever the shape of the world changes: an object or component made or destroyed,
+  // activated or deactivated, enabled or disabled, a parent or sibling order changed. Lists
+  // gathered from the hierarchy (a canvas's graphics) are kept while it stays the same.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void StructureChanged() { ++structureVersion_; }
+
   // Object model internals.
   GameObject* AdoptObject(std::unique_ptr<GameObject> object);
   void ComponentAdded(Component* component);
@@ -114,8 +120,10 @@ class Engine {
   void StartPhase();
   void FlushDestroys();
   void Compact();
+  // Runs hook on each started, enabled, active component of the list (one per per-frame hook,
+  // in creation order) that still wants it; drops the ones that no longer do.
   template <typename Hook>
-  void ForEachActive(Hook&& hook);
+  void ForEachActive(std::vector<Component*>& list, uint8_t want, Hook&& hook);
 
   static Engine* current_;
   Engine* previous_ = nullptr;
@@ -128,12 +136,16 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The components that may still want Update, LateUpdate, FixedUpdate: a component whose base
+  // hook ran once is dropped, so the loop walks only the ones with work.
+  std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingAwake_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   size_t liveObjects_ = 0;
+  uint64_t structureVersion_ = 1;
   bool needsCompact_ = false;
   int buildDepth_ = 0;
   bool inFrame_ = false;

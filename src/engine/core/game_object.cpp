@@ -49,6 +49,7 @@ void GameObject::RefreshActive(bool parentActive) {
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     auto& engine = Engine::Get();
+    engine.StructureChanged();
     // Index loops: a hook may add components to this object.
     for (size_t i = 0; i < components_.size() && !dead_; ++i) {
       Component* c = components_[i].get();

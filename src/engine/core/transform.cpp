@@ -9,29 +9,65 @@ namespace engine {
 
 Transform::~Transform() = default;
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkStale() {
+  stale_ = true;
+  kept_ = 0;
+  ++changeCount_;
+  for (Transform* c : children_) {
+    if (!c->stale_) c->MarkStale();
+  }
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::Freshen() const {
+  for (const Transform* t = this; t && t->stale_; t = t->parent_) t->stale_ = false;
+}
+
+uint64_t Transform::changeCount() const {
+  Freshen();
+  return changeCount_;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (!(kept_ & kMatrix)) {
+    Freshen();
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    kept_ |= kMatrix;
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  if (!(kept_ & kInverse)) {
+    inverse_ = glm::inverse(localToWorldMatrix());
+    kept_ |= kInverse;
+  }
+  return inverse_;
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vector3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (!(kept_ & kRotation)) {
+    Freshen();
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    kept_ |= kRotation;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -99,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   GameObject* self = gameObject();
   Scene* scene = self->scene();
+  Engine::Get().StructureChanged();
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
   if (parent_) {
@@ -106,13 +143,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   } else {
     self->scene_ = scene;  // a detached child stays in its root's scene
   }
+  Changed();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1.f);
-    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.f,
+    SetLocalScale(Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.f,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : 0.f,
-                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0.f);
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0.f));
   }
   OnParentChanged(keepWorld);
   self->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
@@ -145,6 +183,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  Engine::Get().StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent, and the hierarchy.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,14 +14,24 @@ enum class Space { World, Self };
 
 class Transform : public Component {
  public:
+  Transform() = default;
   ~Transform() override;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
@@ -38,8 +49,9 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const;
+  // Kept from the last change of this transform or an ancestor: reading them again is free.
+  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -69,7 +81,16 @@ class Transform : public Component {
   // Child by a path of names ("PanShow/PanBottom/BtnCarShop"), inactive children included.
   Transform* Find(std::string_view path) const;
 
+  // Grows whenever the world pose may have changed (this transform's local values, an
+  // ancestor's, or the parent). Equal values read at two moments mean the world pose is the
+  // same: the physics layer skips colliders whose count it has already seen.
+  uint64_t changeCount() const;
+
+  // Whether this is a RectTransform (a UI element), without a type lookup.
+  bool isRect() const { return isRect_; }
+
  protected:
+  explicit Transform(bool isRect) : isRect_(isRect) {}
   // RectTransform updates its layout when the hierarchy changes; keptWorldPose tells whether
   // SetParent kept the world pose (the local values then changed) or the local values.
   virtual void OnParentChanged(bool keptWorldPose) {}
@@ -78,12 +99,32 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void RemoveChild(Transform* child);
+  // The world pose may have moved: drops the kept values here and below. A subtree whose root
+  // is already stale is stale throughout (whatever reads a value here first brings every
+  // ancestor up to date), so the walk stops there.
+  void Changed() {
+    if (stale_) return;
+    MarkStale();
+  }
+  void MarkStale();
+  void Freshen() const;
 
   Vector3 localPosition_{0.f};
   Quaternion localRotation_ = QuaternionIdentity();
   Vector3 localScale_{1.f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  const bool isRect_ = false;
+
+  // Kept world values; a bit of `kept_` is set while its value is current.
+  enum : uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4 };
+  mutable uint8_t kept_ = 0;
+  // True from a change until something reads a world value or the change count.
+  mutable bool stale_ = true;
+  uint64_t changeCount_ = 1;
+  mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 inverse_{1.f};
+  mutable Quaternion worldRotation_ = QuaternionIdentity();
 };
 
 }  // namespace engine

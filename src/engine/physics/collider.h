@@ -79,6 +79,7 @@ class Collider : public Component {
   Vector3 placedPosition_{0.f};  // pose last given to Bullet: world pose of its own object, or
   Quaternion placedRotation_ = QuaternionIdentity();  // pose inside its body's frame
   int childIndex_ = -1;          // index in the body's compound shape
+  uint64_t seenChange_ = 0;      // the transform's change count at the last sync
   bool shapeDirty_ = true;
   bool queued_ = false;          // waiting to be (re)placed at the next flush
   bool inWorld_ = false;         // object_ is in the world

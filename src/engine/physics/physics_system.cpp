@@ -503,6 +503,10 @@ void PhysicsSystem::SyncFromTransforms() {
 
 void PhysicsSystem::SyncCollider(Collider* c) {
   if (!c->shape_ || c->queued_) return;
+  // Nothing on the way to the root moved: the pose given to Bullet still holds.
+  const uint64_t change = c->transform()->changeCount();
+  if (change == c->seenChange_) return;
+  c->seenChange_ = change;
   Vector3 position, scale;
   Quaternion rotation;
   if (c->inWorld_) {

@@ -75,7 +75,7 @@ UiPass::Clip UiPass::ClipOf(const Graphic& g) const {
   Clip clip;
   for (Transform* t = g.transform()->parent(); t; t = t->parent()) {
     auto* mask = t->gameObject()->GetComponent<RectMask2D>();
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = RectTransform::Of(t);
     if (!mask || !mask->enabled() || !rt) continue;
     std::array<Vector3, 4> c;
     rt->GetWorldCorners(c);

@@ -48,7 +48,7 @@ Vector2 Canvas::size() const {
          scaleFactor_;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent()) {
@@ -75,16 +75,26 @@ void Canvas::FitToScreen() {
   rt->SetAnchoredPosition3D(Vector3(screen * 0.5f, 0.f));
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+const std::vector<Graphic*>& Canvas::graphics() const {
+  const uint64_t version = Engine::Get().structureVersion();
+  if (graphicsVersion_ == version) return graphics_;
+  graphics_.clear();
   auto visit = [&](auto&& self, const GameObject* o) -> void {
     if (!o->activeInHierarchy()) return;
     for (const auto& c : o->components()) {
       if (!c->alive() || !c->enabled()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
     }
     for (Transform* child : o->transform()->children()) self(self, child->gameObject());
   };
   visit(visit, gameObject());
+  graphicsVersion_ = version;
+  return graphics_;
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+  const std::vector<Graphic*>& mine = graphics();
+  out.insert(out.end(), mine.begin(), mine.end());
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject* object) {

@@ -48,8 +48,10 @@ class Canvas : public Component {
   void FitToScreen();
 
   // Active, enabled graphics of this canvas's tree in draw order (depth first, parent before
-  // children, earlier siblings first: later ones are drawn on top).
+  // children, earlier siblings first: later ones are drawn on top). Gathered again only after
+  // the world's structure changed (Engine::structureVersion).
   void CollectGraphics(std::vector<Graphic*>& out) const;
+  const std::vector<Graphic*>& graphics() const;
 
   // The scale a canvas of the default settings has on a screen of this size.
   static float ScaleFactorFor(Vector2 screen,
@@ -71,6 +73,8 @@ class Canvas : public Component {
   float match_ = 0.5f;
   float scaleFactor_ = 1.f;
   Vector2 fittedScreen_{0.f};  // the screen size of the last fit
+  mutable std::vector<Graphic*> graphics_;
+  mutable uint64_t graphicsVersion_ = 0;  // the structure version graphics_ was gathered at
   friend class EventSystem;
 };
 

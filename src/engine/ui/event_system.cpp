@@ -72,7 +72,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 GameObject* EventSystem::pointerOverObject(int pointerId) const {
   const Pointer* p = FindPointer(pointerId);
-  return p ? p->over.get() : nullptr;
+  if (!p) return nullptr;
+  if (p->overPending) {
+    p->over = RaycastTop(p->position);
+    p->overPending = false;
+  }
+  return p->over.get();
 }
 
 GameObject* EventSystem::pressedObject(int pointerId) const {
@@ -215,6 +220,7 @@ void EventSystem::Press(Pointer& p, Vector2 position) {
   p.pressPosition = position;
   GameObject* hit = RaycastTop(position);
   p.over = hit;
+  p.overPending = false;
 
   // Pressing elsewhere than the selected control drops the selection.
   GameObject* selectable = FindHandler<Selectable>(hit);
@@ -246,11 +252,15 @@ void EventSystem::Press(Pointer& p, Vector2 position) {
 void EventSystem::Move(Pointer& p, Vector2 position) {
   p.delta = position - p.position;
   p.position = position;
+  // Only a drag needs the element under the pointer now; hovering finds it when asked.
+  Ref<GameObject> drag = p.drag;
+  if (!p.pressed || !drag) {
+    p.overPending = true;
+    return;
+  }
   GameObject* hit = RaycastTop(position);
   p.over = hit;
-  if (!p.pressed) return;
-  Ref<GameObject> drag = p.drag;
-  if (!drag) return;
+  p.overPending = false;
   auto e = EventData(p.id, p.position, p.delta, p.pressPosition, hit, p.press, p.dragging);
   if (!p.dragging && glm::length(p.position - p.pressPosition) >= dragThreshold_) {
     p.dragging = true;
@@ -275,6 +285,7 @@ void EventSystem::Release(Pointer& p, Vector2 position, bool allowClick) {
   p.position = position;
   GameObject* hit = RaycastTop(position);
   p.over = hit;
+  p.overPending = false;
   Ref<GameObject> press = p.press;
   Ref<GameObject> drag = p.drag;
   bool dragging = p.dragging;

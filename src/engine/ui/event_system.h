@@ -33,7 +33,8 @@ class EventSystem : public EngineSystem {
   // The mouse pointer is over an element that takes hits.
   bool IsPointerOverGameObject() const { return IsPointerOverGameObject(kMousePointerId); }
   bool IsPointerOverGameObject(int pointerId) const;
-  // The topmost element under the pointer at the last frame, or nullptr.
+  // The topmost element under the pointer where the frame's input left it, or nullptr. A pointer
+  // that only hovers is looked up when first asked after it moved, not every frame.
   GameObject* pointerOverObject(int pointerId) const;
   // The element a pointer's press went to while it is held, or nullptr.
   GameObject* pressedObject(int pointerId) const;
@@ -67,7 +68,8 @@ class EventSystem : public EngineSystem {
     Vector2 position{0.f};
     Vector2 delta{0.f};
     Vector2 pressPosition{0.f};
-    Ref<GameObject> over;
+    mutable Ref<GameObject> over;
+    mutable bool overPending = false;  // moved since `over` was found
     Ref<GameObject> press;  // receives Up, and Click if released over it
     Ref<GameObject> drag;   // the drag handler found at the press
     bool pressed = false;

@@ -6,7 +6,7 @@
 namespace engine {
 
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint) {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = RectTransform::Of(transform());
   return !rt || RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint);
 }
 

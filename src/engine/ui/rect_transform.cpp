@@ -11,7 +11,7 @@ void RectTransform::ChangeLayout(F&& change) {
 void RectTransform::ApplyTree() {
   Apply();
   for (Transform* child : children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ApplyTree();
+    if (auto* rt = RectTransform::Of(child)) rt->ApplyTree();
   }
 }
 
@@ -48,7 +48,7 @@ void RectTransform::OnParentChanged(bool keptWorldPose) {
 }
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+  if (auto* p = RectTransform::Of(parent())) return p->rect();
   return Rect{};
 }
 

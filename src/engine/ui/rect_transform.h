@@ -15,6 +15,13 @@ class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
 
+  RectTransform() : Transform(true) {}
+  // The transform as a RectTransform, or nullptr when it is a plain one (no type lookup).
+  static RectTransform* Of(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+  static const RectTransform* Of(const Transform* t) {
+    return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+  }
+
   // Anchors are fractions of the parent's rectangle: equal anchors pin the element to a point,
   // different ones stretch it with the parent. Defaults: both at the centre.
   Vector2 anchorMin() const { return anchorMin_; }

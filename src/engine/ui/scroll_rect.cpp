@@ -10,7 +10,7 @@ namespace engine {
 
 RectTransform* ScrollRect::viewport() const {
   if (RectTransform* v = viewport_) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return RectTransform::Of(transform());
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {

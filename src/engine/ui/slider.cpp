@@ -44,8 +44,8 @@ void Slider::SetFromPointer(Vector2 screenPoint) {
   if (!area) {
     if (RectTransform* handle = handleRect_) area = handle->parent();
   }
-  auto* rect = dynamic_cast<const RectTransform*>(area);
-  if (!rect) rect = dynamic_cast<const RectTransform*>(transform());
+  auto* rect = RectTransform::Of(area);
+  if (!rect) rect = RectTransform::Of(transform());
   Vector2 local;
   if (!rect ||
       !RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) {

@@ -167,7 +167,7 @@ void FillNode(GameObject& object, const json& node, const UiLayout::Actions& act
     return;
   }
   object.SetLayer(LayerMask::kUI);
-  if (auto* rect = dynamic_cast<RectTransform*>(object.transform())) ApplyRect(*rect, node);
+  if (auto* rect = RectTransform::Of(object.transform())) ApplyRect(*rect, node);
   if (auto image = node.find("image"); image != node.end() && image->is_object()) {
     ApplyImage(object, *image);
   }
@@ -195,7 +195,7 @@ void FillNode(GameObject& object, const json& node, const UiLayout::Actions& act
   if (auto scroll = node.find("scroll"); scroll != node.end() && scroll->is_string()) {
     auto* view = object.AddComponent<ScrollRect>();
     Transform* content = object.transform()->Find(scroll->get<std::string>());
-    if (auto* rect = content ? dynamic_cast<RectTransform*>(content) : nullptr) {
+    if (auto* rect = content ? RectTransform::Of(content) : nullptr) {
       view->SetContent(rect);
     } else {
       LogWarning("layout: scroll view '{}' has no '{}'", object.name(),

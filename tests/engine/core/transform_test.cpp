@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/testing/test_world.h"
 
 using engine::Euler;
@@ -86,4 +89,51 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
   EXPECT_FALSE(o->activeInHierarchy());
   o->transform()->SetParent(nullptr);
   EXPECT_TRUE(o->activeInHierarchy());
+}
+
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+  // World values are kept between reads: each kind of change at any level must reach them,
+  // also after the subtree's values were read in between.
+  TestWorld world;
+  auto* root = world.Create("Root")->transform();
+  auto* mid = world.Create("Mid", root)->transform();
+  auto* leaf = world.Create("Leaf", mid)->transform();
+  leaf->SetLocalPosition({0, 0, 1});
+  auto* other = world.Create("Other")->transform();
+  other->SetPosition({0, 7, 0});
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector3 leafPosition;
+  };
+  const std::vector<Step> steps = {
+      {"root moves", [&] { root->SetPosition({1, 0, 0}); }, {1, 0, 1}},
+      {"middle turns", [&] { mid->SetLocalRotation(Euler(0, 90, 0)); }, {2, 0, 0}},
+      {"root scales", [&] { root->SetLocalScale(Vector3(2)); }, {3, 0, 0}},
+      {"reparented keeping local values", [&] { mid->SetParent(other, false); }, {1, 7, 0}},
+      {"new parent moves", [&] { other->Translate({0, 1, 0}); }, {1, 8, 0}},
+      {"detached", [&] { mid->SetParent(nullptr, false); }, {1, 0, 0}},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = leaf->changeCount();
+    // A read of the parent alone must not leave the leaf behind.
+    (void)mid->localToWorldMatrix();
+    s.change();
+    (void)mid->position();
+    ExpectNear(leaf->position(), s.leafPosition, s.what);
+    ExpectNear(Vector3(leaf->localToWorldMatrix()[3]), s.leafPosition, s.what);
+    ExpectNear(Vector3(leaf->worldToLocalMatrix() * glm::vec4(s.leafPosition, 1.f)), {0, 0, 0}, s.what);
+    EXPECT_GT(leaf->changeCount(), before) << s.what;
+  }
+  // Changes elsewhere, or none at all, leave the count where it was.
+  const uint64_t settled = leaf->changeCount();
+  root->SetPosition({5, 5, 5});
+  world.Frame();
+  EXPECT_EQ(leaf->changeCount(), settled);
+  // Two changes in a row with no read between them still count.
+  mid->SetLocalPosition({1, 0, 0});
+  mid->SetLocalPosition({3, 0, 0});
+  EXPECT_GT(leaf->changeCount(), settled);
+  ExpectNear(leaf->position(), {4, 0, 0}, "after two unread changes");
 }

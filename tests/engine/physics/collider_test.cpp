@@ -171,3 +171,35 @@ TEST(Colliders, ShapesFollowScaleAndPlaceChangesAtRunTime) {
   EXPECT_NEAR(topAt(10), 2.9f, 1e-3f);
   ExpectNear(car->transform()->position(), {10, 0, 0}, 1e-4f, "the body itself stays put");
 }
+
+TEST(Colliders, StaticCollidersFollowTheirAncestorsAndOnlyThem) {
+  // Static colliders are synced only when their transform's change count moved: a move of any
+  // ancestor must still carry the shape along, and a collider beside it must stay.
+  TestWorld world;
+  GameObject* gate = world.Create("Gate");
+  GameObject* arm = world.Create("Arm", gate->transform());
+  GameObject* post = world.Create("Post", arm->transform());
+  post->AddComponent<engine::BoxCollider>();
+  GameObject* wall = world.Create("Wall");
+  wall->transform()->SetPosition({20, 0, 0});
+  wall->AddComponent<engine::BoxCollider>();
+  auto hitsAt = [](float x) { return engine::Physics::Raycast({x, 20, 0}, {0, -1, 0}); };
+  world.Frame();
+  world.Frame();
+  EXPECT_TRUE(hitsAt(0));
+  EXPECT_TRUE(hitsAt(20));
+
+  gate->transform()->SetPosition({5, 0, 0});
+  world.Frame();
+  world.Frame();
+  EXPECT_FALSE(hitsAt(0));
+  EXPECT_TRUE(hitsAt(5)) << "moved with its grandparent";
+  EXPECT_TRUE(hitsAt(20)) << "the wall stays where it was";
+
+  arm->transform()->SetLocalRotation(engine::Euler(0, 0, 90));
+  arm->transform()->SetLocalPosition({-5, 0, 0});
+  world.Frame();
+  world.Frame();
+  EXPECT_TRUE(hitsAt(0));
+  EXPECT_FALSE(hitsAt(5));
+}

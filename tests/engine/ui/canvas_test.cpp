@@ -86,3 +86,31 @@ TEST(Canvas, CanvasesSortByOrderAndGraphicsByHierarchy) {
   ui.canvas->CollectGraphics(graphics);
   EXPECT_EQ(graphics, (std::vector<engine::Graphic*>{nestedHolder, a, a1, label, b}));
 }
+
+TEST(Canvas, KeptGraphicsFollowEveryChangeOfTheTree) {
+  // The list is gathered again only after the tree changed: every kind of change must show.
+  UiScene ui;
+  auto* a = ui.Box("A", {0, 0}, {1, 1});
+  auto* b = ui.Box("B", {0, 0}, {1, 1});
+  auto graphics = [&] {
+    std::vector<engine::Graphic*> out;
+    ui.canvas->CollectGraphics(out);
+    return out;
+  };
+  using List = std::vector<engine::Graphic*>;
+  EXPECT_EQ(graphics(), (List{a, b}));
+  b->transform()->SetAsFirstSibling();
+  EXPECT_EQ(graphics(), (List{b, a}));
+  a->SetEnabled(false);
+  EXPECT_EQ(graphics(), (List{b}));
+  a->SetEnabled(true);
+  b->gameObject()->SetActive(false);
+  EXPECT_EQ(graphics(), (List{a}));
+  b->gameObject()->SetActive(true);
+  auto* c = ui.Box("C", {0, 0}, {1, 1}, a->transform());
+  EXPECT_EQ(graphics(), (List{b, a, c}));
+  c->transform()->SetParent(nullptr);
+  EXPECT_EQ(graphics(), (List{b, a}));
+  engine::DestroyImmediate(b->gameObject());
+  EXPECT_EQ(graphics(), (List{a}));
+}

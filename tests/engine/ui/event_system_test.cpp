@@ -210,6 +210,25 @@ TEST(EventSystem, IsPointerOverGameObjectFollowsThePress) {
   EXPECT_TRUE(es->IsPointerOverGameObject());  // the mouse pointer itself
 }
 
+TEST(EventSystem, AHoveringPointerSeesWhatIsUnderItWhenAsked) {
+  // A pointer that only hovers is looked up when asked: the answer still follows the pointer's
+  // moves and an element that moves, hides or shows under a pointer standing still.
+  UiScene ui;
+  auto* button = ui.ButtonAt("Btn", {300, 300}, {200, 200}, nullptr);
+  auto* es = EventSystem::current();
+  ui.MoveTo({300, 300});
+  EXPECT_TRUE(es->IsPointerOverGameObject());
+  EXPECT_EQ(es->pointerOverObject(EventSystem::kMousePointerId), button->gameObject());
+  ui.MoveTo({900, 900});
+  EXPECT_FALSE(es->IsPointerOverGameObject());
+  engine::RectTransform::Of(button->transform())->SetAnchoredPosition({900, 900});
+  ui.world.Frame();
+  EXPECT_TRUE(es->IsPointerOverGameObject()) << "the button came under the still pointer";
+  button->gameObject()->SetActive(false);
+  ui.world.Frame();
+  EXPECT_FALSE(es->IsPointerOverGameObject()) << "the button hid under it";
+}
+
 TEST(EventSystem, OnATouchScreenEachFingerIsItsOwnPointer) {
   UiScene ui;
   int left = 0, right = 0;
