@@ -20,6 +20,7 @@
 #include "minigames/ballrace/ballrace_bot.h"
 #include "minigames/ballrace/ballrace_world.h"
 #include "minigames/common/level_load_failure.h"
+#include "support/altered_assets.h"
 
 namespace ballracetest {
 namespace {
@@ -144,16 +145,12 @@ TEST(BallRaceFromHub, ADamagedOrMissingRoadFileShowsWhyAndBringsTheHubBackWithTh
       {"a chunk without items", R"({"finish_z": 56, "chunks": [{"name": "A"}], "themes": []})",
        "levels/ballrace_road.json: chunks[0].items: expected"},
   };
-  const std::filesystem::path shipped = engine::AssetRoot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BallRaceWorld w;
-    const std::filesystem::path assets = w.world.dataDir() / "assets";
-    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path road = assets / "levels" / "ballrace_road.json";
-    std::filesystem::remove(road);
-    if (c.contents) std::ofstream(road) << c.contents;
-    ::setenv("ROVANTA_ASSETS", assets.c_str(), 1);
+    const testsupport::AlteredAssets assets(
+        w.world.dataDir(), "levels/ballrace_road.json",
+        c.contents ? std::optional<std::string>(c.contents) : std::nullopt);
 
     engine::SceneManager::LoadSceneImmediate(0);
     w.world.RunFor(1.f);
@@ -168,7 +165,6 @@ TEST(BallRaceFromHub, ADamagedOrMissingRoadFileShowsWhyAndBringsTheHubBackWithTh
           return visited && BallRaceWorld::ActiveScene() == 0;
         },
         30.f);
-    ::unsetenv("ROVANTA_ASSETS");
     ASSERT_TRUE(back) << "the hub comes back";
     EXPECT_EQ(w.driver().MiniGameIndex, 0);
     EXPECT_NE(minigames::LevelLoadFailure::CurrentMessage().find(c.message), std::string::npos)

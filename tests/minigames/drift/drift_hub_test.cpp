@@ -15,6 +15,7 @@
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/drift/drift_bot.h"
+#include "support/altered_assets.h"
 
 namespace drifttest {
 namespace {
@@ -138,25 +139,15 @@ TEST(DriftFromHub, AFallOpensOneResultPopupThoughTheCarLiesBelowTheRoad) {
   EXPECT_EQ(DataManager::GameDirftTips(), 1);
 }
 
-// A temporary asset folder with the roads file changed (or removed), for the next scene loads.
-class Assets {
- public:
-  Assets(DriftWorld& w, const std::function<void(std::optional<nlohmann::json>&)>& change) {
-    const std::filesystem::path shipped = engine::AssetRoot();
-    root_ = w.world.dataDir() / "assets";
-    std::filesystem::copy(shipped, root_, std::filesystem::copy_options::recursive);
-    const std::filesystem::path file = root_ / "levels" / "drift_roads.json";
-    std::optional<nlohmann::json> roads = nlohmann::json::parse(std::ifstream(file));
-    change(roads);
-    std::filesystem::remove(file);
-    if (roads) std::ofstream(file) << roads->dump();
-    ::setenv("ROVANTA_ASSETS", root_.c_str(), 1);
-  }
-  ~Assets() { ::unsetenv("ROVANTA_ASSETS"); }
-
- private:
-  std::filesystem::path root_;
-};
+// The roads file changed (or removed, when the change leaves nothing) for the next scene loads.
+testsupport::AlteredAssets Roads(DriftWorld& w,
+                                 const std::function<void(std::optional<nlohmann::json>&)>& change) {
+  std::optional<nlohmann::json> roads =
+      nlohmann::json::parse(testsupport::AlteredAssets::Shipped("levels/drift_roads.json"));
+  change(roads);
+  return testsupport::AlteredAssets(w.world.dataDir(), "levels/drift_roads.json",
+                                    roads ? std::optional<std::string>(roads->dump()) : std::nullopt);
+}
 
 TEST(DriftFromHub, ABrokenRoadsFileOrTooFewStartSlotsBringTheHubBackWithTheSaveUnchanged) {
   struct Case {
@@ -175,7 +166,7 @@ TEST(DriftFromHub, ABrokenRoadsFileOrTooFewStartSlotsBringTheHubBackWithTheSaveU
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DriftWorld w;
-    Assets assets(w, c.change);
+    const testsupport::AlteredAssets assets = Roads(w, c.change);
     engine::SceneManager::LoadSceneImmediate(0);
     w.world.RunFor(1.f);
     ASSERT_TRUE(Rovanta::ProjectMgr::instance);

@@ -18,6 +18,7 @@
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/match3d/match3d_world.h"
 #include "minigames/match3d/match_bot.h"
+#include "support/altered_assets.h"
 
 namespace match3dtest {
 namespace {
@@ -280,16 +281,12 @@ TEST(MatchFromHub, ADamagedOrMissingLevelFileShowsWhyAndBringsTheHubBackWithTheS
       {"more kinds than the table has", R"({"levels": [{"kinds": 99, "seconds": 120}]})",
        "levels/match3d.json: levels[0].kinds: expected a whole number from 1 to"},
   };
-  const std::filesystem::path shipped = engine::AssetRoot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Match3DWorld w;
-    const std::filesystem::path assets = w.world.dataDir() / "assets";
-    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path level = assets / "levels" / "match3d.json";
-    std::filesystem::remove(level);
-    if (c.contents) std::ofstream(level) << c.contents;
-    ::setenv("ROVANTA_ASSETS", assets.c_str(), 1);
+    const testsupport::AlteredAssets assets(
+        w.world.dataDir(), "levels/match3d.json",
+        c.contents ? std::optional<std::string>(c.contents) : std::nullopt);
 
     engine::SceneManager::LoadSceneImmediate(0);
     w.world.RunFor(1.f);
@@ -304,7 +301,6 @@ TEST(MatchFromHub, ADamagedOrMissingLevelFileShowsWhyAndBringsTheHubBackWithTheS
           return visited && Match3DWorld::ActiveScene() == 0;
         },
         30.f);
-    ::unsetenv("ROVANTA_ASSETS");
     ASSERT_TRUE(back) << "the hub comes back";
     EXPECT_EQ(w.driver().MiniGameIndex, 0);
     EXPECT_NE(minigames::LevelLoadFailure::CurrentMessage().find(c.message), std::string::npos)

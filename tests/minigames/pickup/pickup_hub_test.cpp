@@ -15,6 +15,7 @@
 #include "minigames/common/level_load_failure.h"
 #include "minigames/pickup/prefab_manager.h"
 #include "minigames/pickup/pickup_world.h"
+#include "support/altered_assets.h"
 
 namespace pickuptest {
 namespace {
@@ -144,22 +145,18 @@ TEST(PickupFromHub, ADamagedOrMissingLevelFileShowsWhyAndBringsTheHubBackWithThe
       {"a train off the road", [](nlohmann::json& j) { j["levels"][1]["trains"][0]["at"] = 1.5; },
        "levels/pickup.json: levels[1].trains[0].at: expected"},
   };
-  const std::filesystem::path shipped = engine::AssetRoot();
-  nlohmann::json good;
-  std::ifstream(shipped / "levels" / "pickup.json") >> good;
+  const nlohmann::json good =
+      nlohmann::json::parse(testsupport::AlteredAssets::Shipped("levels/pickup.json"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PickupWorld w;
-    const std::filesystem::path assets = w.world.dataDir() / "assets";
-    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path level = assets / "levels" / "pickup.json";
-    std::filesystem::remove(level);
+    std::optional<std::string> contents;
     if (c.damage) {
       nlohmann::json damaged = good;
       c.damage(damaged);
-      std::ofstream(level) << damaged.dump();
+      contents = damaged.dump();
     }
-    ::setenv("ROVANTA_ASSETS", assets.c_str(), 1);
+    const testsupport::AlteredAssets assets(w.world.dataDir(), "levels/pickup.json", contents);
     engine::SceneManager::LoadSceneImmediate(0);
     w.world.RunFor(1.f);
     ASSERT_TRUE(Rovanta::ProjectMgr::instance);
@@ -173,7 +170,6 @@ TEST(PickupFromHub, ADamagedOrMissingLevelFileShowsWhyAndBringsTheHubBackWithThe
           return visited && PickupWorld::ActiveScene() == 0;
         },
         30.f);
-    ::unsetenv("ROVANTA_ASSETS");
     ASSERT_TRUE(back) << "the hub comes back";
     EXPECT_FALSE(GameManager::m_Instance) << "nothing of the run was built";
     EXPECT_NE(minigames::LevelLoadFailure::CurrentMessage().find(c.message), std::string::npos)

@@ -18,6 +18,7 @@
 #include "minigames/wheelscale/floor_pieces.h"
 #include "minigames/wheelscale/wheelscale_bot.h"
 #include "minigames/wheelscale/wheelscale_world.h"
+#include "support/altered_assets.h"
 
 namespace wheelscaletest {
 namespace {
@@ -150,16 +151,12 @@ TEST(WheelScaleFromHub, AMissingOrDamagedFloorFileShowsWhyAndBringsTheHubBackWit
       {"missing", nullptr, "levels/wheelscale_floors.json: missing"},
       {"too few pieces", R"({"pieces": [], "end": {}})", "levels/wheelscale_floors.json: pieces"},
   };
-  const std::filesystem::path shipped = engine::AssetRoot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WheelScaleWorld w;
-    const std::filesystem::path assets = w.world.dataDir() / "assets";
-    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path file = assets / "levels" / "wheelscale_floors.json";
-    std::filesystem::remove(file);
-    if (c.contents) std::ofstream(file) << c.contents;
-    ::setenv("ROVANTA_ASSETS", assets.c_str(), 1);
+    const testsupport::AlteredAssets assets(
+        w.world.dataDir(), "levels/wheelscale_floors.json",
+        c.contents ? std::optional<std::string>(c.contents) : std::nullopt);
 
     engine::SceneManager::LoadSceneImmediate(0);
     w.world.RunFor(1.f);
@@ -174,7 +171,6 @@ TEST(WheelScaleFromHub, AMissingOrDamagedFloorFileShowsWhyAndBringsTheHubBackWit
           return visited && WheelScaleWorld::ActiveScene() == 0;
         },
         30.f);
-    ::unsetenv("ROVANTA_ASSETS");
     ASSERT_TRUE(back) << "the hub comes back";
     EXPECT_FALSE(WheelScaleGameMgr::instance);
     EXPECT_EQ(w.driver().MiniGameIndex, 0);
