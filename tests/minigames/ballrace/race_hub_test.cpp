@@ -21,24 +21,13 @@
 #include "minigames/ballrace/ballrace_world.h"
 #include "minigames/common/level_load_failure.h"
 #include "support/altered_assets.h"
+#include "support/result_popup.h"
 
 namespace ballracetest {
 namespace {
 
-// The result popup's element at PATH under "PanResult", if it is shown.
-engine::GameObject* Popup(const std::string& path) {
-  for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
-    if (engine::Transform* t = popup->transform()->Find(path);
-        t && t->gameObject()->activeInHierarchy()) {
-      return t->gameObject();
-    }
-  }
-  return nullptr;
-}
-
-int PopupCount() {
-  return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
-}
+using testsupport::Popup;
+using testsupport::PopupCount;
 
 // The rotation position whose game is the ball race at `level`.
 int PositionOf(int level) { return 5 * (level - 1) + 3; }

@@ -16,20 +16,13 @@
 #include "minigames/common/level_load_failure.h"
 #include "minigames/drift/drift_bot.h"
 #include "support/altered_assets.h"
+#include "support/result_popup.h"
 
 namespace drifttest {
 namespace {
 
-engine::GameObject* Popup(const std::string& path) {
-  for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
-    if (engine::Transform* t = popup->transform()->Find(path); t && t->gameObject()->activeInHierarchy()) {
-      return t->gameObject();
-    }
-  }
-  return nullptr;
-}
-
-int PopupCount() { return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size()); }
+using testsupport::Popup;
+using testsupport::PopupCount;
 
 TEST(DriftFromHub, TheRotationPositionSetsTheLevelAndTheLabel) {
   struct Case {

@@ -19,26 +19,15 @@
 #include "minigames/match3d/match3d_world.h"
 #include "minigames/match3d/match_bot.h"
 #include "support/altered_assets.h"
+#include "support/result_popup.h"
 
 namespace match3dtest {
 namespace {
 
 bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
-// The result popup's element at PATH under "PanResult", if it is shown.
-engine::GameObject* Popup(const std::string& path) {
-  for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
-    if (engine::Transform* t = popup->transform()->Find(path);
-        t && t->gameObject()->activeInHierarchy()) {
-      return t->gameObject();
-    }
-  }
-  return nullptr;
-}
-
-int PopupCount() {
-  return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
-}
+using testsupport::Popup;
+using testsupport::PopupCount;
 
 TEST(MatchFromHub, TheRotationPositionSetsTheLevelAndTheLabel) {
   struct Case {

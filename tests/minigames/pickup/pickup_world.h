@@ -17,6 +17,7 @@
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
 #include "support/player_hand.h"
+#include "support/result_popup.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -97,18 +98,8 @@ class PickupWorld : public testsupport::PlayerHand {
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     return scene ? scene->buildIndex() : -1;
   }
-  static int PopupCount() {
-    return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
-  }
-  // The result popup's element at PATH, if it is shown.
-  static engine::GameObject* Popup(const std::string& path) {
-    for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
-      if (engine::Transform* t = popup->transform()->Find(path); t && t->gameObject()->activeInHierarchy()) {
-        return t->gameObject();
-      }
-    }
-    return nullptr;
-  }
+  static int PopupCount() { return testsupport::PopupCount(); }
+  static engine::GameObject* Popup(const std::string& path) { return testsupport::Popup(path); }
 
   bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
     const int frames = static_cast<int>(maxSeconds / kFrame);

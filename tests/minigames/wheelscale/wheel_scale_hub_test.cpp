@@ -19,24 +19,15 @@
 #include "minigames/wheelscale/wheelscale_bot.h"
 #include "minigames/wheelscale/wheelscale_world.h"
 #include "support/altered_assets.h"
+#include "support/result_popup.h"
 
 namespace wheelscaletest {
 namespace {
 
 using engine::Transform;
 
-engine::GameObject* Popup(const std::string& path) {
-  for (Rovanta::UIResultCtrl* popup : engine::FindObjectsOfType<Rovanta::UIResultCtrl>()) {
-    if (Transform* t = popup->transform()->Find(path); t && t->gameObject()->activeInHierarchy()) {
-      return t->gameObject();
-    }
-  }
-  return nullptr;
-}
-
-int PopupCount() {
-  return static_cast<int>(engine::FindObjectsOfType<Rovanta::UIResultCtrl>().size());
-}
+using testsupport::Popup;
+using testsupport::PopupCount;
 
 WheelScale::FloorPieces Pieces() {
   std::string error;
