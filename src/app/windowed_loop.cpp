@@ -39,8 +39,9 @@ void PrintFrameStats(std::vector<double>& ms, const engine::Renderer& renderer) 
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
-  std::printf("frame_ms median %.3f p95 %.3f frames %zu draw_calls %d triangles %d\n", at(0.5), at(0.95),
-              ms.size(), renderer.lastFrame().drawCalls, renderer.lastFrame().triangles);
+  const engine::Renderer::Stats& last = renderer.lastFrame();
+  std::printf("frame_ms median %.3f p95 %.3f frames %zu draw_calls %d triangles %d scene_draw_calls %d\n",
+              at(0.5), at(0.95), ms.size(), last.drawCalls, last.triangles, last.sceneDrawCalls);
   std::fflush(stdout);
 }
 

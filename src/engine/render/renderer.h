@@ -25,6 +25,7 @@ class Renderer : public EngineSystem {
  public:
   struct Stats {
     int drawCalls = 0;
+    int sceneDrawCalls = 0;  // of drawCalls, the 3D pass's
     int triangles = 0;
     int uiQuads = 0;
   };
