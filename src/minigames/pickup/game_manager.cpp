@@ -254,6 +254,8 @@ void GameManager::LateUpdate() {
 
 void GameManager::GameOver(bool success) {
   mGameState = E_GameState::OverGame;
+  // The race is decided: a "hold to drive" hint would only talk over the finish or the crash.
+  if (m_uiPickMeUp) m_uiPickMeUp->HideTips();
   DelayActoin(kEndReportDelay, [this, success] {
     if (m_uiPickMeUp) m_uiPickMeUp->OnGameEnd(success);
   });

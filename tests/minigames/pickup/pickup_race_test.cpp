@@ -192,6 +192,7 @@ TEST(PickupEnd, EverySlotIsWonOnceAtItsFinishShareAndTheRunMovesToTheNextLevel) 
     EXPECT_EQ(PickupWorld::game().mGameState, E_GameState::OverGame);
     EXPECT_EQ(PickupWorld::player().playerState, PlayerState::Over);
     EXPECT_NE(engine::GameObject::Find("FinishEffect"), nullptr);
+    EXPECT_FALSE(Active(PickupWorld::panel().m_TipAnchor)) << "no driving hint over the finish";
     w.world.RunFor(0.5f);
     // One end report: the level went up by exactly one, and the scene set itself up again.
     EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::kPlayerLevelKey, 0), slot + 1);
@@ -245,6 +246,7 @@ TEST(PickupEnd, TheRivalAtEndRoadFirstOrAnyTouchLosesAndTheSameLevelComesBack) {
     ASSERT_TRUE(w.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 0.1f));
     EXPECT_EQ(PickupWorld::player().playerState, PlayerState::Over);
     EXPECT_EQ(PickupWorld::playerPath().path(), nullptr);
+    EXPECT_FALSE(Active(PickupWorld::panel().m_TipAnchor)) << "no driving hint over the crash";
     auto* body = PickupWorld::player().GetComponent<engine::Rigidbody>();
     EXPECT_FALSE(body->isKinematic()) << "the crash makes the car a free body";
     EXPECT_FALSE(PickupWorld::player().GetComponent<engine::BoxCollider>()->isTrigger());
