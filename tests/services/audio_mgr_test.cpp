@@ -18,6 +18,7 @@
 #include "engine/store/save_store.h"
 #include "minigames/common/start_countdown.h"
 #include "services/audio_clip_catalog.h"
+#include "services/music_loops.h"
 #include "services/sound_manager.h"
 #include "services_world.h"
 
@@ -217,6 +218,23 @@ TEST(AudioClips, EveryClipIsAudibleShortOrLoopingAndTheMusicMoves) {
       EXPECT_LT(quiet, loud * 0.9) << "a flat tone";
     }
   }
+}
+
+TEST(AudioClips, TheHubsTuneStillComposedIsHandedOutAtOnceAndMadeWhenFirstSounded) {
+  using Rovanta::AudioClipCatalog;
+  ServicesWorld w;
+  AudioClipCatalog::PrepareMusicInBackground();
+  AudioMgr* audio = AudioMgr::CreateForScene(AudioClipCatalog::kHubMusic);
+  w.world.Frame();
+  ASSERT_TRUE(audio->musicPlayer && audio->musicPlayer->clip());
+  engine::AudioClip* clip = audio->musicPlayer->clip();
+  EXPECT_EQ(Played(), std::vector<std::string>{std::string("Music:") + AudioClipCatalog::kHubMusic + " loop"});
+  EXPECT_TRUE(clip->pending()) << "playing with no device open needs no samples yet";
+  EXPECT_EQ(AudioClipCatalog::Find(AudioClipCatalog::kHubMusic), clip) << "one clip for the name";
+  // Made when first needed: the worker's composition, the very tune composed on the spot.
+  EXPECT_EQ(clip->samples(), Rovanta::MusicLoops::Make("Music/Hub"));
+  EXPECT_FALSE(clip->pending());
+  EXPECT_GT(clip->length(), 4.f);
 }
 
 TEST(AudioClips, APlainEngineSourcePlaysTheCountdownsClipsByName) {
