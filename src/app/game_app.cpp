@@ -23,11 +23,29 @@
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
+#include "minigames/common/mini_game.h"
 #include "services/audio_clip_catalog.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_manager.h"
 
 namespace app {
+
+namespace {
+
+// The loop a mini-game plays, for a run that starts at one; empty for any other scene.
+std::string_view StartSceneLoop(int buildIndex) {
+  using Rovanta::AudioClipCatalog;
+  using Rovanta::MiniGame;
+  using minigames::SceneIndex;
+  if (buildIndex == SceneIndex(MiniGame::DirftRace)) return AudioClipCatalog::kDriftMusic;
+  if (buildIndex == SceneIndex(MiniGame::PickMeUp)) return AudioClipCatalog::kPickupMusic;
+  if (buildIndex == SceneIndex(MiniGame::BallRace)) return AudioClipCatalog::kBallRaceMusic;
+  if (buildIndex == SceneIndex(MiniGame::WheelScale)) return AudioClipCatalog::kWheelScaleMusic;
+  if (buildIndex == SceneIndex(MiniGame::Match3D)) return AudioClipCatalog::kMatch3DMusic;
+  return {};
+}
+
+}  // namespace
 
 bool StartFirstScene(int buildIndex) {
   Rovanta::AudioClipCatalog::InstallProvider();
@@ -81,7 +99,7 @@ int RunGame(const Options& options) {
   }
   // After what the first frame draws: the music is first heard when the sound device opens,
   // after the first frame.
-  Rovanta::AudioClipCatalog::PrepareMusicInBackground();
+  Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;

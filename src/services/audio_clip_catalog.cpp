@@ -183,9 +183,14 @@ engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
   return engine::AudioClipLibrary::Find(name);
 }
 
-void AudioClipCatalog::PrepareMusicInBackground() {
-  // The mini-games' loops are composed when their scene is built, behind the loading bar.
-  for (const char* name : {"Music/Hub", kLoadingMusic}) {
+void AudioClipCatalog::PrepareMusicInBackground(std::string_view startSceneLoop) {
+  // The mini-games' loops are composed when their scene is built, behind the loading bar; one
+  // started on its own has its loop composed here first.
+  std::vector<std::string> loops;
+  if (!startSceneLoop.empty()) loops.emplace_back(startSceneLoop);
+  loops.emplace_back("Music/Hub");
+  loops.emplace_back(kLoadingMusic);
+  for (const std::string& name : loops) {
     engine::Preload<std::vector<int16_t>>& preload = MusicPreloads()[name];
     if (preload.pending()) continue;
     preload.Start([loop = std::string(name)] { return MusicLoops::Make(loop); });
