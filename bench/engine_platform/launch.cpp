@@ -67,12 +67,14 @@ void BM_FirstFrameNextToBareWindow(benchmark::State& state) {
 
 }  // namespace
 
-// 0: the hub; 8: the render sandbox (twenty cars and the HUD); 1: a scene that draws nothing yet
-// (the window alone).
+// 0: the hub; 8: the render sandbox (twenty cars and the HUD); 1: the drift race, the first
+// mini-game standalone; 10: the empty developer scene (the engine's start and the window, no
+// draw call).
 BENCHMARK(BM_FirstFrameNextToBareWindow)
     ->Arg(0)
     ->Arg(8)
     ->Arg(1)
+    ->Arg(10)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

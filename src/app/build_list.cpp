@@ -1,6 +1,7 @@
 #include "app/build_list.h"
 
 #include "app/data_error_scene.h"
+#include "app/empty_scene.h"
 #include "app/render_sandbox_scene.h"
 #include "app/ui_sandbox_scene.h"
 #include "hub/hub_scene.h"
@@ -30,6 +31,7 @@ void RegisterBuildList() {
       {SceneIndex(AppScene::UiSandbox), UiSandboxScene::Build},
       {SceneIndex(AppScene::RenderSandbox), RenderSandboxScene::Build},
       {SceneIndex(AppScene::DataError), DataErrorScene::Build},
+      {SceneIndex(AppScene::Empty), EmptyScene::Build},
   });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The seven scenes of the game by build index and name.
+// The scenes of the game by build index and name, and the developer scenes after them.
 
 namespace app {
 

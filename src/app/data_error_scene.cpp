@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "economy/config_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/core/preload.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/json_file.h"
 #include "engine/ui/canvas.h"
@@ -86,10 +88,12 @@ void DataErrorScene::Build(engine::SceneBuild&) {
   }
 }
 
-bool CheckShippedData(std::string* error) {
-  // The tables are loaded once for the whole run: this takes the preload, and the app driver
-  // keeps the set it finds.
-  if (!Rovanta::ConfigMgr::Init(error)) return false;
+namespace {
+
+// The layout and level files and the hub track; empty when all are sound, else the first fault.
+// Needs no table, so a launch runs it on the preload worker while the window opens.
+std::string CheckJsonFiles() {
+  std::string error;
   std::error_code ec;
   for (const char* folder : {"layouts", "levels"}) {
     std::vector<std::filesystem::path> files;
@@ -98,10 +102,38 @@ bool CheckShippedData(std::string* error) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-      if (!engine::LoadJson(file, error)) return false;
+      if (!engine::LoadJson(file, &error)) return error;
     }
   }
-  return Rovanta::HubScene::CheckTrack(error);
+  if (!Rovanta::HubScene::CheckTrack(&error)) return error.empty() ? "the hub track is broken" : error;
+  return {};
+}
+
+engine::Preload<std::string>& JsonCheck() {
+  static engine::Preload<std::string> check;
+  return check;
+}
+
+}  // namespace
+
+void CheckShippedDataInBackground() {
+  if (!JsonCheck().pending()) JsonCheck().Start(CheckJsonFiles);
+}
+
+bool CheckShippedData(std::string* error) {
+  // The tables are loaded once for the whole run: this takes the preload, and the app driver
+  // keeps the set it finds. Their fault is named first, as the files are read in that order.
+  std::string tableError;
+  const bool tablesOk = Rovanta::ConfigMgr::Init(&tableError);
+  std::optional<std::string> jsonError = JsonCheck().Take();
+  if (!tablesOk) {
+    if (error) *error = tableError;
+    return false;
+  }
+  if (!jsonError) jsonError = CheckJsonFiles();
+  if (jsonError->empty()) return true;
+  if (error) *error = *jsonError;
+  return false;
 }
 
 }  // namespace app

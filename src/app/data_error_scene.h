@@ -23,5 +23,8 @@ class DataErrorScene {
 // (file, row and column at fault), every JSON layout and level file, and the hub track. False
 // with the first fault in *error.
 bool CheckShippedData(std::string* error);
+// Starts the part of that check that needs no table (the JSON files and the track) on the
+// preload worker, after the tables' load; CheckShippedData then takes its answer.
+void CheckShippedDataInBackground();
 
 }  // namespace app

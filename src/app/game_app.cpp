@@ -23,11 +23,29 @@
 #include "hub/game_mgr.h"
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
+#include "minigames/common/mini_game.h"
 #include "services/audio_clip_catalog.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_manager.h"
 
 namespace app {
+
+namespace {
+
+// The loop a mini-game plays, for a run that starts at one; empty for any other scene.
+std::string_view StartSceneLoop(int buildIndex) {
+  using Rovanta::AudioClipCatalog;
+  using Rovanta::MiniGame;
+  using minigames::SceneIndex;
+  if (buildIndex == SceneIndex(MiniGame::DirftRace)) return AudioClipCatalog::kDriftMusic;
+  if (buildIndex == SceneIndex(MiniGame::PickMeUp)) return AudioClipCatalog::kPickupMusic;
+  if (buildIndex == SceneIndex(MiniGame::BallRace)) return AudioClipCatalog::kBallRaceMusic;
+  if (buildIndex == SceneIndex(MiniGame::WheelScale)) return AudioClipCatalog::kWheelScaleMusic;
+  if (buildIndex == SceneIndex(MiniGame::Match3D)) return AudioClipCatalog::kMatch3DMusic;
+  return {};
+}
+
+}  // namespace
 
 bool StartFirstScene(int buildIndex) {
   Rovanta::AudioClipCatalog::InstallProvider();
@@ -58,10 +76,10 @@ int RunGame(const Options& options) {
     if (!camera) return std::nullopt;
     return camera->WorldToViewportPoint(world);
   };
-  // Opening the window and its GL context is most of a launch: the stores, the design tables
-  // and, for a window, the sprites and the font's glyphs are made on a worker thread meanwhile,
-  // in the order the first frame needs them. Scenes read the stores as they start: any use of
-  // them waits for the open.
+  // Opening the window and its GL context is most of a launch: the stores, the design tables,
+  // the check of the shipped files and, for a window, the sprites and the font's glyphs are
+  // made on a worker thread meanwhile, in the order the first frame needs them. Scenes read the
+  // stores as they start: any use of them waits for the open.
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
   // However the run ends, no preload is left running into the exit (its statics die there).
@@ -72,30 +90,34 @@ int RunGame(const Options& options) {
     if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
   });
   Rovanta::ConfigMgr::LoadInBackground();
+  CheckShippedDataInBackground();
   if (!options.headless) {
     // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
     if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
-  // After what the first frame draws: the music is first heard when the hub's audio is built.
-  Rovanta::AudioClipCatalog::PrepareMusicInBackground();
+  // After what the first frame draws: the music is first heard when the sound device opens,
+  // after the first frame.
+  Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;
 
   // Broken shipped data stops the start before any scene is built, so nothing of the save
   // changes: a window shows the message, a headless run prints it and fails.
-  if (std::string error; !CheckShippedData(&error)) {
+  const auto dataChecked = [] {
+    std::string error;
+    if (CheckShippedData(&error)) return true;
     engine::LogError("the game's data is broken: {}", error);
     std::fprintf(stderr, "rovanta: the game's data is broken: %s\n", error.c_str());
-    if (options.headless || options.scriptGiven || !options.script.empty()) return kDataBroken;
     DataErrorScene::message = error;
-    Options errorScreen = options;
-    errorScreen.scene = DataErrorScene::kBuildIndex;
-    WindowedLoop::Run(engine, errorScreen);
-    return kDataBroken;
-  }
+    return false;
+  };
+  const bool scripted = options.scriptGiven || !options.script.empty();
+  // A window opens first and takes the check's answer once it is open.
+  if (!options.headless && !scripted) return WindowedLoop::Run(engine, options, dataChecked);
+  if (!dataChecked()) return kDataBroken;
 
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.
   constexpr float kFrame = 1.f / 60.f;
@@ -116,8 +138,7 @@ int RunGame(const Options& options) {
     if (!runner.quitDispatched()) engine.DispatchQuit();
     return status;
   }
-  // A windowed run draws and plays sound; a headless one attaches neither and behaves the same.
-  if (!options.headless) return WindowedLoop::Run(engine, options);
+  // A headless run attaches neither a renderer nor sound, and behaves the same as a windowed one.
   if (!StartFirstScene(options.scene)) return 2;
   long frame = 0;
   for (;;) {

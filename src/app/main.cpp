@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--scene", options.scene,
-                 "start at this scene (0 hub, 1-5 mini-games, 6 loading, 7 UI sandbox, 8 render sandbox)")
-      ->check(CLI::Range(0, 8));
+                 "start at this scene (0 hub, 1-5 mini-games, 6 loading, 7 UI sandbox, 8 render sandbox, "
+                 "10 an empty frame)")
+      ->check(CLI::IsMember(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10}));
   cli.add_option("--data-dir", dataDir, "folder for the save and preference stores");
   std::string script;
   auto* scriptOption =

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/data_error_scene.h"
 #include "app/game_app.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -72,10 +73,10 @@ int Screenshot(engine::Engine& engine, engine::Platform& platform, const WindowO
 // left to keep, so the process ends here. A full teardown would wait some 80 ms on things the
 // system reclaims at once anyway: the sound device's drain and a device still opening on its
 // worker, the GL context, the window, a music loop being composed on the preload worker.
-[[noreturn]] void QuickExit() {
+[[noreturn]] void QuickExit(int status) {
   engine::Stores::Close();
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(status);
 }
 
 }  // namespace
@@ -119,7 +120,8 @@ int WindowedLoop::RunScenarioScreenshot(engine::Engine& engine, const PlayScenar
   return status;
 }
 
-int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
+int WindowedLoop::Run(engine::Engine& engine, const Options& options,
+                      const std::function<bool()>& dataChecked) {
   const WindowOptions& w = Stored();
   const bool shot = !w.screenshot.empty();
   engine::Platform platform;
@@ -142,11 +144,17 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     }
   } teardown{platform};
 
-  if (!StartFirstScene(options.scene)) return 2;
+  int status = 0;
+  int scene = options.scene;
+  if (dataChecked && !dataChecked()) {
+    status = kDataBroken;
+    scene = DataErrorScene::kBuildIndex;
+  }
+  if (!StartFirstScene(scene)) return 2;
   if (shot) {
-    int status = Screenshot(engine, platform, w);
+    const int shotStatus = Screenshot(engine, platform, w);
     engine.DispatchQuit();
-    return status;
+    return shotStatus != 0 ? shotStatus : status;
   }
 
   engine::FramePacer pacer(60);
@@ -196,7 +204,7 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options) {
     std::fflush(stdout);
   }
   engine.DispatchQuit();
-  QuickExit();
+  QuickExit(status);
 }
 
 }  // namespace app

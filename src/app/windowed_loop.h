@@ -31,9 +31,13 @@ class WindowedLoop {
   static const WindowOptions& windowOptions();
 
   // Opens the window, loads the start scene and runs until quit (or the frame / time limit).
-  // A run that played to its end closes the stores and ends the process on the spot with status
-  // 0; a screenshot or a failure returns its exit status after a full teardown.
-  static int Run(engine::Engine& engine, const Options& options);
+  // Once the window is open, `dataChecked` (if given) says whether the shipped data is sound: a
+  // launch checks it on the preload worker while the window opens. When it is not, the window
+  // shows the data-error screen instead of the start scene and the run's status is kDataBroken.
+  // A run that played to its end closes the stores and ends the process on the spot with its
+  // status; a screenshot or a failure returns its exit status after a full teardown.
+  static int Run(engine::Engine& engine, const Options& options,
+                 const std::function<bool()>& dataChecked = {});
   // With a screenshot asked for: plays a scenario in the hidden window, `play` running it with
   // the frame function it is given, then writes the PNG of the frame after its last line.
   // Returns the scenario's status, or the screenshot's failure.

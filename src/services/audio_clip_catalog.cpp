@@ -172,12 +172,25 @@ engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
   // Every clip lives in the engine's library, made once on first use, so a source holding one
   // never sees it replaced, and any source can play a game clip by its name.
   InstallProvider();
+  // A tune still being composed on the preload worker (or a clip made from one) is handed out
+  // at once and made when first sounded: a scene is built, and its first frame shown, without
+  // waiting for music nobody hears yet (the sound device opens after the first frame).
+  const Recipe* recipe = FindRecipe(name);
+  const std::string_view tune = recipe ? std::string_view(recipe->source) : name;
+  if (auto it = MusicPreloads().find(tune); it != MusicPreloads().end() && it->second.pending()) {
+    return engine::AudioClipLibrary::FindOrAddLater(name, [clip = std::string(name)] { return Make(clip); });
+  }
   return engine::AudioClipLibrary::Find(name);
 }
 
-void AudioClipCatalog::PrepareMusicInBackground() {
-  // The mini-games' loops are composed when their scene is built, behind the loading bar.
-  for (const char* name : {"Music/Hub", kLoadingMusic}) {
+void AudioClipCatalog::PrepareMusicInBackground(std::string_view startSceneLoop) {
+  // The mini-games' loops are composed when their scene is built, behind the loading bar; one
+  // started on its own has its loop composed here first.
+  std::vector<std::string> loops;
+  if (!startSceneLoop.empty()) loops.emplace_back(startSceneLoop);
+  loops.emplace_back("Music/Hub");
+  loops.emplace_back(kLoadingMusic);
+  for (const std::string& name : loops) {
     engine::Preload<std::vector<int16_t>>& preload = MusicPreloads()[name];
     if (preload.pending()) continue;
     preload.Start([loop = std::string(name)] { return MusicLoops::Make(loop); });

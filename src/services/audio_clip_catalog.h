@@ -51,8 +51,10 @@ class AudioClipCatalog {
   static std::string_view SoundClipName(GameSoundType type);
 
   // Composes the hub's and the loading scene's music on the preload worker (tens of
-  // milliseconds a loop); Find takes a loop from there when it is first asked for.
-  static void PrepareMusicInBackground();
+  // milliseconds a loop), after `startSceneLoop` if given (the loop of a mini-game the run
+  // starts at); Find hands out a loop still being composed at once, and its samples are taken
+  // when it is first sounded.
+  static void PrepareMusicInBackground(std::string_view startSceneLoop = {});
 
   // The samples of one of the catalogue's names; empty for any other name.
   static std::vector<int16_t> Make(std::string_view name);

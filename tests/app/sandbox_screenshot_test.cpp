@@ -1,12 +1,15 @@
 // The render sandbox through the real executable: `rovanta --scene 8 --screenshot` on an
 // offscreen GL context, then the PNG is checked against the scene's layout: asphalt along the
 // lap, grass around it, cars on it, the gold label's glyphs in its rect and the shop button's
-// colour at its rect. A black, empty or shifted picture fails every group.
+// colour at its rect. A black, empty or shifted picture fails every group. The empty developer
+// scene, the frame benchmarks' yardstick, shows its clear colour and draws nothing.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -144,4 +147,29 @@ TEST_F(SandboxScreenshot, GoldLabelGlyphsAndShopButtonAtTheirRects) {
   }
   const Vector3 panel = img_.At(bc + Vector2(-bs.x * 0.5f - 6.f, 0.f));
   EXPECT_GT(panel.x, 0.85f) << "the bottom panel just left of the button";
+}
+
+TEST(EmptyScene, ShowsOnlyItsClearColourAndDrawsNothing) {
+  engine::TestWorld world;
+  const rendertest::Image img =
+      apptest::GameScreenshot(world.dataDir() / "empty.png", 0.5, world.dataDir() / "data", "--scene 10");
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+  int off = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const Vector3 c = img.At(x, y);
+      off += std::abs(c.x - 0.5f) > 0.01f || std::abs(c.y - 0.75f) > 0.01f || std::abs(c.z - 0.9f) > 0.01f;
+    }
+  }
+  EXPECT_EQ(off, 0) << "pixels other than the clear colour";
+
+  const fs::path out = world.dataDir() / "stats.txt";
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + ROVANTA_BINARY +
+                          "' --scene 10 --frames 5 --frame-stats --data-dir '" +
+                          (world.dataDir() / "data").string() + "' > '" + out.string() + "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(out);
+  const std::string stats((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(stats.find(" draw_calls 0 triangles 0 scene_draw_calls 0"), std::string::npos) << stats;
 }

@@ -18,6 +18,7 @@
 #include "engine/store/save_store.h"
 #include "minigames/common/start_countdown.h"
 #include "services/audio_clip_catalog.h"
+#include "services/music_loops.h"
 #include "services/sound_manager.h"
 #include "services_world.h"
 
@@ -216,6 +217,34 @@ TEST(AudioClips, EveryClipIsAudibleShortOrLoopingAndTheMusicMoves) {
       }
       EXPECT_LT(quiet, loud * 0.9) << "a flat tone";
     }
+  }
+}
+
+TEST(AudioClips, ALaunchsTuneStillComposedIsHandedOutAtOnceAndMadeWhenFirstSounded) {
+  using Rovanta::AudioClipCatalog;
+  struct Case {
+    const char* scene;    // the loop the start scene asks for
+    const char* tune;     // what it is made from
+    const char* startAt;  // the launch's start-scene loop (none for the hub)
+  };
+  const Case cases[] = {{AudioClipCatalog::kHubMusic, "Music/Hub", ""},
+                        {AudioClipCatalog::kDriftMusic, AudioClipCatalog::kDriftMusic,
+                         AudioClipCatalog::kDriftMusic}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    ServicesWorld w;
+    AudioClipCatalog::PrepareMusicInBackground(c.startAt);
+    AudioMgr* audio = AudioMgr::CreateForScene(c.scene);
+    w.world.Frame();
+    ASSERT_TRUE(audio->musicPlayer && audio->musicPlayer->clip());
+    engine::AudioClip* clip = audio->musicPlayer->clip();
+    EXPECT_EQ(Played(), std::vector<std::string>{std::string("Music:") + c.scene + " loop"});
+    EXPECT_TRUE(clip->pending()) << "playing with no device open needs no samples yet";
+    EXPECT_EQ(AudioClipCatalog::Find(c.scene), clip) << "one clip for the name";
+    // Made when first needed: the worker's composition, the very tune composed on the spot.
+    EXPECT_EQ(clip->samples(), Rovanta::MusicLoops::Make(c.tune));
+    EXPECT_FALSE(clip->pending());
+    EXPECT_GT(clip->length(), 4.f);
   }
 }
 

@@ -146,6 +146,16 @@ AudioClip* AudioClipLibrary::Register(std::string name, std::vector<int16_t> sam
   return raw;
 }
 
+AudioClip* AudioClipLibrary::FindOrAddLater(std::string_view name,
+                                            std::function<std::vector<int16_t>()> make) {
+  auto& table = Table();
+  if (auto it = table.find(name); it != table.end()) return it->second.get();
+  auto clip = std::make_unique<AudioClip>(std::string(name), std::move(make));
+  AudioClip* raw = clip.get();
+  table.emplace(std::string(name), std::move(clip));
+  return raw;
+}
+
 void AudioClipLibrary::ReleaseChunks() {
   for (auto& [name, clip] : Table()) clip->ReleaseChunk();
 }

@@ -20,6 +20,9 @@ class AudioClipLibrary {
   static AudioClip* Find(std::string_view name);
   // Adds or replaces a clip.
   static AudioClip* Register(std::string name, std::vector<int16_t> samples);
+  // The clip of that name if there is one, else a new one whose samples `make` gives when they
+  // are first needed (see AudioClip).
+  static AudioClip* FindOrAddLater(std::string_view name, std::function<std::vector<int16_t>()> make);
   static std::vector<std::string> StandardNames();
   // Makes the samples of a name neither registered nor one of the engine's own (the game's clips:
   // any source can then play them by name); empty samples: no such clip. One provider a process.

@@ -23,12 +23,13 @@ enum class MiniGame {
 
 namespace minigames {
 
-// Scenes of the executable outside the game's rotation: the two developer sandboxes, and the
-// screen that says why the game cannot start.
+// Scenes of the executable outside the game's rotation: the two developer sandboxes, the
+// screen that says why the game cannot start, and the empty frame benchmarks measure against.
 enum class AppScene {
   UiSandbox = 7,
   RenderSandbox = 8,
   DataError = 9,
+  Empty = 10,
 };
 
 struct SceneEntry {
@@ -36,7 +37,7 @@ struct SceneEntry {
   std::string_view name;
 };
 
-inline constexpr std::array<SceneEntry, 10> kScenes = {{
+inline constexpr std::array<SceneEntry, 11> kScenes = {{
     {static_cast<int>(Rovanta::MiniGame::Main), "Main"},
     {static_cast<int>(Rovanta::MiniGame::DirftRace), "GameDirftRace"},
     {static_cast<int>(Rovanta::MiniGame::PickMeUp), "GamePickMeUp"},
@@ -47,6 +48,7 @@ inline constexpr std::array<SceneEntry, 10> kScenes = {{
     {static_cast<int>(AppScene::UiSandbox), "UiSandbox"},
     {static_cast<int>(AppScene::RenderSandbox), "RenderSandbox"},
     {static_cast<int>(AppScene::DataError), "DataError"},
+    {static_cast<int>(AppScene::Empty), "Empty"},
 }};
 
 constexpr int SceneIndex(Rovanta::MiniGame scene) { return static_cast<int>(scene); }
