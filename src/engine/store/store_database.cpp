@@ -520,10 +520,10 @@ bool StoreDatabase::Connect(const fs::path& file) {
   // - A kill of the process at any instant (SIGKILL, a crash, the phone ending a background
   //   app) loses no write or transaction that returned: every commit is in the log's file
   //   before it returns, and the log is replayed on the next open.
-  // - A crash of the machine or a power cut loses no transaction that committed: each one
-  //   syncs the log (synchronous=FULL around it, see Begin), and that sync carries every write
-  //   before it too. A write outside a transaction (a lap's gold) is not synced by itself
-  //   (synchronous=NORMAL): it is durable at the next transaction, Checkpoint or Close. The hub
+  // - A crash of the machine or a power cut loses no transaction that committed: Commit syncs
+  //   the log before it returns, and that sync carries every write before it too. A write
+  //   outside a transaction (a lap's gold) is not synced by itself (synchronous=NORMAL): it is
+  //   durable at the next transaction, Checkpoint or Close. The hub
   //   stamps its activity time in a transaction every 60 s, so a power cut costs at most that
   //   much lap income. The file is never left damaged: the log's checksums keep a clean prefix.
   // A sync takes milliseconds on a phone's flash; one per lap on the frame path was most of an
@@ -868,13 +868,10 @@ bool StoreDatabase::Begin() {
     ++depth_;
     return true;
   }
-  // The commit syncs the log (SQLite takes the level only outside a transaction).
-  SetSynchronous("FULL");
   // IMMEDIATE takes the write lock now, so a write inside can never fail for want of it.
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     LogError("{}: cannot start a transaction on {}: {}", label_, path_.string(),
              sqlite3_errmsg(db_));
-    SetSynchronous("NORMAL");
     return false;
   }
   depth_ = 1;
@@ -883,15 +880,26 @@ bool StoreDatabase::Begin() {
   return true;
 }
 
-void StoreDatabase::SetSynchronous(const char* level) {
-  const std::string sql = std::string("PRAGMA synchronous=") + level;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LogWarning("{}: cannot set synchronous={} on {}: {}", label_, level, path_.string(),
-               sqlite3_errmsg(db_));
+bool StoreDatabase::SyncLogLocked() {
+  // The log's own file, through SQLite's VFS: syncing it makes every frame in it durable, the
+  // commit just written and every plain write before it.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+      !log->pMethods) {
+    // No log open: nothing was written since the last checkpoint.
+    unsynced_ = false;
+    return true;
   }
+  const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  if (rc != SQLITE_OK) {
+    LogError("{}: syncing the log of {} failed: {}", label_, path_.string(), sqlite3_errstr(rc));
+    return false;
+  }
+  unsynced_ = false;
+  return true;
 }
 
-bool StoreDatabase::SyncLocked() {
+bool StoreDatabase::CheckpointLocked() {
   // A checkpoint syncs the log before it copies pages into the main file, and the main file
   // after.
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -910,24 +918,18 @@ bool StoreDatabase::Commit() {
   if (doomed_) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     doomed_ = false;
-    SetSynchronous("NORMAL");
     return false;
   }
   const bool wrote = sqlite3_total_changes64(db_) != changesAtBegin_;
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     LogError("{}: committing to {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    SetSynchronous("NORMAL");
     return false;
   }
-  SetSynchronous("NORMAL");
-  // A commit that changed nothing wrote nothing to sync: the writes before it are synced here.
-  if (wrote) {
-    unsynced_ = false;
-  } else if (unsynced_) {
-    SyncLocked();
-  }
-  return true;
+  // In the file now; durable once the log is synced. A commit that changed nothing syncs the
+  // plain writes before it all the same.
+  if (!wrote && !unsynced_) return true;
+  return SyncLogLocked();
 }
 
 void StoreDatabase::Rollback() {
@@ -937,13 +939,12 @@ void StoreDatabase::Rollback() {
   if (--depth_ > 0) return;
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   doomed_ = false;
-  SetSynchronous("NORMAL");
 }
 
 bool StoreDatabase::Checkpoint() {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  return SyncLocked();
+  return CheckpointLocked();
 }
 
 }  // namespace engine

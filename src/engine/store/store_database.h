@@ -84,8 +84,8 @@ class StoreDatabase {
                                       const std::string& key);
   bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
   bool SetAsideLocked(const std::string& key, const std::string& reason);
-  void SetSynchronous(const char* level);
-  bool SyncLocked();
+  bool SyncLogLocked();
+  bool CheckpointLocked();
 
   std::string label_;
   std::filesystem::path path_;

@@ -194,11 +194,24 @@ TEST_F(StoreSyncTest, PlainWritesDoNotSyncButEveryDurablePointDoes) {
       {"a transaction given up changes nothing and leaves plain writes unsynced after it",
        [] {
          { SaveStore::Transaction dropped; SaveStore::Save("Gold", "0"); }
-         // The first write after a checkpoint starts the log over, and SQLite syncs the new
-         // log header once: counted from the next write on.
-         SaveStore::Save("Gold", "19");
-         g_syncs = {};
          for (int i = 0; i < 10; ++i) SaveStore::Save("Gold", std::to_string(20 + i));
+       },
+       false, false},
+      {"every activity stamp between laps syncs, not only the first",
+       [] {
+         for (int round = 0; round < 4; ++round) {
+           for (int lap = 0; lap < 60; ++lap) {
+             SaveStore::Save("Gold", std::string(80, '7') + std::to_string(lap));
+           }
+           g_syncs = {};
+           SaveStore::Transaction stamp;
+           SaveStore::Save("LastOffLineTime", Clock::Now());
+           SaveStore::Save("LatestSeenTime", Clock::Now());
+           EXPECT_TRUE(stamp.Commit());
+           EXPECT_GT(g_syncs.saveLog, 0) << "stamp " << round;
+         }
+         SaveStore::Save("Gold", "29");
+         g_syncs = {};
        },
        false, false},
       {"PlayerPrefs::Save", [] { PlayerPrefs::SetInt("GuideFinish", 4); PlayerPrefs::Save(); },
