@@ -523,9 +523,9 @@ bool StoreDatabase::Connect(const fs::path& file) {
   // - A crash of the machine or a power cut loses no transaction that committed: Commit syncs
   //   the log before it returns, and that sync carries every write before it too. A write
   //   outside a transaction (a lap's gold) is not synced by itself (synchronous=NORMAL): it is
-  //   durable at the next transaction, Checkpoint or Close. The hub
-  //   stamps its activity time in a transaction every 60 s, so a power cut costs at most that
-  //   much lap income. The file is never left damaged: the log's checksums keep a clean prefix.
+  //   durable at the next transaction, Checkpoint or Close. The hub stamps its activity time
+  //   in a transaction every 60 s, so a power cut costs at most that much lap income. The file
+  //   is never left damaged: the log's checksums keep a clean prefix.
   // A sync takes milliseconds on a phone's flash; one per lap on the frame path was most of an
   // idle hour's wall time.
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
