@@ -1,4 +1,5 @@
-// Store budgets: a read (PlayerPrefs or SaveStore) under 5 us, a durable write under 300 us.
+// Store budgets: a read (PlayerPrefs or SaveStore) under 5 us, a durable write (a transaction,
+// synced to disk) under 300 us. A plain write is in the file when it returns, unsynced.
 // The stores live in a temporary folder under $ROVANTA_BENCH_DIR, else the system's temp folder,
 // so the figures are those of that disk.
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
@@ -86,18 +88,31 @@ BENCHMARK_F(StoreFixture, SaveKeyExists)(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::SaveStore::KeyExists("IsAudio"));
 }
 
-// Each iteration is one durable transaction: it returns after the log is synced to disk.
-BENCHMARK_F(StoreFixture, SaveDurableWriteString)(benchmark::State& state) {
+// Each iteration is one durable transaction, a purchase's shape: it returns after the log is
+// synced to disk.
+BENCHMARK_F(StoreFixture, SaveDurableTransaction)(benchmark::State& state) {
+  long gold = 1000;
+  std::vector<int> owned{1, 2, 3};
+  for (auto _ : state) {
+    engine::SaveStore::Transaction buy;
+    engine::SaveStore::Save("Gold", std::to_string(++gold));
+    engine::SaveStore::Save("OwnCarList", owned);
+    buy.Commit();
+  }
+}
+
+// A plain write, as a lap's gold: in the file (safe from a kill of the game) when it returns.
+BENCHMARK_F(StoreFixture, SaveWriteString)(benchmark::State& state) {
   long gold = 1000;
   for (auto _ : state) engine::SaveStore::Save("Gold", std::to_string(++gold));
 }
 
-BENCHMARK_F(StoreFixture, SaveDurableWriteInt)(benchmark::State& state) {
+BENCHMARK_F(StoreFixture, SaveWriteInt)(benchmark::State& state) {
   int level = 0;
   for (auto _ : state) engine::SaveStore::Save("ProfitAddLv_3", ++level);
 }
 
-BENCHMARK_F(StoreFixture, PrefsDurableSetInt)(benchmark::State& state) {
+BENCHMARK_F(StoreFixture, PrefsSetInt)(benchmark::State& state) {
   int level = 0;
   for (auto _ : state) engine::PlayerPrefs::SetInt("LevelDirftGame", ++level);
 }

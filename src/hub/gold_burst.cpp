@@ -37,6 +37,7 @@ void GoldBurst::OnEnable() {
     c.velocity = engine::Vector3(std::cos(around) * out, engine::Random::Range(17.f, 24.f), std::sin(around) * out);
     c.spinAxis = engine::Normalized(engine::Vector3(engine::Random::Range(-1.f, 1.f), 0.3f, engine::Random::Range(-1.f, 1.f)));
     c.spinSpeed = engine::Random::Range(360.f, 720.f);
+    c.spinDt = -1.f;
     c.transform->SetLocalPosition(engine::Vector3(0.f, 0.5f, 0.f));
     c.transform->SetLocalRotation(engine::AngleAxis(engine::Random::Range(0.f, 360.f), c.spinAxis));
     c.transform->SetLocalScale(engine::Vector3(1.f));
@@ -63,7 +64,11 @@ void GoldBurst::Update() {
       c.velocity = engine::Vector3(0.f);
     }
     c.transform->SetLocalPosition(p);
-    c.transform->SetLocalRotation(engine::AngleAxis(c.spinSpeed * dt, c.spinAxis) * c.transform->localRotation());
+    if (c.spinDt != dt) {
+      c.spinDt = dt;
+      c.spinStep = engine::AngleAxis(c.spinSpeed * dt, c.spinAxis);
+    }
+    c.transform->SetLocalRotation(c.spinStep * c.transform->localRotation());
     c.transform->SetLocalScale(engine::Vector3(left));
   }
 }

@@ -33,6 +33,10 @@ class GoldBurst : public engine::Component {
     engine::Vector3 velocity{0.f};
     engine::Vector3 spinAxis{0.f, 0.f, 1.f};
     float spinSpeed = 0.f;  // degrees per second
+    // The turn of one frame, kept for the frame length it was made for: fixed steps (and a
+    // steady frame rate) reuse it instead of taking a sine and a cosine per coin and frame.
+    float spinDt = -1.f;
+    engine::Quaternion spinStep = engine::QuaternionIdentity();
   };
   std::vector<Coin> coins_;
   float age_ = 0.f;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -84,6 +85,25 @@ class Component : public Object {
   friend class Engine;
 
   enum : uint8_t { kWantsUpdate = 1, kWantsLateUpdate = 2, kWantsFixedUpdate = 4 };
+
+  // The per-frame hooks T overrides, known from its type: a component that keeps the base
+  // hook never enters that hook's list, so the frame loop does not walk it while it sits on
+  // an inactive object. (A hook T hides from us counts as overridden.)
+  template <typename T>
+  static constexpr uint8_t HooksOf() {
+    using Base = void (Component::*)();
+    uint8_t wants = kWantsUpdate | kWantsLateUpdate | kWantsFixedUpdate;
+    if constexpr (requires { &T::Update; }) {
+      if constexpr (std::is_same_v<decltype(&T::Update), Base>) wants &= ~kWantsUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if constexpr (std::is_same_v<decltype(&T::LateUpdate), Base>) wants &= ~kWantsLateUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Base>) wants &= ~kWantsFixedUpdate;
+    }
+    return wants;
+  }
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

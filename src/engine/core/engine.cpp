@@ -65,9 +65,9 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object) {
 
 void Engine::ComponentAdded(Component* c) {
   components_.push_back(c);
-  updaters_.push_back(c);
-  lateUpdaters_.push_back(c);
-  fixedUpdaters_.push_back(c);
+  if (c->wants_ & Component::kWantsUpdate) updaters_.push_back(c);
+  if (c->wants_ & Component::kWantsLateUpdate) lateUpdaters_.push_back(c);
+  if (c->wants_ & Component::kWantsFixedUpdate) fixedUpdaters_.push_back(c);
   StructureChanged();
   GameObject* o = c->gameObject_;
   if (buildDepth_ > 0) {

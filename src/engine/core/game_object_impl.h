@@ -11,7 +11,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   static_assert(std::is_base_of_v<Transform, TransformT>);
   auto* object =
       Engine::Get().AdoptObject(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
-  object->SetTransform(std::make_unique<TransformT>());
+  auto transform = std::make_unique<TransformT>();
+  transform->wants_ = Component::HooksOf<TransformT>();
+  object->SetTransform(std::move(transform));
   if (parent) object->AttachTo(parent);
   return object;
 }
@@ -21,6 +23,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one transform");
   auto* c = static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  c->wants_ = Component::HooksOf<T>();
   Engine::Get().ComponentAdded(c);
   return dead_ || c->destroyed_ ? nullptr : c;
 }

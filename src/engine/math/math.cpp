@@ -13,8 +13,6 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr double kRadToDeg = 57.29577951308232;
-// Vectors shorter than this count as zero when normalised.
-constexpr float kNormalizeEpsilon = 1e-5f;
 constexpr float kMinSmoothTime = 0.0001f;
 
 // Wraps an angle in degrees into [0, 360).
@@ -164,19 +162,11 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& targetIn, Vector3& vel
   return output;
 }
 
-Vector3 Normalized(const Vector3& v) {
-  float len = Magnitude(v);
-  if (len > kNormalizeEpsilon) return v / len;
-  return Vector3(0.f);
-}
-
 Vector2 Normalized(const Vector2& v) {
   float len = std::sqrt(v.x * v.x + v.y * v.y);
   if (len > kNormalizeEpsilon) return v / len;
   return Vector2(0.f);
 }
-
-float Magnitude(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
 

@@ -2,6 +2,7 @@
 // What games need on top of glm, with fixed semantics. The frame is left-handed: Y up, Z
 // forward, X right. Angles are degrees. Euler angles apply Z, then X, then Y.
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -38,10 +39,17 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                    float smoothTime, float deltaTime, float maxSpeed = -1.f);
 
+// Vectors shorter than this normalise to zero.
+inline constexpr float kNormalizeEpsilon = 1e-5f;
+// Inline: every moving object takes a few of these a frame.
+inline float Magnitude(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 // The zero vector normalises to zero.
-Vector3 Normalized(const Vector3& v);
+inline Vector3 Normalized(const Vector3& v) {
+  const float len = Magnitude(v);
+  if (len > kNormalizeEpsilon) return v / len;
+  return Vector3(0.f);
+}
 Vector2 Normalized(const Vector2& v);
-float Magnitude(const Vector3& v);
 float Distance(const Vector3& a, const Vector3& b);
 
 // Rotation from Euler angles in degrees (Z, then X, then Y).

@@ -64,7 +64,11 @@ BezierSplineGeometry::BezierSplineGeometry(std::vector<BezierSegment> segments, 
     : segments_(std::move(segments)), looping_(looping) {
   tables_.resize(segments_.size());
   segmentStart_.resize(segments_.size());
+  extents_.resize(segments_.size());
   for (size_t i = 0; i < segments_.size(); ++i) {
+    const BezierSegment& s = segments_[i];
+    // Against the segment's size, so that tiny and huge paths behave alike.
+    extents_[i] = std::max({Magnitude(s.c0 - s.p0), Magnitude(s.c1 - s.c0), Magnitude(s.p1 - s.c1)});
     std::vector<double>& table = tables_[i];
     int steps = kMinTableSteps;
     for (;;) {
@@ -110,8 +114,7 @@ Vector3 BezierSplineGeometry::Tangent(int i, float t) const {
   const Vector3 a = s.c0 - s.p0;
   const Vector3 b = s.c1 - s.p0;
   const Vector3 c = s.p1 - s.p0;
-  // Compare against the segment's size so that tiny and huge paths behave alike.
-  const float extent = std::max({Magnitude(a), Magnitude(s.c1 - s.c0), Magnitude(s.p1 - s.c1)});
+  const float extent = extents_[static_cast<size_t>(i)];
   if (extent == 0.f) return Vector3(0.f, 0.f, 1.f);
   const Vector3 d = s.Derivative(t);
   const float len = Magnitude(d);

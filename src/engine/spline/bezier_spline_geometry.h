@@ -50,6 +50,8 @@ class BezierSplineGeometry {
   std::vector<BezierSegment> segments_;
   std::vector<std::vector<double>> tables_;
   std::vector<double> segmentStart_;
+  // Each segment's size, the scale Tangent measures a vanishing speed against.
+  std::vector<float> extents_;
   double totalLength_ = 0.0;
   bool looping_ = false;
 };

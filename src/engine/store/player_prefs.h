@@ -1,6 +1,7 @@
 #pragma once
 // The player's small settings store: ints, floats and strings by key, kept in prefs.db of the
-// data folder (see Stores). Every call goes to the file; every Set is durable when it returns.
+// data folder (see Stores). Every call goes to the file; every Set survives a kill of the
+// process when it returns, and a power cut once Save (or the close) has synced the file.
 
 #include <string>
 
@@ -19,8 +20,8 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Each Set is already on disk when it returns; Save also folds the write-ahead log into the
-  // main file, so that file alone holds every setting.
+  // Syncs every Set so far to disk and folds the write-ahead log into the main file, so that
+  // file alone holds every setting.
   static void Save();
 };
 

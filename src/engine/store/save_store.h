@@ -1,6 +1,7 @@
 #pragma once
 // The player's saved progress: string, bool, int, local date-time and list-of-int values by key in
-// save.db (see Stores). Every call goes to the file; every Save is durable when it returns.
+// save.db (see Stores). Every call goes to the file; every Save survives a kill of the process
+// when it returns, and a power cut once the next Transaction commits (StoreDatabase).
 
 #include <concepts>
 #include <optional>
@@ -35,8 +36,9 @@ class SaveStore {
   static std::string Load(const std::string& key, const char* def);
   static void Save(const std::string& key, const char* value);
 
-  // Saves made while one lives form one change: after a kill at any instant either all of them
-  // are in the file or none. Commit makes them durable; leaving without Commit drops them.
+  // Saves made while one lives form one change: after a kill or a power cut at any instant
+  // either all of them are in the file or none. Commit makes them durable, with every Save
+  // before them; leaving without Commit drops them.
   // Transactions may nest; only the outermost Commit writes.
   class Transaction {
    public:

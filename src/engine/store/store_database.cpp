@@ -516,9 +516,19 @@ bool StoreDatabase::Connect(const fs::path& file) {
     rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) mode = QueryText(db_, "PRAGMA journal_mode=WAL", rc);
   }
-  // FULL makes every commit sync the log before it returns: a write that returned survives a
-  // crash of the process or of the machine.
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // How long what returned lasts:
+  // - A kill of the process at any instant (SIGKILL, a crash, the phone ending a background
+  //   app) loses no write or transaction that returned: every commit is in the log's file
+  //   before it returns, and the log is replayed on the next open.
+  // - A crash of the machine or a power cut loses no transaction that committed: Commit syncs
+  //   the log before it returns, and that sync carries every write before it too. A write
+  //   outside a transaction (a lap's gold) is not synced by itself (synchronous=NORMAL): it is
+  //   durable at the next transaction, Checkpoint or Close. The hub stamps its activity time
+  //   in a transaction every 60 s, so a power cut costs at most that much lap income. The file
+  //   is never left damaged: the log's checksums keep a clean prefix.
+  // A sync takes milliseconds on a phone's flash; one per lap on the frame path was most of an
+  // idle hour's wall time.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -752,6 +762,7 @@ bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
   sqlite3_clear_bindings(upsert_);
   if (ok) reportedKeys_.erase(key);
   if (!ok && depth_ > 0) doomed_ = true;
+  if (ok && depth_ == 0) unsynced_ = true;
   return ok;
 }
 
@@ -762,6 +773,7 @@ bool StoreDatabase::Delete(const std::string& key) {
   bool ok = Step(delete_, "deleting", key);
   sqlite3_reset(delete_);
   if (!ok && depth_ > 0) doomed_ = true;
+  if (ok && depth_ == 0) unsynced_ = true;
   return ok;
 }
 
@@ -770,6 +782,7 @@ bool StoreDatabase::DeleteAll() {
   if (!db_) return false;
   bool ok = Step(deleteAll_, "deleting", "every key");
   sqlite3_reset(deleteAll_);
+  if (ok && depth_ == 0) unsynced_ = true;
   return ok;
 }
 
@@ -842,6 +855,7 @@ bool StoreDatabase::SetAsideLocked(const std::string& key, const std::string& re
     return false;
   }
   reportedKeys_.erase(key);
+  if (depth_ == 0) unsynced_ = true;
   LogWarning("{}: set '{}' aside ({}); kept in the table set_aside of {}, the rest is as it was",
              label_, key, reason, path_.string());
   return true;
@@ -862,6 +876,38 @@ bool StoreDatabase::Begin() {
   }
   depth_ = 1;
   doomed_ = false;
+  changesAtBegin_ = sqlite3_total_changes64(db_);
+  return true;
+}
+
+bool StoreDatabase::SyncLogLocked() {
+  // The log's own file, through SQLite's VFS: syncing it makes every frame in it durable, the
+  // commit just written and every plain write before it.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+      !log->pMethods) {
+    // No log open: nothing was written since the last checkpoint.
+    unsynced_ = false;
+    return true;
+  }
+  const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  if (rc != SQLITE_OK) {
+    LogError("{}: syncing the log of {} failed: {}", label_, path_.string(), sqlite3_errstr(rc));
+    return false;
+  }
+  unsynced_ = false;
+  return true;
+}
+
+bool StoreDatabase::CheckpointLocked() {
+  // A checkpoint syncs the log before it copies pages into the main file, and the main file
+  // after.
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    LogWarning("{}: checkpoint of {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
+    return false;
+  }
+  unsynced_ = false;
   return true;
 }
 
@@ -874,12 +920,16 @@ bool StoreDatabase::Commit() {
     doomed_ = false;
     return false;
   }
+  const bool wrote = sqlite3_total_changes64(db_) != changesAtBegin_;
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     LogError("{}: committing to {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  return true;
+  // In the file now; durable once the log is synced. A commit that changed nothing syncs the
+  // plain writes before it all the same.
+  if (!wrote && !unsynced_) return true;
+  return SyncLogLocked();
 }
 
 void StoreDatabase::Rollback() {
@@ -894,11 +944,7 @@ void StoreDatabase::Rollback() {
 bool StoreDatabase::Checkpoint() {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    LogWarning("{}: checkpoint of {} failed: {}", label_, path_.string(), sqlite3_errmsg(db_));
-  }
-  return rc == SQLITE_OK;
+  return CheckpointLocked();
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
-// One player store file: typed entries in SQLite (WAL, one durable transaction per write), held
-// by this process alone while open. A damaged file is moved aside untouched for a fresh store.
+// One player store file: typed entries in SQLite (WAL), held by this process alone while open.
+// Every write that returned survives a kill of the process; a transaction's commit also survives
+// a power cut, and takes every write before it along (the contract is spelt out in Connect).
+// A damaged file is moved aside untouched for a fresh store.
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -41,13 +44,15 @@ class StoreDatabase {
   // nullopt when the key is absent, the store is closed, or the entry cannot be read.
   std::optional<StoreValue> Read(const std::string& key);
   bool Exists(const std::string& key);
-  // Each returns once the change is durable on disk; false (and a log line) if it is not.
+  // Each returns once the change is in the file (it survives a kill of the process; a power
+  // cut only once the next commit, Checkpoint or Close has synced it); false (and a log line)
+  // if it is not.
   bool Write(const std::string& key, const StoreValue& value);
   bool Delete(const std::string& key);
   bool DeleteAll();
   // Every readable entry, ordered by key.
   std::vector<std::pair<std::string, StoreValue>> ReadAll();
-  // Folds the write-ahead log into the main file.
+  // Folds the write-ahead log into the main file, syncing both: every write is durable after.
   bool Checkpoint();
 
   // Moves one entry out of the live table into the store's "set_aside" table, with the reason
@@ -56,7 +61,8 @@ class StoreDatabase {
   bool SetAside(const std::string& key, const std::string& reason);
 
   // Groups writes into one durable change: none of them is on disk before the outermost Commit
-  // returns true, and a kill at any instant leaves all of them or none. Transactions nest; an
+  // returns true, and a kill or a power cut at any instant leaves all of them or none. The
+  // commit syncs the file, so every write before it is durable too. Transactions nest; an
   // inner Rollback (or a failed write inside) makes the outermost Commit roll back and answer
   // false. Reads inside see the writes made so far.
   bool Begin();
@@ -78,6 +84,8 @@ class StoreDatabase {
                                       const std::string& key);
   bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
   bool SetAsideLocked(const std::string& key, const std::string& reason);
+  bool SyncLogLocked();
+  bool CheckpointLocked();
 
   std::string label_;
   std::filesystem::path path_;
@@ -91,6 +99,8 @@ class StoreDatabase {
   sqlite3_stmt* selectAll_ = nullptr;
   int depth_ = 0;         // open Begin calls
   bool doomed_ = false;   // the open transaction must roll back
+  bool unsynced_ = false;  // writes outside a transaction since the last sync
+  int64_t changesAtBegin_ = 0;
   std::set<std::string> reportedKeys_;  // unreadable entries already logged once
   std::mutex mutex_;
 };

@@ -53,7 +53,8 @@ class Stores {
   // nullopt for a value stored with another type.
   static std::optional<StoreValue> Read(StoreKind kind, const std::string& key,
                                         std::optional<StoreValueType> type = std::nullopt);
-  // Returns once the value is durable; false (and a log line) if it waits in memory instead.
+  // Returns once the value is in the file (StoreDatabase::Write); false (and a log line) if it
+  // waits in memory instead.
   static bool Write(StoreKind kind, const std::string& key, const StoreValue& value);
   static bool Exists(StoreKind kind, const std::string& key);
   static void Delete(StoreKind kind, const std::string& key);

@@ -247,3 +247,60 @@ TEST(Lifecycle, TimeScaleDrivesFixedStepsWhileUpdateRunsEveryFrame) {
     EXPECT_NEAR(counter->fixedSteps, c.fixedSteps, 1) << "scale " << c.scale;
   }
 }
+
+namespace {
+
+// Per-frame hooks reached in the ways a game's class hierarchy can hide them.
+struct HookCounts {
+  int updates = 0, lateUpdates = 0, fixedSteps = 0;
+};
+class CountsInBase : public engine::Component {
+ public:
+  HookCounts counts;
+  void Update() override { ++counts.updates; }
+  void LateUpdate() override { ++counts.lateUpdates; }
+  void FixedUpdate() override { ++counts.fixedSteps; }
+};
+class InheritsTheHooks : public CountsInBase {};
+class HidesTheHooks : public engine::Component {
+ public:
+  HookCounts counts;
+
+ private:
+  void Update() override { ++counts.updates; }
+  void LateUpdate() override { ++counts.lateUpdates; }
+  void FixedUpdate() override { ++counts.fixedSteps; }
+};
+class OverridesOneHookOnly : public engine::Component {
+ public:
+  HookCounts counts;
+  void LateUpdate() override { ++counts.lateUpdates; }
+};
+
+}  // namespace
+
+TEST(Lifecycle, EveryOverriddenHookRunsWhereverItIsDeclared) {
+  TestWorld world;
+  GameObject* asleep = world.Create("Asleep");
+  asleep->SetActive(false);
+  auto* inherited = world.Create("Inherited")->AddComponent<InheritsTheHooks>();
+  auto* hidden = world.Create("Hidden")->AddComponent<HidesTheHooks>();
+  auto* one = world.Create("One")->AddComponent<OverridesOneHookOnly>();
+  auto* late = asleep->AddComponent<InheritsTheHooks>();  // woken only later
+  world.Frames(30);
+  asleep->SetActive(true);
+  world.Frames(30);
+  struct Case {
+    const char* what;
+    const HookCounts& counts;
+    int updates, lateUpdates, fixedSteps;  // 60 frames at 1/60 s: 50 fixed steps
+  };
+  for (const Case& c : {Case{"inherited", inherited->counts, 60, 60, 50},
+                        Case{"hidden", hidden->counts, 60, 60, 50},
+                        Case{"one hook", one->counts, 0, 60, 0},
+                        Case{"woken after 30 frames", late->counts, 30, 30, 25}}) {
+    EXPECT_EQ(c.counts.updates, c.updates) << c.what;
+    EXPECT_EQ(c.counts.lateUpdates, c.lateUpdates) << c.what;
+    EXPECT_NEAR(c.counts.fixedSteps, c.fixedSteps, 1) << c.what;
+  }
+}

@@ -225,7 +225,7 @@ TEST_F(SaveStoreTest, ATransactionKeepsAllOfItsSavesOrNone) {
     EXPECT_FALSE(buy.Commit());
   }
   EXPECT_EQ(SaveStore::Load("Gold", "?"), "2000");
-  // Saves outside any transaction are durable at once again.
+  // Saves outside any transaction are in the file at once again.
   SaveStore::Save("Gold", "10");
   Reopen();
   EXPECT_EQ(SaveStore::Load("Gold", "?"), "10");
