@@ -28,7 +28,6 @@ namespace Rovanta {
 
 namespace {
 
-constexpr const char* kGuideFinish = "GuideFinish";
 constexpr const char* kResultPopup = "Prefabs/UI/PanResult";
 constexpr int kMiniGameCount = 5;
 

@@ -35,7 +35,6 @@ namespace Rovanta {
 
 namespace {
 
-constexpr const char* kGuideFinish = "GuideFinish";
 constexpr const char* kCarShopButton = "PanShow/PanBottom/BtnCarShop";
 constexpr const char* kTipsButton = "PanShow/PanBottom/BtnTips";
 constexpr const char* kTipsBanner = "PanShow/PanTop/ImageTips";

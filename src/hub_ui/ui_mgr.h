@@ -25,6 +25,9 @@ class Transform;
 
 namespace Rovanta {
 
+// The preference that holds how far the first-session guide has come (3 = finished).
+inline constexpr const char* kGuideFinish = "GuideFinish";
+
 class CarCtrl;
 class EventMgr;
 

@@ -24,11 +24,12 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+using apptest::kH;
+using apptest::kW;
 
 
 // Canvas areas the HUD covers (canvas units, origin bottom-left): the world is not checked there.
-bool UnderHud(Vector2 canvas) {
+bool UnderSandboxHud(Vector2 canvas) {
   if (canvas.y > 1600.f || canvas.y < 480.f) return true;                       // top bar, bottom panel
   if (canvas.x > 860.f && canvas.y > 1140.f) return true;                       // right column
   if (canvas.x < 320.f && canvas.y > 940.f && canvas.y < 1080.f) return true;  // oil badge
@@ -64,8 +65,6 @@ class SandboxScreenshot : public ::testing::Test {
   engine::Camera* camera_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(SandboxScreenshot, RoadAlongTheLapGrassAroundItAndCarsOnIt) {
   const int n = RenderSandboxScene::kCarCount;
   int roadChecked = 0, road = 0, carsChecked = 0, cars = 0;
@@ -76,12 +75,12 @@ TEST_F(SandboxScreenshot, RoadAlongTheLapGrassAroundItAndCarsOnIt) {
     const Vector3 at = RenderSandboxScene::TrackPoint(share);
     const Vector3 side = engine::Normalized(glm::cross(Vector3(0, 1, 0), RenderSandboxScene::TrackPoint(share + 0.001f) - at));
     const Vector2 gap = Screen(at + side * 1.2f);
-    if (!UnderHud(Canvas(gap))) {
+    if (!UnderSandboxHud(Canvas(gap))) {
       ++roadChecked;
       road += rendertest::IsRoad(img_.At(gap));
     }
     const Vector2 car = Screen(RenderSandboxScene::TrackPoint(0.02f + static_cast<float>(i) / n) + Vector3(0, 0.6f, 0));
-    if (!UnderHud(Canvas(car))) {
+    if (!UnderSandboxHud(Canvas(car))) {
       ++carsChecked;
       cars += !rendertest::IsRoad(img_.At(car)) && !rendertest::IsGrass(img_.At(car));
     }
@@ -98,7 +97,7 @@ TEST_F(SandboxScreenshot, RoadAlongTheLapGrassAroundItAndCarsOnIt) {
   int grassChecked = 0, green = 0;
   for (const Vector3& p : grass) {
     const Vector2 s = Screen(p);
-    if (UnderHud(Canvas(s))) continue;
+    if (UnderSandboxHud(Canvas(s))) continue;
     ++grassChecked;
     const Vector3 c = img_.At(s);
     green += rendertest::IsGrass(c);
@@ -145,3 +144,5 @@ TEST_F(SandboxScreenshot, GoldLabelGlyphsAndShopButtonAtTheirRects) {
   const Vector3 panel = img_.At(bc + Vector2(-bs.x * 0.5f - 6.f, 0.f));
   EXPECT_GT(panel.x, 0.85f) << "the bottom panel just left of the button";
 }
+
+}  // namespace

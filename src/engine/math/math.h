@@ -7,6 +7,8 @@
 
 namespace engine {
 
+inline constexpr float kPi = 3.14159265358979f;
+
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
