@@ -29,7 +29,6 @@ namespace Rovanta {
 namespace {
 
 constexpr const char* kResultPopup = "Prefabs/UI/PanResult";
-constexpr int kMiniGameCount = 5;
 
 UIMgr* LiveHud() { return UIMgr::instance.get(); }
 

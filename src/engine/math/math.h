@@ -8,6 +8,7 @@
 namespace engine {
 
 inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kTau = 2.f * kPi;
 
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
