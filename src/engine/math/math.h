@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Half and a whole turn in radians.
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kTau = 2.f * kPi;
 
