@@ -20,7 +20,6 @@ namespace Rovanta {
 
 namespace {
 
-constexpr const char* kGuideFinish = "GuideFinish";
 // Tutorial stage "first car bought": the first paid lap shows the next hint.
 constexpr int kGuideFirstCar = 1;
 const engine::Vector3 kModelOffset{0.f, -0.81f, 0.f};

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/math/math.h"
 #include "engine/math/random.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/time.h"
@@ -12,7 +13,7 @@
 namespace Rovanta {
 
 namespace {
-constexpr float kTau = 6.28318530718f;
+using engine::kTau;
 // The last share of the life in which the coins shrink to nothing.
 constexpr float kShrinkShare = 0.3f;
 }  // namespace

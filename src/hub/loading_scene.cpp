@@ -21,7 +21,7 @@ engine::RectTransform* CreateRect(const char* name, engine::Transform* parent) {
 }
 
 // Fills the parent's rectangle.
-void Stretch(engine::RectTransform* rect) {
+void FillParent(engine::RectTransform* rect) {
   rect->SetAnchors(engine::Vector2(0.f), engine::Vector2(1.f));
   rect->SetSizeDelta(engine::Vector2(0.f));
   rect->SetAnchoredPosition(engine::Vector2(0.f));
@@ -34,7 +34,7 @@ void LoadingScene::Build(engine::SceneBuild&) {
   engine::Canvas* canvas = engine::Canvas::CreateRoot("Canvas");
 
   engine::RectTransform* panel = CreateRect("LoadingPanel", canvas->transform());
-  Stretch(panel);
+  FillParent(panel);
   panel->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Vector4(0.36f, 0.7f, 0.95f, 1.f));
   HubLoadingLook::Decorate(panel);
 
@@ -53,12 +53,12 @@ void LoadingScene::Build(engine::SceneBuild&) {
   bar->SetAnchoredPosition(engine::Vector2(0.f, -520.f));
   bar->SetSizeDelta(engine::Vector2(800.f, 56.f));
   engine::RectTransform* background = CreateRect("Background", bar);
-  Stretch(background);
+  FillParent(background);
   auto* track = background->gameObject()->AddComponent<engine::Image>();
   track->SetSprite("UI/Pill");
   track->SetColor(engine::Vector4(0.12f, 0.14f, 0.22f, 0.85f));
   engine::RectTransform* fillArea = CreateRect("Fill Area", bar);
-  Stretch(fillArea);
+  FillParent(fillArea);
   engine::RectTransform* fill = CreateRect("Fill", fillArea);
   auto* fillImage = fill->gameObject()->AddComponent<engine::Image>();
   fillImage->SetSprite("UI/Pill");

@@ -28,9 +28,7 @@ namespace Rovanta {
 
 namespace {
 
-constexpr const char* kGuideFinish = "GuideFinish";
 constexpr const char* kResultPopup = "Prefabs/UI/PanResult";
-constexpr int kMiniGameCount = 5;
 
 UIMgr* LiveHud() { return UIMgr::instance.get(); }
 

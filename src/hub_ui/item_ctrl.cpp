@@ -18,7 +18,6 @@ namespace Rovanta {
 
 namespace {
 
-constexpr const char* kGuideFinish = "GuideFinish";
 constexpr float kEffectSeconds = 1.f;
 constexpr float kEffectSecondsInList = 0.5f;
 

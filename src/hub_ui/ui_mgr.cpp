@@ -35,7 +35,6 @@ namespace Rovanta {
 
 namespace {
 
-constexpr const char* kGuideFinish = "GuideFinish";
 constexpr const char* kCarShopButton = "PanShow/PanBottom/BtnCarShop";
 constexpr const char* kTipsButton = "PanShow/PanBottom/BtnTips";
 constexpr const char* kTipsBanner = "PanShow/PanTop/ImageTips";
@@ -43,7 +42,6 @@ constexpr const char* kChallengeButton = "PanShow/PanRight/BtnChallengeTips";
 // The hub track's marks, by name.
 constexpr const char* kOilStationName = "OilStation";
 constexpr const char* kStartLineName = "StartLine";
-constexpr int kMiniGameCount = 5;
 // Placements over the track as shares of the canvas: 75 units above the oil station on a
 // 1920-unit-high canvas, 50 units left of the start line on a 1080-unit-wide one.
 constexpr float kOilBadgeLift = 0.0390625f;

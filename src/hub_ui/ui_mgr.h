@@ -25,6 +25,11 @@ class Transform;
 
 namespace Rovanta {
 
+// The preference that holds how far the first-session guide has come (3 = finished).
+inline constexpr const char* kGuideFinish = "GuideFinish";
+// The mini-games in the hub's rotation (scenes 1 to 5).
+inline constexpr int kMiniGameCount = 5;
+
 class CarCtrl;
 class EventMgr;
 

@@ -16,12 +16,12 @@ namespace Rovanta {
 
 namespace {
 
-ProjectMgr* Driver() { return ProjectMgr::instance.get(); }
+ProjectMgr* HubDriver() { return ProjectMgr::instance.get(); }
 
-int Position() { return Driver() ? Driver()->MiniGameIndex : 0; }
+int Position() { return HubDriver() ? HubDriver()->MiniGameIndex : 0; }
 
 // The position the run's income is paid for: the wins made in this run (see PaidPosition).
-int PaidPosition() { return Driver() ? Driver()->PaidPosition() : 0; }
+int PaidPosition() { return HubDriver() ? HubDriver()->PaidPosition() : 0; }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -30,7 +30,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 // Every way back to the hub goes through the loading scene, which needs the driver to know
 // what to load; a mini-game started on its own has none and goes to the hub directly.
 void LoadHubThroughLoading() {
-  if (ProjectMgr* driver = Driver()) {
+  if (ProjectMgr* driver = HubDriver()) {
     driver->LoadLoadingScene();
   } else {
     engine::SceneManager::LoadScene(static_cast<int>(MiniGame::Main));
@@ -40,7 +40,7 @@ void LoadHubThroughLoading() {
 }  // namespace
 
 void UIResultCtrl::Init(PopUpType type) {
-  if (ProjectMgr* driver = Driver()) driver->IsPopUpReturnPage = false;
+  if (ProjectMgr* driver = HubDriver()) driver->IsPopUpReturnPage = false;
   if (txtLevel) txtLevel->SetText("Level " + std::to_string(Position()));
   switch (type) {
     case PopUpType::Fail:
@@ -77,7 +77,7 @@ void UIResultCtrl::ShowPage(const engine::Ref<engine::GameObject>& page) {
 }
 
 void UIResultCtrl::CountGoldIncome() {
-  const std::string perSecond = Driver() ? Driver()->GetCarSecondProfit() : "0";
+  const std::string perSecond = HubDriver() ? HubDriver()->GetCarSecondProfit() : "0";
   const std::string factor =
       ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(PaidPosition()) : "0";
   resultGold = GoldStringUtil::NumberStringMulti(perSecond, factor);
@@ -96,7 +96,7 @@ void UIResultCtrl::EnterFailUI() {
   DropVideoCallback();
   if (txtFailTitle) txtFailTitle->SetText(kFailTitle);
   if (txtFailTips) txtFailTips->SetText(kFailTips);
-  if (Driver() && PaidPosition() > 1) {
+  if (HubDriver() && PaidPosition() > 1) {
     CountGoldIncome();
   } else {
     // A loss in the first mini-game of a run pays a token gold.
@@ -130,7 +130,7 @@ void UIResultCtrl::OnBtnContinueClick() {
     engine::Log("UIResultCtrl: continue ignored, the popup is already left");
     return;
   }
-  ProjectMgr* driver = Driver();
+  ProjectMgr* driver = HubDriver();
   if (!driver) return;
   isLeaving_ = true;
   driver->GoNextMiniGame();
@@ -167,14 +167,14 @@ void UIResultCtrl::OnBtnYesClick() {
     return;
   }
   isLeaving_ = true;
-  if (ProjectMgr* driver = Driver()) driver->MiniGameIndex = 0;
+  if (ProjectMgr* driver = HubDriver()) driver->MiniGameIndex = 0;
   engine::Time::SetTimeScale(1);
   LoadHubThroughLoading();
 }
 
 void UIResultCtrl::OnBtnNoClick() {
   if (isLeaving_) return;
-  if (ProjectMgr* driver = Driver()) driver->IsPopUpReturnPage = true;
+  if (ProjectMgr* driver = HubDriver()) driver->IsPopUpReturnPage = true;
   engine::Destroy(gameObject());
 }
 
@@ -227,7 +227,7 @@ void UIResultCtrl::ReceiveMiniGameGold(bool isDouble) {
     engine::LogWarning("UIResultCtrl: no player data; {} gold of the run is lost", resultGold);
   }
   gameObject()->SetActive(false);
-  if (ProjectMgr* driver = Driver()) driver->MiniGameIndex = 0;
+  if (ProjectMgr* driver = HubDriver()) driver->MiniGameIndex = 0;
   // A cash-out from the return page comes with the mini-game still frozen; the loading scene
   // runs on game time.
   engine::Time::SetTimeScale(1);

@@ -11,6 +11,7 @@
 #include "engine/audio/tone_synth.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/math/math.h"
 #include "services/music_loops.h"
 
 namespace Rovanta {
@@ -54,7 +55,7 @@ constexpr Recipe kSoundClips[] = {
 // clang-format on
 static_assert(std::size(kSoundClips) == kGameSoundTypeCount);
 
-constexpr float kTau = 6.28318530718f;
+using engine::kTau;
 using W = engine::ToneSynth::Wave;
 
 // The effects made here rather than from an engine clip; empty for other names.

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+constexpr int kWidth = 540, kHeight = 960;
 
 rendertest::Image Shot(engine::Renderer& renderer) {
   rendertest::Image image;
@@ -37,14 +37,14 @@ engine::Vector2 CentreOf(engine::GameObject* element) {
 }  // namespace
 
 TEST(CarShopScreenshot, AffordableRowsShowOrangeBuyButtonsAndTheOthersGrey) {
-  rendertest::GlTestContext gl(kW, kH);
+  rendertest::GlTestContext gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok()) << gl.error();
   hubtest::HubWorld hub;
-  engine::InputSystem::Get().SetScreenSize(kW, kH);
+  engine::InputSystem::Get().SetScreenSize(kWidth, kHeight);
   auto& renderer = hub.world.engine().System<engine::Renderer>();
   std::string error;
   ASSERT_TRUE(renderer.Initialize(&error)) << error;
-  renderer.SetDrawableSize(kW, kH);
+  renderer.SetDrawableSize(kWidth, kHeight);
 
   hub.Own({0, 1, 2});
   hub.Guide(3);
@@ -66,8 +66,8 @@ TEST(CarShopScreenshot, AffordableRowsShowOrangeBuyButtonsAndTheOthersGrey) {
     const std::string& name = button->gameObject()->name();
     if ((name != "BtnBuy" && name != "BtnGray") || !button->gameObject()->activeInHierarchy()) continue;
     // Left of the price text, where only the button's own colour shows.
-    const engine::Vector2 c = CentreOf(button->gameObject()) + engine::Vector2(-60.f * kW / 1080.f, 0);
-    if (c.y < kH * 0.2f || c.y > kH * 0.8f) continue;  // rows scrolled behind the panel's edges
+    const engine::Vector2 c = CentreOf(button->gameObject()) + engine::Vector2(-60.f * kWidth / 1080.f, 0);
+    if (c.y < kHeight * 0.2f || c.y > kHeight * 0.8f) continue;  // rows scrolled behind the panel's edges
     const engine::Vector3 px = open.At(c);
     const bool isOrange = px.x > 0.75f && px.y > 0.4f && px.z < 0.35f;
     if (name == "BtnBuy") {
@@ -83,7 +83,7 @@ TEST(CarShopScreenshot, AffordableRowsShowOrangeBuyButtonsAndTheOthersGrey) {
   EXPECT_EQ(orange, 2) << "a trillion gold affords the two cheapest cars for sale";
   EXPECT_GE(grey, 3);
   // The panel covers the middle of the track: the picture there changed.
-  const engine::Vector3 before = closed.At(kW / 2, kH / 2), after = open.At(kW / 2, kH / 2);
+  const engine::Vector3 before = closed.At(kWidth / 2, kHeight / 2), after = open.At(kWidth / 2, kHeight / 2);
   EXPECT_GT(std::abs(before.x - after.x) + std::abs(before.y - after.y) + std::abs(before.z - after.z),
             0.1f);
 

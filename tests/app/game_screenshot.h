@@ -13,6 +13,9 @@
 
 namespace apptest {
 
+// The size of the game's screenshots: its default window.
+inline constexpr int kW = 540, kH = 960;
+
 // `rovanta --screenshot png --at at --data-dir dataDir extraArgs`, its output kept in
 // png + ".log". The image is empty (and a failure recorded) when the game or the file fails.
 inline rendertest::Image GameScreenshot(const std::filesystem::path& png, double at,

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+using apptest::kH;
+using apptest::kW;
 // What the mask leaves of what lies under it: 1 - 100/255.
 constexpr float kKept = 1.f - 100.f / 255.f;
 

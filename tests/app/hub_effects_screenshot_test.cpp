@@ -27,7 +27,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+using apptest::kH;
+using apptest::kW;
 
 // The arrow's head and the coins: saturated yellow to gold, lit or in shade (ratios, not levels).
 bool IsGold(Vector3 c) {
@@ -113,8 +114,6 @@ class HubEffectsScreenshot : public ::testing::Test {
   engine::TestWorld world_;
 };
 
-}  // namespace
-
 TEST_F(HubEffectsScreenshot, TheTutorialArrowBobsOverTheFirstCarUntilItsFirstLap) {
   // Stage 1 runs the hub at twice the speed until the first paid lap (about 15 s of real time);
   // the finished player's car at the same moment is elsewhere on the lap.
@@ -153,3 +152,5 @@ TEST_F(HubEffectsScreenshot, APaidLapThrowsCoinsAtTheStartLine) {
   EXPECT_LT(NewGold(burst, later).count, coins.count + 40) << "and nowhere else";
   EXPECT_LT(NewGold(before, later, startLine, 70.f).count, 20) << "none before the lap is paid";
 }
+
+}  // namespace

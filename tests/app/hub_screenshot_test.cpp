@@ -27,10 +27,11 @@ using Rovanta::HubLook;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+using apptest::kH;
+using apptest::kW;
 
 // Canvas areas (1080 x 1920, origin bottom-left) the HUD covers: the world is not checked there.
-bool UnderHud(Vector2 canvas) {
+bool UnderNewPlayersHud(Vector2 canvas) {
   if (canvas.y > 1500.f || canvas.y < 300.f) return true;                     // top and bottom bars
   if ((canvas.x < 240.f || canvas.x > 840.f) && canvas.y > 440.f && canvas.y < 1460.f) return true;  // side columns
   // A new player's hub: the tutorial's line and hand over the Cars button.
@@ -77,7 +78,6 @@ std::vector<Vector3> PathAnchors(int index) {
   return out;
 }
 
-}  // namespace
 
 TEST_F(HubScreenshot, RoadAlongBothLapLanesAndGrassAroundIt) {
   int checked = 0, road = 0;
@@ -86,7 +86,7 @@ TEST_F(HubScreenshot, RoadAlongBothLapLanesAndGrassAroundIt) {
     ASSERT_GE(anchors.size(), 8u);
     for (const Vector3& p : anchors) {
       const Vector2 s = Screen(p);
-      if (UnderHud(Canvas(s))) continue;
+      if (UnderNewPlayersHud(Canvas(s))) continue;
       ++checked;
       const Vector3 c = img_.At(s);
       road += rendertest::IsRoad(c);
@@ -102,7 +102,7 @@ TEST_F(HubScreenshot, RoadAlongBothLapLanesAndGrassAroundIt) {
   int grassChecked = 0;
   for (const Vector3& p : grass) {
     const Vector2 s = Screen(p);
-    if (UnderHud(Canvas(s))) continue;
+    if (UnderNewPlayersHud(Canvas(s))) continue;
     ++grassChecked;
     const Vector3 c = img_.At(s);
     EXPECT_TRUE(rendertest::IsGrass(c)) << "grass at " << p.x << "," << p.z << ": " << c.x << " " << c.y << " " << c.z;
@@ -148,3 +148,5 @@ TEST_F(HubScreenshot, GoldLabelGlyphsAndShopButtonAtTheirRects) {
   const Vector3 gap = img_.At(Vector2(135.f, 20.f));
   EXPECT_FALSE(gap.x > 0.8f && gap.z < 0.3f) << "orange beyond the shop button";
 }
+
+}  // namespace

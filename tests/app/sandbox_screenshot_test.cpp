@@ -27,11 +27,12 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+using apptest::kH;
+using apptest::kW;
 
 
 // Canvas areas the HUD covers (canvas units, origin bottom-left): the world is not checked there.
-bool UnderHud(Vector2 canvas) {
+bool UnderSandboxHud(Vector2 canvas) {
   if (canvas.y > 1600.f || canvas.y < 480.f) return true;                       // top bar, bottom panel
   if (canvas.x > 860.f && canvas.y > 1140.f) return true;                       // right column
   if (canvas.x < 320.f && canvas.y > 940.f && canvas.y < 1080.f) return true;  // oil badge
@@ -67,8 +68,6 @@ class SandboxScreenshot : public ::testing::Test {
   engine::Camera* camera_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(SandboxScreenshot, RoadAlongTheLapGrassAroundItAndCarsOnIt) {
   const int n = RenderSandboxScene::kCarCount;
   int roadChecked = 0, road = 0, carsChecked = 0, cars = 0;
@@ -79,12 +78,12 @@ TEST_F(SandboxScreenshot, RoadAlongTheLapGrassAroundItAndCarsOnIt) {
     const Vector3 at = RenderSandboxScene::TrackPoint(share);
     const Vector3 side = engine::Normalized(glm::cross(Vector3(0, 1, 0), RenderSandboxScene::TrackPoint(share + 0.001f) - at));
     const Vector2 gap = Screen(at + side * 1.2f);
-    if (!UnderHud(Canvas(gap))) {
+    if (!UnderSandboxHud(Canvas(gap))) {
       ++roadChecked;
       road += rendertest::IsRoad(img_.At(gap));
     }
     const Vector2 car = Screen(RenderSandboxScene::TrackPoint(0.02f + static_cast<float>(i) / n) + Vector3(0, 0.6f, 0));
-    if (!UnderHud(Canvas(car))) {
+    if (!UnderSandboxHud(Canvas(car))) {
       ++carsChecked;
       cars += !rendertest::IsRoad(img_.At(car)) && !rendertest::IsGrass(img_.At(car));
     }
@@ -101,7 +100,7 @@ TEST_F(SandboxScreenshot, RoadAlongTheLapGrassAroundItAndCarsOnIt) {
   int grassChecked = 0, green = 0;
   for (const Vector3& p : grass) {
     const Vector2 s = Screen(p);
-    if (UnderHud(Canvas(s))) continue;
+    if (UnderSandboxHud(Canvas(s))) continue;
     ++grassChecked;
     const Vector3 c = img_.At(s);
     green += rendertest::IsGrass(c);
@@ -173,3 +172,4 @@ TEST(EmptyScene, ShowsOnlyItsClearColourAndDrawsNothing) {
   const std::string stats((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(stats.find(" draw_calls 0 triangles 0 scene_draw_calls 0"), std::string::npos) << stats;
 }
+}  // namespace

@@ -31,7 +31,7 @@ std::string ReadAll(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteAll(const fs::path& file, const std::string& text) {
+void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -41,7 +41,7 @@ void Edit(const fs::path& file, const std::string& pattern, const std::string& w
   const std::string edited =
       std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
   ASSERT_NE(edited, text) << "nothing to edit in " << file;
-  WriteAll(file, edited);
+  WriteText(file, edited);
 }
 
 void ScaleTrack(const fs::path& assets, double factor) {
@@ -52,7 +52,7 @@ void ScaleTrack(const fs::path& assets, double factor) {
       for (auto& c : point) c = c.get<double>() * factor;
     }
   }
-  WriteAll(file, track.dump());
+  WriteText(file, track.dump());
 }
 
 struct GameRun {
@@ -60,7 +60,7 @@ struct GameRun {
   std::string output;
 };
 
-GameRun Rovanta(const fs::path& assets, const fs::path& data, const std::string& args) {
+GameRun RunGame(const fs::path& assets, const fs::path& data, const std::string& args) {
   const std::string command = "ROVANTA_ASSETS='" + assets.string() +
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 '" +
                               ROVANTA_BINARY + "' --data-dir '" + data.string() + "' " + args +
@@ -90,14 +90,14 @@ const Fault kFaults[] = {
        std::string text = ReadAll(a / "tables/table_car_Sheet.csv");
        const std::string row = text.substr(text.rfind('\n', text.size() - 2) + 1);
        for (int i = 0; i < 10000; ++i) text += row;
-       WriteAll(a / "tables/table_car_Sheet.csv", text);
+       WriteText(a / "tables/table_car_Sheet.csv", text);
      },
      "table_car_Sheet.csv"},
     {"a layout that is not JSON",
      [](const fs::path& a) { Edit(a / "layouts/hud.json", "\\{", "{,"); }, "hud.json line 1"},
     {"a layout nested thirty thousand deep",
      [](const fs::path& a) {
-       WriteAll(a / "layouts/upgrade_panel.json",
+       WriteText(a / "layouts/upgrade_panel.json",
                 std::string(30000, '[') + std::string(30000, ']'));
      },
      "upgrade_panel.json line 1, column 65: nested deeper than 64 levels"},
@@ -127,7 +127,7 @@ TEST(ShippedData, ABrokenFileStopsTheStartNamingItAndTheSaveIsUntouched) {
     engine::Stores::Close();
     const std::string saved = ReadAll(data / "save.db");
 
-    const GameRun run = Rovanta(assets, data, "--headless --frames 120");
+    const GameRun run = RunGame(assets, data, "--headless --frames 120");
     EXPECT_EQ(run.status, 5) << run.output;
     EXPECT_THAT(run.output, HasSubstr(std::string("the game's data is broken: ") + fault.said));
     EXPECT_EQ(ReadAll(data / "save.db"), saved);
@@ -141,7 +141,7 @@ TEST(ShippedData, AWindowShowsTheMessageOnAnErrorScreen) {
   fs::copy(fs::path(ROVANTA_TEST_DATA).parent_path() / "assets", assets, fs::copy_options::recursive);
   kFaults[0].make(assets);
   const fs::path png = world.dataDir() / "error.png";
-  const GameRun run = Rovanta(assets, world.dataDir() / "data",
+  const GameRun run = RunGame(assets, world.dataDir() / "data",
                           "--screenshot '" + png.string() + "' --at 0.5");
   EXPECT_EQ(run.status, 5) << run.output;
   int w = 0, h = 0, channels = 0;

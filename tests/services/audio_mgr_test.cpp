@@ -43,7 +43,7 @@ AudioMgr* BuildAudio(bool withChildren = true) {
   return root->AddComponent<AudioMgr>();
 }
 
-engine::AudioSystem& Audio() { return engine::AudioSystem::Get(); }
+using servicestest::Audio;
 
 std::vector<std::string> Played() {
   std::vector<std::string> out;

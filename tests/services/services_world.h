@@ -10,10 +10,14 @@
 
 #include "economy/config_mgr.h"
 #include "economy/data_mgr.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/testing/test_world.h"
 
 namespace servicestest {
+
+// The process-wide mixer the players feed (the dummy driver under the tests).
+inline engine::AudioSystem& Audio() { return engine::AudioSystem::Get(); }
 
 // Collects every log line while it lives.
 class LogCapture {

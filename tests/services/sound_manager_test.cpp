@@ -28,7 +28,7 @@ SoundManager* MakeSoundManager() {
   return o->AddComponent<SoundManager>();
 }
 
-engine::AudioSystem& Audio() { return engine::AudioSystem::Get(); }
+using servicestest::Audio;
 
 }  // namespace
 

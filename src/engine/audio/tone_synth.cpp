@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/math/math.h"
 
 namespace engine {
 namespace {
-constexpr float kTau = 6.28318530718f;
 
 // sin(2 pi phase) for phase in [0, 1) by a corrected parabola (within 0.1 %): the notes run it
 // for every sample, several times faster than std::sin.

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// Half and a whole turn in radians.
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kTau = 2.f * kPi;
+
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;

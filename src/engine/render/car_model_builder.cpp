@@ -13,14 +13,14 @@
 namespace engine {
 namespace {
 
-using P = std::vector<Vector2>;  // side profile points (z, y), clockwise seen from +X
+using Profile = std::vector<Vector2>;  // side profile points (z, y), clockwise seen from +X
 
 struct BodyPlan {
-  P lower;         // painted body
+  Profile lower;         // painted body
   float lowerHalf;
-  P cabin;         // glass
+  Profile cabin;         // glass
   float cabinHalf;
-  P roof;          // painted roof over the glass; empty for an open top
+  Profile roof;          // painted roof over the glass; empty for an open top
   float pillarZ;   // B-pillar position
   bool openTop;
 };

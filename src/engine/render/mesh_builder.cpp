@@ -6,7 +6,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 // Front faces wind clockwise seen from outside; in this left-handed frame that means
 // cross(b - a, c - a) points along the outward normal.

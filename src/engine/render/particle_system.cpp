@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 constexpr float kMaxStep = 1.f / 30.f;  // long advances are split so bursts and drag stay right
-constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 template <typename F>

@@ -9,7 +9,7 @@ namespace {
 using P = Shader::Program;
 using B = Shader::Blend;
 
-std::array<Shader, 11>& Table() {
+std::array<Shader, 11>& Shaders() {
   static std::array<Shader, 11> table = {
       Shader("Legacy Shaders/Diffuse", P::Lit, B::Opaque, true, 2000),
       Shader("Standard", P::Lit, B::Opaque, true, 2000),
@@ -28,13 +28,13 @@ std::array<Shader, 11>& Table() {
 }  // namespace
 
 Shader* Shader::Find(std::string_view name) {
-  for (Shader& s : Table()) {
+  for (Shader& s : Shaders()) {
     if (s.name() == name) return &s;
   }
   LogWarning("no shader named '{}'", name);
   return nullptr;
 }
 
-Shader* Shader::Default() { return &Table()[0]; }
+Shader* Shader::Default() { return &Shaders()[0]; }
 
 }  // namespace engine

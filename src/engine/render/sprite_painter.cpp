@@ -5,7 +5,6 @@
 
 namespace engine {
 namespace {
-constexpr float kPi = 3.14159265358979f;
 float Coverage(float d) { return std::clamp(0.5f - d, 0.f, 1.f); }
 }  // namespace
 

@@ -28,7 +28,7 @@ Preload<SpriteTable>& Prepainted() {
   return prepainted;
 }
 
-SpriteTable& Table() {
+SpriteTable& Sprites() {
   static SpriteTable table;
   // Sprites registered meanwhile keep their place over the painted ones.
   if (Prepainted().pending()) table.merge(*Prepainted().Take());
@@ -309,7 +309,7 @@ std::vector<std::string> SpriteRegistry::ProceduralIds() {
 }
 
 const Sprite* SpriteRegistry::Find(std::string_view id) {
-  auto& table = Table();
+  auto& table = Sprites();
   if (auto it = table.find(id); it != table.end()) return &it->second;
   Sprite s;
   if (Paint(id, s)) return &table.emplace(std::string(id), std::move(s)).first->second;
@@ -326,8 +326,8 @@ const Sprite* SpriteRegistry::Find(std::string_view id) {
   return nullptr;
 }
 
-void SpriteRegistry::Register(std::string id, Sprite sprite) { Table()[std::move(id)] = std::move(sprite); }
+void SpriteRegistry::Register(std::string id, Sprite sprite) { Sprites()[std::move(id)] = std::move(sprite); }
 
-bool SpriteRegistry::Contains(std::string_view id) { return Table().count(id) > 0; }
+bool SpriteRegistry::Contains(std::string_view id) { return Sprites().count(id) > 0; }
 
 }  // namespace engine

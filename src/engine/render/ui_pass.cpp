@@ -28,7 +28,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxQuads = 16384;
-constexpr float kPi = 3.14159265358979f;
 
 Rgba8 Premultiplied(const Vector4& c) {
   const float a = std::clamp(c.w, 0.f, 1.f);

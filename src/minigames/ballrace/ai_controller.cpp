@@ -22,21 +22,21 @@ namespace {
 
 using engine::Vector3;
 
-constexpr const char* kWheelLeftPath = "Mesh/WheelAnchor/WheelLeft";
-constexpr const char* kWheelRightPath = "Mesh/WheelAnchor/WheelRight";
+constexpr const char* kAiWheelLeftPath = "Mesh/WheelAnchor/WheelLeft";
+constexpr const char* kAiWheelRightPath = "Mesh/WheelAnchor/WheelRight";
 constexpr float kBoostCeiling = 1.2f;
 constexpr float kBoostRise = 10.f;
 constexpr float kOffsetRise = 10.f;
 constexpr float kOffsetFall = 15.f;
 // While the player is boosted the rivals' offsets count for less.
 constexpr float kPlayerBoostShare = 0.8f;
-constexpr float kFlyPitch = 20.f;
+constexpr float kAiFlyPitch = 20.f;
 constexpr float kTurnRate = 10.f;
 constexpr float kMaxHeight = 3.f;
 constexpr float kFallenHeight = -15.f;
 constexpr float kOffRoadX = 10.f;
-constexpr float kCrashMin = 50.f;
-constexpr float kCrashMax = 75.f;
+constexpr float kAiCrashMin = 50.f;
+constexpr float kAiCrashMax = 75.f;
 // Sideways drift inside an obstacle's warning volume.
 constexpr float kDodgeFactor = 2.f;
 constexpr float kDodgeLimit = 3.5f;
@@ -53,8 +53,8 @@ void AIController::Awake() {
   maxSpeed = std::abs(speed) * kBoostCeiling;
   if (!playerController && GameManager::m_Instance)
     playerController = GameManager::m_Instance->m_Player;
-  if (!wheelSkidmarkLeft) wheelSkidmarkLeft = transform()->Find(kWheelLeftPath);
-  if (!wheelSkidmarkRight) wheelSkidmarkRight = transform()->Find(kWheelRightPath);
+  if (!wheelSkidmarkLeft) wheelSkidmarkLeft = transform()->Find(kAiWheelLeftPath);
+  if (!wheelSkidmarkRight) wheelSkidmarkRight = transform()->Find(kAiWheelRightPath);
   AttachSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight);
   if (!m_GoEffectAddSpeed) {
     if (PrefabManager* prefabs = PrefabManager::m_Instance) {
@@ -114,7 +114,7 @@ void AIController::Update() {
   t->SetPosition(t->position() - GameManager::moveVector * v * dt);
 
   const engine::Quaternion level =
-      isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
+      isFly ? engine::Euler(kAiFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();
   t->SetRotation(engine::Lerp(t->rotation(), level, kTurnRate * dt));
 
   Vector3 p = t->position();
@@ -134,7 +134,7 @@ void AIController::OnCollisionEnter(const engine::Collision& collision) {
     if (rigidBody) {
       rigidBody->SetVelocity(Vector3(0.f));
       const Vector3 away = engine::Normalized(-transform()->forward() + transform()->up());
-      rigidBody->AddForce(away * engine::Random::Range(kCrashMin, kCrashMax),
+      rigidBody->AddForce(away * engine::Random::Range(kAiCrashMin, kAiCrashMax),
                           engine::ForceMode::Impulse);
     }
     IsDead = true;

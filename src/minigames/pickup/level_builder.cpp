@@ -94,7 +94,7 @@ GameObject* Trigger(const char* name, const char* tag, engine::Transform* parent
   return o;
 }
 
-engine::MaterialPtr GlowMaterial() {
+engine::MaterialPtr SceneryGlowMaterial() {
   static engine::MaterialPtr m = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
   return m;
 }
@@ -488,7 +488,7 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
   engine::TrackProps::Place("Props", props, parent);
   glow->MarkChanged();
   GameObject* glowObject = GameObject::Create("Glow", parent);
-  glowObject->AddComponent<engine::MeshRenderer>(glow, GlowMaterial());
+  glowObject->AddComponent<engine::MeshRenderer>(glow, SceneryGlowMaterial());
 }
 
 std::vector<engine::Prefab> LevelBuilder::Templates(std::shared_ptr<const std::vector<LevelData>> levels) {

@@ -27,7 +27,7 @@ using PickMeUp::GameManager;
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
+void SetActiveIfChanged(engine::GameObject* object, bool active) {
   if (object && object->activeSelf() != active) object->SetActive(active);
 }
 
@@ -64,7 +64,7 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   isReviving = false;
   const FestivalManager* festival = FestivalManager::Instance;
-  SetActive(lightFrontAnchor, festival && festival->festivalType == FestivalType::Night);
+  SetActiveIfChanged(lightFrontAnchor, festival && festival->festivalType == FestivalType::Night);
 }
 
 void PlayerController::StartGameRun() {
@@ -90,18 +90,18 @@ void PlayerController::PlayerRunLogic() {
       if (wheelSkidmarks) {
         wheelSkidmarks->SetSkidmarks(true, (runSpeed - runSpeedSlow) / (runSpeedFast * 0.5f));
       }
-      SetActive(lightAnchor, true);
+      SetActiveIfChanged(lightAnchor, true);
     } else {
       braking_ = false;
       runSpeed = engine::Lerp(runSpeed, runSpeedFast, dt * 2.f);
       if (wheelSkidmarks) wheelSkidmarks->SetSkidmarks(false, 0.f);
-      SetActive(lightAnchor, false);
+      SetActiveIfChanged(lightAnchor, false);
     }
     if (mSplineController) {
       mSplineController->SetSpeed(std::clamp(runSpeed + acceleration * dt, 0.5f, limit));
     }
   } else if (playerState == PlayerState::Ready) {
-    SetActive(lightAnchor, false);
+    SetActiveIfChanged(lightAnchor, false);
   }
 }
 

@@ -106,8 +106,6 @@ class PlatformTest : public ::testing::Test {
   PauseProbe* probe_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PlatformTest, OpensAPortraitWindowWithARendererAndTheScreenSize) {
   ASSERT_NE(platform_.renderer(), nullptr);
   EXPECT_EQ(engine::Renderer::Current(), platform_.renderer());
@@ -193,3 +191,5 @@ TEST_F(PlatformTest, PausingLetsGoOfHeldInputAndQuitRequestsTheEnd) {
   platform_.Handle(q);
   EXPECT_TRUE(world_.engine().quitRequested());
 }
+
+}  // namespace

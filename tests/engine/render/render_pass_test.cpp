@@ -132,8 +132,6 @@ class RenderTest : public ::testing::Test {
   engine::Renderer* renderer_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(RenderTest, TrackShowsRoadKerbsGrassAndTheCar) {
   BuildTrack();
   Image img = Draw();
@@ -376,3 +374,5 @@ TEST_F(RenderTest, SuspendedRendererDrawsNoFrame) {
   world_.Frame();
   EXPECT_EQ(renderer_->framesRendered(), frames + 1);
 }
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/tween/do_tween.h"
 #include "engine/tween/log_capture.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_frames.h"
 
 using engine::DOTween;
 using engine::Ease;
@@ -26,16 +27,12 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kSecond = 60;  // frames of TestWorld::kFrame
-
 using Events = std::vector<std::pair<std::string, uint64_t>>;  // what happened, at which frame
 
 // Remembers each call with the frame it came in.
 auto Mark(Events& events, std::string what) {
   return [&events, what] { events.emplace_back(what, Time::frameCount()); };
 }
-
-float OutQuad(float t) { return 1.f - (1.f - t) * (1.f - t); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/tween/do_tween.h"
 #include "engine/tween/log_capture.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_frames.h"
 
 using engine::DOTween;
 using engine::Ease;
@@ -27,10 +28,6 @@ using engine::Vector3;
 using engine::Vector4;
 
 namespace {
-
-constexpr int kSecond = 60;  // frames of TestWorld::kFrame
-
-float OutQuad(float t) { return 1.f - (1.f - t) * (1.f - t); }
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -10,8 +10,8 @@
 namespace ballracetest {
 namespace {
 
-struct ClearRace {
-  ClearRace() {
+struct RivalsRace {
+  RivalsRace() {
     w.LoadStandalone(21);
     BallRaceWorld::ClearRoad();
     EXPECT_TRUE(w.StartRace());
@@ -25,7 +25,7 @@ struct ClearRace {
 };
 
 TEST(BallRaceRivals, FarAheadTheyRunSlowerAndVeryFarAheadTheyAreForcedBack) {
-  ClearRace race;
+  RivalsRace race;
   AIController& ai = race.rival(0);
   ai.speed = std::abs(ai.speed);
   ai.WaitTime = 0.f;
@@ -47,7 +47,7 @@ TEST(BallRaceRivals, FarAheadTheyRunSlowerAndVeryFarAheadTheyAreForcedBack) {
 }
 
 TEST(BallRaceRivals, OneFarBehindIsPutBackJustBehindThePlayerInTheSameFrame) {
-  ClearRace race;
+  RivalsRace race;
   race.w.world.RunFor(2.f);
   AIController& ai = race.rival(1);
   race.Place(ai, -151.f);
@@ -59,7 +59,7 @@ TEST(BallRaceRivals, OneFarBehindIsPutBackJustBehindThePlayerInTheSameFrame) {
 }
 
 TEST(BallRaceRivals, TheRubberBandKeepsRivalsNearThePlayerAllRaceLong) {
-  ClearRace race;
+  RivalsRace race;
   float mostAhead = -1000.f, mostBehind = 1000.f;
   int overtakes = 0;
   int lastRank = race.w.game().GetPlayerRank();
@@ -102,7 +102,7 @@ TEST(BallRaceRivals, ARivalThatHitsAnObstacleTumblesAndIsPutBackOnce2sLater) {
 }
 
 TEST(BallRaceRivals, ABoostRaisesTheOffsetTenASecondUpToItsCeilingAndTheEndStopsThem) {
-  ClearRace race;
+  RivalsRace race;
   AIController& ai = race.rival(2);
   race.Place(ai, 30.f);
   ai.IsAddSpeed = true;
@@ -125,7 +125,7 @@ TEST(BallRaceRivals, ABoostRaisesTheOffsetTenASecondUpToItsCeilingAndTheEndStops
 }
 
 TEST(BallRaceRivals, TheRankCountsRivalsStrictlyAheadAndTheLeaderWearsTheCrown) {
-  ClearRace race;
+  RivalsRace race;
   BallRaceWorld& w = race.w;
   auto& game = w.game();
   // Rivals held in place by freezing them out of the race state for one look.
@@ -170,7 +170,7 @@ TEST(BallRaceRivals, TheProgressMarkerRunsTheBarFromStartToFinish) {
 }
 
 TEST(BallRaceRivals, TheBendHoldsForThreeSecondsThenWandersWithinItsRange) {
-  ClearRace race;
+  RivalsRace race;
   engine::WorldBend::SetHorizontalAmount(0.97f);
   race.w.world.RunFor(2.9f);
   EXPECT_FLOAT_EQ(engine::WorldBend::horizontalAmount(), 0.97f);

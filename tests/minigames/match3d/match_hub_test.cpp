@@ -20,11 +20,12 @@
 #include "minigames/match3d/match_bot.h"
 #include "support/altered_assets.h"
 #include "support/result_popup.h"
+#include "support/shown.h"
 
 namespace match3dtest {
 namespace {
 
-bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+using testsupport::Active;
 
 using testsupport::Popup;
 using testsupport::PopupCount;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "minigames/match3d/match3d_world.h"
+#include "support/shown.h"
 
 namespace match3dtest {
 namespace {
@@ -16,7 +17,7 @@ std::string NextTick(Match3DWorld& w, float maxSeconds = 1.5f) {
   return Match3DWorld::TimeText();
 }
 
-bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+using testsupport::Active;
 
 TEST(MatchPanel, TimeTextsAreMinutesAndSecondsWithLeadingZeros) {
   const std::pair<int, const char*> cases[] = {{119, "01:59"}, {389, "06:29"}, {61, "01:01"},

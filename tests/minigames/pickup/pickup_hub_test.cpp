@@ -16,11 +16,12 @@
 #include "minigames/pickup/prefab_manager.h"
 #include "minigames/pickup/pickup_world.h"
 #include "support/altered_assets.h"
+#include "support/shown.h"
 
 namespace pickuptest {
 namespace {
 
-bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+using testsupport::Active;
 
 TEST(PickupFromHub, TheRotationPositionSetsTheLevelAndTheLabel) {
   struct Case {

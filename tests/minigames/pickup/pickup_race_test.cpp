@@ -14,11 +14,12 @@
 #include "minigames/pickup/enemy_train.h"
 #include "minigames/pickup/prefab_manager.h"
 #include "minigames/pickup/pickup_world.h"
+#include "support/shown.h"
 
 namespace pickuptest {
 namespace {
 
-bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+using testsupport::Active;
 
 engine::GameObject* PrefabManagerZone() { return PickMeUp::PrefabManager::instance->getDecelerationObj(); }
 
