@@ -162,7 +162,7 @@ TEST(ShippedData, AWindowShowsTheMessageOnAnErrorScreen) {
   EXPECT_GT(light, 2000u);
 
   // A window that shows the screen and is then closed still ends as a failed start.
-  const GameRun played = Rovanta(assets, world.dataDir() / "data", "--frames 3");
+  const GameRun played = RunGame(assets, world.dataDir() / "data", "--frames 3");
   EXPECT_EQ(played.status, 5) << played.output;
   EXPECT_THAT(played.output, HasSubstr("the game's data is broken: table_price_Sheet.csv row 3"));
 }
