@@ -57,6 +57,10 @@ void UiPass::SetVertexLayout() {
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, outline)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, style)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribIPointer(5, 2, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(Vertex, slot)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_SHORT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, clip)));
 }
 
 void UiPass::Initialize(ShaderLibrary& shaders, ThumbnailFn thumbnails) {
@@ -92,27 +96,55 @@ UiPass::Clip UiPass::ClipOf(const Graphic& g) const {
   return clip;
 }
 
+UiPass::PixelClip UiPass::PixelClipOf(const Clip& clip) {
+  if (!clip.on) return kNoClip;
+  // The pixels a scissor box of the rectangle rounded outwards would keep.
+  auto whole = [](float v) { return static_cast<int16_t>(std::clamp(v, -32768.f, 32767.f)); };
+  return {whole(std::floor(clip.rect.x)), whole(std::floor(clip.rect.y)), whole(std::ceil(clip.rect.z)),
+          whole(std::ceil(clip.rect.w))};
+}
+
 UiPass::Batch& UiPass::BatchFor(Texture* texture, Shader::Program program, int mode, const Clip& clip) {
+  if (!texture) {
+    const Sprite* white = SpriteRegistry::Find("UI/White");
+    texture = white ? white->texture.get() : nullptr;
+  }
+  mode_ = static_cast<uint8_t>(mode);
+  clip_ = PixelClipOf(clip);
   const int nextQuad = static_cast<int>(vertices_.size() / 4);
   if (!batches_.empty()) {
     Batch& b = batches_.back();
-    const bool sameClip = b.clip.on == clip.on && (!clip.on || b.clip.rect == clip.rect);
-    if (b.texture == texture && b.program == program && b.mode == mode && sameClip &&
-        program != Shader::Program::UiMask && b.firstQuad + b.quadCount == nextQuad) {
-      return b;
+    if (b.program == program && program != Shader::Program::UiMask && b.firstQuad + b.quadCount == nextQuad) {
+      for (int i = 0; i < b.textureCount; ++i) {
+        if (b.textures[static_cast<size_t>(i)] == texture) {
+          slot_ = static_cast<uint8_t>(i);
+          return b;
+        }
+      }
+      if (b.textureCount < kTextureSlots) {
+        slot_ = static_cast<uint8_t>(b.textureCount);
+        b.textures[static_cast<size_t>(b.textureCount++)] = texture;
+        return b;
+      }
     }
   }
-  batches_.push_back({texture, program, mode, nextQuad, 0, clip});
-  return batches_.back();
+  Batch& b = batches_.emplace_back();
+  b.program = program;
+  b.firstQuad = nextQuad;
+  b.quadCount = 0;
+  b.textures[0] = texture;
+  b.textureCount = 1;
+  slot_ = 0;
+  return b;
 }
 
 void UiPass::Quad(const glm::mat4& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Rgba8 color,
                   Rgba8 outline, Rgba8 style) {
   if (vertices_.size() + 4 > maxQuads_ * 4) return;
-  vertices_.push_back({Apply(m, {p0.x, p0.y}), {uv0.x, uv0.y}, color, outline, style});
-  vertices_.push_back({Apply(m, {p0.x, p1.y}), {uv0.x, uv1.y}, color, outline, style});
-  vertices_.push_back({Apply(m, {p1.x, p1.y}), {uv1.x, uv1.y}, color, outline, style});
-  vertices_.push_back({Apply(m, {p1.x, p0.y}), {uv1.x, uv0.y}, color, outline, style});
+  vertices_.push_back({Apply(m, {p0.x, p0.y}), {uv0.x, uv0.y}, color, outline, style, slot_, mode_, {}, clip_});
+  vertices_.push_back({Apply(m, {p0.x, p1.y}), {uv0.x, uv1.y}, color, outline, style, slot_, mode_, {}, clip_});
+  vertices_.push_back({Apply(m, {p1.x, p1.y}), {uv1.x, uv1.y}, color, outline, style, slot_, mode_, {}, clip_});
+  vertices_.push_back({Apply(m, {p1.x, p0.y}), {uv1.x, uv0.y}, color, outline, style, slot_, mode_, {}, clip_});
   batches_.back().quadCount++;
 }
 
@@ -120,10 +152,10 @@ void UiPass::Triangle(const glm::mat4& m, Vector2 a, Vector2 b, Vector2 c, Vecto
                       Vector2 uc, Rgba8 color) {
   // A quad whose last two corners coincide: the shared quad index buffer serves fans too.
   if (vertices_.size() + 4 > maxQuads_ * 4) return;
-  vertices_.push_back({Apply(m, a), ua, color, {}, {}});
-  vertices_.push_back({Apply(m, b), ub, color, {}, {}});
-  vertices_.push_back({Apply(m, c), uc, color, {}, {}});
-  vertices_.push_back({Apply(m, c), uc, color, {}, {}});
+  vertices_.push_back({Apply(m, a), ua, color, {}, {}, slot_, mode_, {}, clip_});
+  vertices_.push_back({Apply(m, b), ub, color, {}, {}, slot_, mode_, {}, clip_});
+  vertices_.push_back({Apply(m, c), uc, color, {}, {}, slot_, mode_, {}, clip_});
+  vertices_.push_back({Apply(m, c), uc, color, {}, {}, slot_, mode_, {}, clip_});
   batches_.back().quadCount++;
 }
 
@@ -372,50 +404,39 @@ void UiPass::Draw(const PixelRect& vp) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const glm::mat4 projection = glm::ortho(0.f, static_cast<float>(vp.width), 0.f, static_cast<float>(vp.height));
+  static constexpr GLint kUnits[kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
   GlProgram* current = nullptr;
-  Texture* boundTexture = nullptr;
-  int mode = -1;
-  bool scissor = false;
-  glActiveTexture(GL_TEXTURE0);
+  std::array<Texture*, kTextureSlots> bound{};  // what each unit holds, as far as this pass knows
   for (const Batch& b : batches_) {
     if (b.quadCount <= 0) continue;
     GlProgram& p = shaders_->Get(b.program);
     if (&p != current) {
       glUseProgram(p.id());
       glUniformMatrix4fv(p.location(GlProgram::kProjection), 1, GL_FALSE, glm::value_ptr(projection));
-      glUniform1i(p.location(GlProgram::kTexture), 0);
+      glUniform1iv(p.location(GlProgram::kTextures), kTextureSlots, kUnits);
+      glUniform2f(p.location(GlProgram::kViewOrigin), static_cast<float>(vp.x), static_cast<float>(vp.y));
       current = &p;
-      mode = -1;
     }
     if (b.program == Shader::Program::UiMask) {
       glUniform2f(p.location(GlProgram::kCenter), b.center.x, b.center.y);
       glUniform2f(p.location(GlProgram::kHalfSize), b.halfSize.x, b.halfSize.y);
       glUniform1f(p.location(GlProgram::kCornerRadius), 24.f);
       glUniform4f(p.location(GlProgram::kCanvasMap), b.canvasMap.x, b.canvasMap.y, b.canvasMap.z, 0.f);
-    } else if (b.mode != mode) {
-      glUniform1i(p.location(GlProgram::kMode), b.mode);
-      mode = b.mode;
-    }
-    if (b.texture && b.texture != boundTexture) {
-      GpuCache::TextureName(*b.texture);
-      boundTexture = b.texture;
-    }
-    if (b.clip.on) {
-      const int x0 = static_cast<int>(std::floor(b.clip.rect.x)), y0 = static_cast<int>(std::floor(b.clip.rect.y));
-      const int x1 = static_cast<int>(std::ceil(b.clip.rect.z)), y1 = static_cast<int>(std::ceil(b.clip.rect.w));
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(vp.x + x0, vp.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-      scissor = true;
-    } else if (scissor) {
-      glDisable(GL_SCISSOR_TEST);
-      scissor = false;
+    } else {
+      for (int i = 0; i < b.textureCount; ++i) {
+        Texture* t = b.textures[static_cast<size_t>(i)];
+        if (!t || bound[static_cast<size_t>(i)] == t) continue;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        GpuCache::TextureName(*t);
+        bound[static_cast<size_t>(i)] = t;
+      }
     }
     stream_.Bind();
     stream_.DrawQuads(b.firstQuad, b.quadCount);
     ++stats_.drawCalls;
     stats_.quads += b.quadCount;
   }
-  glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The UI pass: every root canvas in sorting order, its images and texts in hierarchy order,
 // into the letterboxed viewport. Geometry is built on the CPU into reused buffers and drawn in
-// batches that break only where the texture, the shader or the clip rectangle changes.
+// few batches: a batch binds up to kTextureSlots textures and every vertex names its texture
+// slot, image or text mode and clip rectangle, so a batch breaks only when its slots are full,
+// at a tutorial mask (its own program and parameters), or past the buffer's end.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +29,10 @@ struct Sprite;
 
 class UiPass {
  public:
+  // Textures one batch binds at once (GLES 3.0 guarantees 16 fragment texture units); the
+  // slot chain in ui.frag has this many entries.
+  static constexpr int kTextureSlots = 8;
+
   struct Stats {
     int drawCalls = 0;
     int quads = 0;
@@ -44,23 +52,30 @@ class UiPass {
   static bool IsMaskShader(std::string_view name);
 
  private:
+  // The clip rectangle in whole viewport pixels (the pixels whose centres it holds): min xy,
+  // max zw. "No clip" is the widest rectangle the vertex format holds.
+  using PixelClip = std::array<int16_t, 4>;
+  static constexpr PixelClip kNoClip{-32768, -32768, 32767, 32767};
+
   struct Vertex {
     Vector2 position;
     Vector2 uv;
     Rgba8 color;
     Rgba8 outline;
     Rgba8 style;
+    uint8_t slot, mode;  // texture slot in the batch; 0 image, 1 text
+    uint8_t unused[2];
+    PixelClip clip;
   };
   struct Clip {
     bool on = false;
     Vector4 rect{0.f};  // screen pixels: min xy, max zw
   };
   struct Batch {
-    Texture* texture;
     Shader::Program program;
-    int mode;  // 0 image, 1 text
     int firstQuad, quadCount;
-    Clip clip;
+    std::array<Texture*, kTextureSlots> textures{};
+    int textureCount = 0;
     // Mask parameters (program UiMask).
     Vector2 center{0.f}, halfSize{0.f};
     Vector4 canvasMap{0.f};  // canvas centre on screen (xy), pixels per canvas unit (z)
@@ -71,8 +86,10 @@ class UiPass {
   void EmitText(Text& text, const Clip& clip);
   Clip ClipOf(const Graphic& g) const;
   void CollectCanvases();
-  // Starts or continues a batch for the next quads.
+  // Starts or continues a batch for the next quads and sets the slot, mode and clip that the
+  // quads after it carry.
   Batch& BatchFor(Texture* texture, Shader::Program program, int mode, const Clip& clip);
+  static PixelClip PixelClipOf(const Clip& clip);
   void Quad(const glm::mat4& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Rgba8 color,
             Rgba8 outline = {}, Rgba8 style = {0, 0, 0, 0});
   void Triangle(const glm::mat4& m, Vector2 a, Vector2 b, Vector2 c, Vector2 ua, Vector2 ub,
@@ -91,6 +108,10 @@ class UiPass {
   std::vector<Graphic*> graphics_;
   std::vector<GlyphQuad> glyphs_;
   size_t maxQuads_ = 0;
+  // What the next quads carry (set by BatchFor).
+  uint8_t slot_ = 0, mode_ = 0;
+  PixelClip clip_ = kNoClip;
+  Texture* white_ = nullptr;  // stands in for a sprite without a texture
   Stats stats_;
 };
 
