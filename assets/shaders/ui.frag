@@ -1,5 +1,6 @@
 // Premultiplied-alpha images (texture times colour) and text from a signed-distance glyph atlas, which stays crisp
-// at every size and draws outlines for free. Up to eight textures are bound at once; a vertex names its slot.
+// at every size and draws outlines for free. UI_SLOTS textures (1, 2, 4 or 8, set by the shader library) are bound
+// at once; a vertex names its slot.
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
@@ -8,7 +9,7 @@ flat in int vSlot;
 flat in int vMode;  // 0 image, 1 text
 flat in vec4 vClip;
 
-uniform sampler2D uTextures[8];
+uniform sampler2D uTextures[UI_SLOTS];
 uniform vec2 uViewOrigin;  // the viewport's corner in window pixels
 
 out vec4 fragColor;
@@ -17,14 +18,20 @@ out vec4 fragColor;
 // whole primitive, but implicit derivatives are undefined inside a branch that depends on it:
 // the gradients are taken once, outside, and handed in.
 vec4 SampleSlot(int slot, vec2 uv, vec2 dx, vec2 dy) {
-  if (slot == 0) return textureGrad(uTextures[0], uv, dx, dy);
+#if UI_SLOTS > 1
   if (slot == 1) return textureGrad(uTextures[1], uv, dx, dy);
+#endif
+#if UI_SLOTS > 2
   if (slot == 2) return textureGrad(uTextures[2], uv, dx, dy);
   if (slot == 3) return textureGrad(uTextures[3], uv, dx, dy);
+#endif
+#if UI_SLOTS > 4
   if (slot == 4) return textureGrad(uTextures[4], uv, dx, dy);
   if (slot == 5) return textureGrad(uTextures[5], uv, dx, dy);
   if (slot == 6) return textureGrad(uTextures[6], uv, dx, dy);
-  return textureGrad(uTextures[7], uv, dx, dy);
+  if (slot == 7) return textureGrad(uTextures[7], uv, dx, dy);
+#endif
+  return textureGrad(uTextures[0], uv, dx, dy);
 }
 
 void main() {

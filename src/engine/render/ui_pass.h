@@ -1,9 +1,13 @@
 #pragma once
 // The UI pass: every root canvas in sorting order, its images and texts in hierarchy order,
 // into the letterboxed viewport. Geometry is built on the CPU into reused buffers and drawn in
-// few batches: a batch binds up to kTextureSlots textures and every vertex names its texture
-// slot, image or text mode and clip rectangle, so a batch breaks only when its slots are full,
-// at a tutorial mask (its own program and parameters), or past the buffer's end.
+// few batches. Every vertex names its texture slot, image or text mode and clip rectangle, so
+// none of these splits a draw; a batch binds up to kTextureSlots textures and is drawn by the
+// program with the fewest slots that hold them. Elements are put in an order that groups equal
+// textures, moving an element only past others it does not overlap on screen, so every pixel
+// blends the same elements in the same order as in hierarchy order. A new texture joins the open
+// batch unless the longer slot chain over the batch's pixels would cost more than another draw
+// (see Batches). A tutorial mask (its own program and parameters) is a batch of its own.
 
 #include <array>
 #include <cstdint>
@@ -76,6 +80,7 @@ class UiPass {
     int firstQuad, quadCount;
     std::array<Texture*, kTextureSlots> textures{};
     int textureCount = 0;
+    float area = 0.f;  // screen pixels its quads cover, overlaps counted again
     // Mask parameters (program UiMask).
     Vector2 center{0.f}, halfSize{0.f};
     Vector4 canvasMap{0.f};  // canvas centre on screen (xy), pixels per canvas unit (z)
@@ -86,9 +91,24 @@ class UiPass {
   void EmitText(Text& text, const Clip& clip);
   Clip ClipOf(const Graphic& g) const;
   void CollectCanvases();
-  // Starts or continues a batch for the next quads and sets the slot, mode and clip that the
-  // quads after it carry.
-  Batch& BatchFor(Texture* texture, Shader::Program program, int mode, const Clip& clip);
+  // Quads drawn with one texture (or one mask), kept together while elements are reordered.
+  struct Item {
+    Texture* texture;
+    Shader::Program program;
+    int firstQuad, quadCount;
+    int textureId;  // textures numbered in order of first use this frame
+    int depth;      // drawn after every item below it that it overlaps
+    Vector4 box;    // screen pixels it may touch: min xy, max zw
+    float area;     // screen pixels its quads cover
+    Vector2 center{0.f}, halfSize{0.f};
+    Vector4 canvasMap{0.f};
+  };
+
+  // Starts or continues an item for the next quads and sets the mode and clip they carry.
+  Item& ItemFor(Texture* texture, Shader::Program program, int mode, const Clip& clip);
+  void FinishItems();
+  void Order();
+  void Batches();
   static PixelClip PixelClipOf(const Clip& clip);
   void Quad(const glm::mat4& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Rgba8 color,
             Rgba8 outline = {}, Rgba8 style = {0, 0, 0, 0});
@@ -102,14 +122,18 @@ class UiPass {
   ShaderLibrary* shaders_ = nullptr;
   ThumbnailFn thumbnails_;
   StreamBuffer stream_;
-  std::vector<Vertex> vertices_;
+  std::vector<Vertex> staging_;   // quads in hierarchy order
+  std::vector<Vertex> vertices_;  // the same quads in drawing order, slots filled in
+  std::vector<Item> items_;
+  std::vector<int> order_;
+  std::vector<Texture*> textureIds_;
   std::vector<Batch> batches_;
   std::vector<Canvas*> canvases_;
   std::vector<Graphic*> graphics_;
   std::vector<GlyphQuad> glyphs_;
   size_t maxQuads_ = 0;
-  // What the next quads carry (set by BatchFor).
-  uint8_t slot_ = 0, mode_ = 0;
+  // What the next quads carry (set by ItemFor).
+  uint8_t mode_ = 0;
   PixelClip clip_ = kNoClip;
   Texture* white_ = nullptr;  // stands in for a sprite without a texture
   Stats stats_;
