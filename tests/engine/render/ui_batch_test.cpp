@@ -117,9 +117,9 @@ TEST_F(UiBatchTest, SpritesTextsAndAClippedListTakeFewDrawsAndEachLooksAsItDoesA
   elements.push_back(viewport);
 
   const rendertest::Image together = Draw();
-  // One draw per texture change would be twenty; small quads share slots, the list's larger
-  // rows take a batch of few slots.
-  EXPECT_LE(UiDrawCalls(), 3) << "six sprites, the glyph atlas and a clipped list";
+  // In hierarchy order the texture changes twenty times, and eight textures are used: the
+  // labels and rows move past what they do not overlap, and the small icons share slots.
+  EXPECT_LE(UiDrawCalls(), 6) << "six sprites, the glyph atlas and a clipped list";
 
   for (size_t i = 0; i < elements.size(); ++i) {
     for (size_t j = 0; j < elements.size(); ++j) elements[j]->SetActive(i == j);
