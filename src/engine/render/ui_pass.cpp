@@ -30,8 +30,8 @@ namespace {
 constexpr size_t kMaxQuads = 16384;
 // What one more draw call costs, in screen pixels sampled once more. On a software rasteriser
 // (Mesa's llvmpipe) every pixel of a batch runs the whole slot chain, a sample per slot: the
-// hub's UI in 3 draws samples eight times the pixels it covers and costs the whole frame some
-// 80% more CPU time than in single-texture draws, while at this figure (10 draws, a third more
+// hub's UI in 4 draws samples eight times the pixels it covers and costs the whole frame about
+// twice the CPU time of single-texture draws, while at this figure (10 draws, a third more
 // samples) its CPU time matches them. Phone GPUs branch cheaply and pay more per draw: a larger
 // figure suits them.
 constexpr float kDrawCostInPixels = 16384.f;
