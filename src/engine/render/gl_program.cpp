@@ -15,8 +15,8 @@ namespace {
 
 const char* const kUniformNames[GlProgram::kUniformCount] = {
     "uModel", "uViewProj", "uNormalMatrix", "uBend", "uColor", "uTexture", "uTexST",
-    "uLightDir", "uLightColor", "uAmbient", "uProjection", "uMode", "uCenter", "uHalfSize",
-    "uCornerRadius", "uCanvasMap"};
+    "uLightDir", "uLightColor", "uAmbient", "uProjection", "uCenter", "uHalfSize",
+    "uCornerRadius", "uCanvasMap", "uTextures", "uViewOrigin"};
 
 // The driver's log for a shader (glGetShaderiv, glGetShaderInfoLog) or a program.
 template <class GetIv, class GetLog>

@@ -16,8 +16,8 @@ class GlProgram {
   // Every uniform any of the engine's programs uses; absent ones have location -1.
   enum Uniform {
     kModel, kViewProj, kNormalMatrix, kBend, kColor, kTexture, kTexST, kLightDir,
-    kLightColor, kAmbient, kProjection, kMode, kCenter, kHalfSize, kCornerRadius, kCanvasMap,
-    kUniformCount
+    kLightColor, kAmbient, kProjection, kCenter, kHalfSize, kCornerRadius, kCanvasMap, kTextures,
+    kViewOrigin, kUniformCount
   };
 
   GlProgram() = default;

@@ -56,19 +56,41 @@ bool ShaderLibrary::Load(std::string* error) {
   // access rights, by whoever owns it. Without a folder every program is compiled.
   std::error_code ec;
   if (!binaryCacheDir.empty()) std::filesystem::create_directory(binaryCacheDir, ec);
-  for (const Entry& e : entries) {
+  auto build = [&](const char* name, const char* vert, const char* frag, const std::string& defines,
+                   std::unique_ptr<GlProgram>& out) {
     std::string vs, fs;
-    if (!ReadFile(folder / e.vert, vs) || !ReadFile(folder / e.frag, fs)) {
-      if (error) *error = "cannot read " + (folder / e.vert).string() + " or " + e.frag;
+    if (!ReadFile(folder / vert, vs) || !ReadFile(folder / frag, fs)) {
+      if (error) *error = "cannot read " + (folder / vert).string() + " or " + frag;
       return false;
     }
-    auto program = std::make_unique<GlProgram>();
+    out = std::make_unique<GlProgram>();
     const std::filesystem::path cache =
-        binaryCacheDir.empty() ? std::filesystem::path() : binaryCacheDir / (std::string(e.name) + ".glprogram");
-    if (!program->Build(e.name, vs, fs, error, cache)) return false;
-    programs_[static_cast<int>(e.program)] = std::move(program);
+        binaryCacheDir.empty() ? std::filesystem::path() : binaryCacheDir / (std::string(name) + ".glprogram");
+    return out->Build(name, vs, defines + fs, error, cache);
+  };
+  for (const Entry& e : entries) {
+    const bool ui = e.program == Shader::Program::Ui;
+    if (!build(e.name, e.vert, e.frag, ui ? "#define UI_SLOTS 8\n" : "", programs_[static_cast<int>(e.program)])) {
+      return false;
+    }
   }
+  for (size_t i = 0; i < uiShort_.size(); ++i) {
+    const int slots = kUiSlotCounts[i];
+    const std::string name = "ui" + std::to_string(slots);
+    if (!build(name.c_str(), "ui.vert", "ui.frag", "#define UI_SLOTS " + std::to_string(slots) + "\n", uiShort_[i])) {
+      return false;
+    }
+    ui_[i] = uiShort_[i].get();
+  }
+  ui_[3] = programs_[static_cast<int>(Shader::Program::Ui)].get();
   return true;
+}
+
+GlProgram& ShaderLibrary::Ui(int slots) {
+  for (size_t i = 0; i < ui_.size(); ++i) {
+    if (slots <= kUiSlotCounts[i]) return *ui_[i];
+  }
+  return *ui_.back();
 }
 
 GlProgram& ShaderLibrary::Get(Shader::Program program) {

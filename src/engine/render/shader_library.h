@@ -17,6 +17,11 @@ class ShaderLibrary {
   // Compiles every program; false with a message naming the file on failure.
   bool Load(std::string* error);
   GlProgram& Get(Shader::Program program);
+  // The UI image and text program built for the fewest texture slots that hold `slots`
+  // (1, 2, 4 or 8; Get(Program::Ui) is the 8-slot one). A software rasteriser runs every
+  // branch of the slot chain for every pixel, so a batch with few textures takes a short chain.
+  GlProgram& Ui(int slots);
+  static constexpr int kUiSlotCounts[] = {1, 2, 4, 8};
 
   // The folder holding the shader sources (empty when none is found).
   static std::filesystem::path ShaderFolder();
@@ -27,6 +32,8 @@ class ShaderLibrary {
  private:
   static constexpr int kPrograms = 5;
   std::array<std::unique_ptr<GlProgram>, kPrograms> programs_;
+  std::array<GlProgram*, 4> ui_{};  // by kUiSlotCounts
+  std::array<std::unique_ptr<GlProgram>, 3> uiShort_;  // the 1-, 2- and 4-slot programs
 };
 
 }  // namespace engine

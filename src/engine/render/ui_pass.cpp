@@ -28,6 +28,25 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxQuads = 16384;
+// What one more draw call costs, in screen pixels sampled once more. On a software rasteriser
+// (Mesa's llvmpipe) every pixel of a batch runs the whole slot chain, a sample per slot: the
+// hub's UI in 4 draws samples eight times the pixels it covers and costs the whole frame about
+// twice the CPU time of single-texture draws, while at this figure (10 draws, a third more
+// samples) its CPU time matches them. Phone GPUs branch cheaply and pay more per draw: a larger
+// figure suits them.
+constexpr float kDrawCostInPixels = 16384.f;
+
+// The slots of the shortest program that holds `textures` (the shader library's 1, 2, 4, 8).
+int SlotsFor(int textures) {
+  for (int slots : ShaderLibrary::kUiSlotCounts) {
+    if (textures <= slots) return slots;
+  }
+  return UiPass::kTextureSlots;
+}
+
+bool Overlap(const Vector4& a, const Vector4& b) {
+  return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
 
 Rgba8 Premultiplied(const Vector4& c) {
   const float a = std::clamp(c.w, 0.f, 1.f);
@@ -56,6 +75,10 @@ void UiPass::SetVertexLayout() {
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, outline)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, style)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribIPointer(5, 2, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(Vertex, slot)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_SHORT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, clip)));
 }
 
 void UiPass::Initialize(ShaderLibrary& shaders, ThumbnailFn thumbnails) {
@@ -63,7 +86,11 @@ void UiPass::Initialize(ShaderLibrary& shaders, ThumbnailFn thumbnails) {
   thumbnails_ = std::move(thumbnails);
   maxQuads_ = kMaxQuads;
   stream_.Create(kMaxQuads, &UiPass::SetVertexLayout);
+  staging_.reserve(kMaxQuads * 4);
   vertices_.reserve(kMaxQuads * 4);
+  items_.reserve(1024);
+  order_.reserve(1024);
+  textureIds_.reserve(64);
   batches_.reserve(512);
   graphics_.reserve(1024);
   canvases_.reserve(16);
@@ -91,39 +118,160 @@ UiPass::Clip UiPass::ClipOf(const Graphic& g) const {
   return clip;
 }
 
-UiPass::Batch& UiPass::BatchFor(Texture* texture, Shader::Program program, int mode, const Clip& clip) {
-  const int nextQuad = static_cast<int>(vertices_.size() / 4);
-  if (!batches_.empty()) {
-    Batch& b = batches_.back();
-    const bool sameClip = b.clip.on == clip.on && (!clip.on || b.clip.rect == clip.rect);
-    if (b.texture == texture && b.program == program && b.mode == mode && sameClip &&
-        program != Shader::Program::UiMask && b.firstQuad + b.quadCount == nextQuad) {
-      return b;
+UiPass::PixelClip UiPass::PixelClipOf(const Clip& clip) {
+  if (!clip.on) return kNoClip;
+  // The pixels a scissor box of the rectangle rounded outwards would keep.
+  auto whole = [](float v) { return static_cast<int16_t>(std::clamp(v, -32768.f, 32767.f)); };
+  return {whole(std::floor(clip.rect.x)), whole(std::floor(clip.rect.y)), whole(std::ceil(clip.rect.z)),
+          whole(std::ceil(clip.rect.w))};
+}
+
+UiPass::Item& UiPass::ItemFor(Texture* texture, Shader::Program program, int mode, const Clip& clip) {
+  if (!texture) {
+    const Sprite* white = SpriteRegistry::Find("UI/White");
+    texture = white ? white->texture.get() : nullptr;
+  }
+  mode_ = static_cast<uint8_t>(mode);
+  clip_ = PixelClipOf(clip);
+  const int nextQuad = static_cast<int>(staging_.size() / 4);
+  if (!items_.empty()) {
+    Item& last = items_.back();
+    if (last.texture == texture && last.program == program && program != Shader::Program::UiMask &&
+        last.firstQuad + last.quadCount == nextQuad) {
+      return last;
     }
   }
-  batches_.push_back({texture, program, mode, nextQuad, 0, clip});
-  return batches_.back();
+  Item& item = items_.emplace_back();
+  item.texture = texture;
+  item.program = program;
+  item.firstQuad = nextQuad;
+  item.quadCount = 0;
+  return item;
+}
+
+void UiPass::FinishItems() {
+  // Each item's screen box (its quads' boxes cut to their clips, widened a pixel for safety),
+  // its covered area, and its texture's number.
+  textureIds_.clear();
+  for (Item& item : items_) {
+    Vector4 box(1e30f, 1e30f, -1e30f, -1e30f);
+    float area = 0.f;
+    for (int q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) {
+      const Vertex* v = &staging_[static_cast<size_t>(q) * 4];
+      const PixelClip& c = v[0].clip;
+      const Vector4 quad(std::max(std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), float(c[0])),
+                         std::max(std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), float(c[1])),
+                         std::min(std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), float(c[2])),
+                         std::min(std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), float(c[3])));
+      if (quad.z < quad.x || quad.w < quad.y) continue;  // wholly clipped
+      box = Vector4(std::min(box.x, quad.x), std::min(box.y, quad.y), std::max(box.z, quad.z), std::max(box.w, quad.w));
+      const Vector2 d0 = v[2].position - v[0].position, d1 = v[3].position - v[1].position;
+      area += 0.5f * std::abs(d0.x * d1.y - d0.y * d1.x);
+    }
+    item.box = Vector4(box.x - 1.f, box.y - 1.f, box.z + 1.f, box.w + 1.f);
+    item.area = area;
+    auto id = std::find(textureIds_.begin(), textureIds_.end(), item.texture);
+    item.textureId = static_cast<int>(id - textureIds_.begin());
+    if (id == textureIds_.end()) textureIds_.push_back(item.texture);
+  }
+}
+
+void UiPass::Order() {
+  // An item goes above every earlier item it overlaps: on the same level when both use the same
+  // texture (one draw keeps their order), else one level higher. A mask overlaps everything.
+  // Sorting by level, then texture, then hierarchy order keeps every overlapping pair in its
+  // order and brings equal textures together.
+  order_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    const bool mask = item.program == Shader::Program::UiMask;
+    int depth = 0;
+    for (size_t j = 0; j < i; ++j) {
+      const Item& below = items_[j];
+      if (below.depth < depth) continue;  // cannot raise it
+      const bool maskBelow = below.program == Shader::Program::UiMask;
+      if (!mask && !maskBelow && !Overlap(item.box, below.box)) continue;
+      const bool same = !mask && !maskBelow && below.textureId == item.textureId;
+      depth = std::max(depth, below.depth + (same ? 0 : 1));
+    }
+    item.depth = depth;
+    order_.push_back(static_cast<int>(i));
+  }
+  std::sort(order_.begin(), order_.end(), [this](int a, int b) {
+    const Item &x = items_[static_cast<size_t>(a)], &y = items_[static_cast<size_t>(b)];
+    if (x.depth != y.depth) return x.depth < y.depth;
+    if (x.textureId != y.textureId) return x.textureId < y.textureId;
+    return a < b;
+  });
+}
+
+void UiPass::Batches() {
+  // Items in drawing order into batches, their quads copied with their texture slots.
+  vertices_.clear();
+  for (int index : order_) {
+    const Item& item = items_[static_cast<size_t>(index)];
+    if (item.quadCount <= 0) continue;
+    const int nextQuad = static_cast<int>(vertices_.size() / 4);
+    Batch* batch = nullptr;
+    int slot = 0;
+    if (!batches_.empty() && item.program != Shader::Program::UiMask &&
+        batches_.back().program == item.program) {
+      Batch& b = batches_.back();
+      while (slot < b.textureCount && b.textures[static_cast<size_t>(slot)] != item.texture) ++slot;
+      if (slot < kTextureSlots) {
+        // Joining runs the batch's (maybe longer) slot chain over its pixels and these; a
+        // batch of their own runs one slot over these, plus a draw.
+        const int count = std::max(b.textureCount, slot + 1);
+        const float join = (b.area + item.area) * static_cast<float>(SlotsFor(count)) -
+                           b.area * static_cast<float>(SlotsFor(b.textureCount));
+        if (join <= kDrawCostInPixels + item.area) {
+          b.textures[static_cast<size_t>(slot)] = item.texture;
+          b.textureCount = count;
+          batch = &b;
+        }
+      }
+    }
+    if (!batch) {
+      batch = &batches_.emplace_back();
+      batch->program = item.program;
+      batch->firstQuad = nextQuad;
+      batch->quadCount = 0;
+      batch->textures[0] = item.texture;
+      batch->textureCount = 1;
+      batch->area = 0.f;
+      batch->center = item.center;
+      batch->halfSize = item.halfSize;
+      batch->canvasMap = item.canvasMap;
+      slot = 0;
+    }
+    batch->area += item.area;
+    batch->quadCount += item.quadCount;
+    const auto first = staging_.begin() + static_cast<std::ptrdiff_t>(item.firstQuad) * 4;
+    const size_t at = vertices_.size();
+    vertices_.insert(vertices_.end(), first, first + static_cast<std::ptrdiff_t>(item.quadCount) * 4);
+    for (size_t v = at; v < vertices_.size(); ++v) vertices_[v].slot = static_cast<uint8_t>(slot);
+  }
 }
 
 void UiPass::Quad(const glm::mat4& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Rgba8 color,
                   Rgba8 outline, Rgba8 style) {
-  if (vertices_.size() + 4 > maxQuads_ * 4) return;
-  vertices_.push_back({Apply(m, {p0.x, p0.y}), {uv0.x, uv0.y}, color, outline, style});
-  vertices_.push_back({Apply(m, {p0.x, p1.y}), {uv0.x, uv1.y}, color, outline, style});
-  vertices_.push_back({Apply(m, {p1.x, p1.y}), {uv1.x, uv1.y}, color, outline, style});
-  vertices_.push_back({Apply(m, {p1.x, p0.y}), {uv1.x, uv0.y}, color, outline, style});
-  batches_.back().quadCount++;
+  if (staging_.size() + 4 > maxQuads_ * 4) return;
+  staging_.push_back({Apply(m, {p0.x, p0.y}), {uv0.x, uv0.y}, color, outline, style, 0, mode_, {}, clip_});
+  staging_.push_back({Apply(m, {p0.x, p1.y}), {uv0.x, uv1.y}, color, outline, style, 0, mode_, {}, clip_});
+  staging_.push_back({Apply(m, {p1.x, p1.y}), {uv1.x, uv1.y}, color, outline, style, 0, mode_, {}, clip_});
+  staging_.push_back({Apply(m, {p1.x, p0.y}), {uv1.x, uv0.y}, color, outline, style, 0, mode_, {}, clip_});
+  items_.back().quadCount++;
 }
 
 void UiPass::Triangle(const glm::mat4& m, Vector2 a, Vector2 b, Vector2 c, Vector2 ua, Vector2 ub,
                       Vector2 uc, Rgba8 color) {
   // A quad whose last two corners coincide: the shared quad index buffer serves fans too.
-  if (vertices_.size() + 4 > maxQuads_ * 4) return;
-  vertices_.push_back({Apply(m, a), ua, color, {}, {}});
-  vertices_.push_back({Apply(m, b), ub, color, {}, {}});
-  vertices_.push_back({Apply(m, c), uc, color, {}, {}});
-  vertices_.push_back({Apply(m, c), uc, color, {}, {}});
-  batches_.back().quadCount++;
+  if (staging_.size() + 4 > maxQuads_ * 4) return;
+  staging_.push_back({Apply(m, a), ua, color, {}, {}, 0, mode_, {}, clip_});
+  staging_.push_back({Apply(m, b), ub, color, {}, {}, 0, mode_, {}, clip_});
+  staging_.push_back({Apply(m, c), uc, color, {}, {}, 0, mode_, {}, clip_});
+  staging_.push_back({Apply(m, c), uc, color, {}, {}, 0, mode_, {}, clip_});
+  items_.back().quadCount++;
 }
 
 void UiPass::SlicedGeometry(const glm::mat4& m, const Vector4& r, const Sprite& s, int fillAxis,
@@ -238,7 +386,7 @@ void UiPass::EmitImage(Image& image, const Clip& clip) {
 
   if (IsMaskShader(image.material().shader())) {
     const UiMaterial& mat = image.material();
-    Batch& b = BatchFor(sprite->texture.get(), Shader::Program::UiMask, 0, clip);
+    Item& b = ItemFor(sprite->texture.get(), Shader::Program::UiMask, 0, clip);
     Vector4 center = mat.GetVector("_Center");
     b.center = Vector2(center.x, center.y);
     b.halfSize = Vector2(mat.GetFloat("_SliderX"), mat.GetFloat("_SliderY"));
@@ -273,14 +421,14 @@ void UiPass::EmitImage(Image& image, const Clip& clip) {
     SlicedGeometry(mm, r, *sprite, axis, from, to, color);
   };
   if (auto* shadow = image.gameObject()->GetComponent<Shadow>(); shadow && shadow->enabled()) {
-    BatchFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
+    ItemFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
     Vector4 sc = shadow->effectColor;
     sc.w *= image.color().w;
     const glm::mat4 shifted =
         m * glm::translate(glm::mat4(1.f), Vector3(shadow->effectDistance.x, shadow->effectDistance.y, 0.f));
     geometry(shifted, Premultiplied(sc));
   }
-  BatchFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
+  ItemFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
   geometry(m, Premultiplied(image.color()));
 }
 
@@ -308,7 +456,7 @@ void UiPass::EmitText(Text& text, const Clip& clip) {
   }
   Texture* atlas = font->texture().get();
   if (auto* sh = text.gameObject()->GetComponent<Shadow>(); sh && sh->enabled()) {
-    BatchFor(atlas, Shader::Program::Ui, 1, clip);
+    ItemFor(atlas, Shader::Program::Ui, 1, clip);
     Vector4 sc = sh->effectColor;
     sc.w *= text.color().w;
     const Rgba8 c = Premultiplied(sc);
@@ -317,7 +465,7 @@ void UiPass::EmitText(Text& text, const Clip& clip) {
       Quad(shifted, g.min, g.max, {g.uv.x, g.uv.y}, {g.uv.z, g.uv.w}, c, c, style);
     }
   }
-  BatchFor(atlas, Shader::Program::Ui, 1, clip);
+  ItemFor(atlas, Shader::Program::Ui, 1, clip);
   const Rgba8 color = Premultiplied(text.color());
   for (const GlyphQuad& g : glyphs_) {
     Quad(m, g.min, g.max, {g.uv.x, g.uv.y}, {g.uv.z, g.uv.w}, color, outline, style);
@@ -342,7 +490,8 @@ void UiPass::CollectCanvases() {
 }
 
 void UiPass::Build() {
-  vertices_.clear();
+  staging_.clear();
+  items_.clear();
   batches_.clear();
   CollectCanvases();
   for (Canvas* canvas : canvases_) {
@@ -359,6 +508,9 @@ void UiPass::Build() {
       }
     }
   }
+  FinishItems();
+  Order();
+  Batches();
 }
 
 void UiPass::Draw(const PixelRect& vp) {
@@ -371,50 +523,40 @@ void UiPass::Draw(const PixelRect& vp) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const glm::mat4 projection = glm::ortho(0.f, static_cast<float>(vp.width), 0.f, static_cast<float>(vp.height));
+  static constexpr GLint kUnits[kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
   GlProgram* current = nullptr;
-  Texture* boundTexture = nullptr;
-  int mode = -1;
-  bool scissor = false;
-  glActiveTexture(GL_TEXTURE0);
+  std::array<Texture*, kTextureSlots> bound{};  // what each unit holds, as far as this pass knows
   for (const Batch& b : batches_) {
     if (b.quadCount <= 0) continue;
-    GlProgram& p = shaders_->Get(b.program);
+    const bool mask = b.program == Shader::Program::UiMask;
+    GlProgram& p = mask ? shaders_->Get(b.program) : shaders_->Ui(b.textureCount);
     if (&p != current) {
       glUseProgram(p.id());
       glUniformMatrix4fv(p.location(GlProgram::kProjection), 1, GL_FALSE, glm::value_ptr(projection));
-      glUniform1i(p.location(GlProgram::kTexture), 0);
+      glUniform1iv(p.location(GlProgram::kTextures), SlotsFor(b.textureCount), kUnits);
+      glUniform2f(p.location(GlProgram::kViewOrigin), static_cast<float>(vp.x), static_cast<float>(vp.y));
       current = &p;
-      mode = -1;
     }
-    if (b.program == Shader::Program::UiMask) {
+    if (mask) {
       glUniform2f(p.location(GlProgram::kCenter), b.center.x, b.center.y);
       glUniform2f(p.location(GlProgram::kHalfSize), b.halfSize.x, b.halfSize.y);
       glUniform1f(p.location(GlProgram::kCornerRadius), 24.f);
       glUniform4f(p.location(GlProgram::kCanvasMap), b.canvasMap.x, b.canvasMap.y, b.canvasMap.z, 0.f);
-    } else if (b.mode != mode) {
-      glUniform1i(p.location(GlProgram::kMode), b.mode);
-      mode = b.mode;
-    }
-    if (b.texture && b.texture != boundTexture) {
-      GpuCache::TextureName(*b.texture);
-      boundTexture = b.texture;
-    }
-    if (b.clip.on) {
-      const int x0 = static_cast<int>(std::floor(b.clip.rect.x)), y0 = static_cast<int>(std::floor(b.clip.rect.y));
-      const int x1 = static_cast<int>(std::ceil(b.clip.rect.z)), y1 = static_cast<int>(std::ceil(b.clip.rect.w));
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(vp.x + x0, vp.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-      scissor = true;
-    } else if (scissor) {
-      glDisable(GL_SCISSOR_TEST);
-      scissor = false;
+    } else {
+      for (int i = 0; i < b.textureCount; ++i) {
+        Texture* t = b.textures[static_cast<size_t>(i)];
+        if (!t || bound[static_cast<size_t>(i)] == t) continue;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        GpuCache::TextureName(*t);
+        bound[static_cast<size_t>(i)] = t;
+      }
     }
     stream_.Bind();
     stream_.DrawQuads(b.firstQuad, b.quadCount);
     ++stats_.drawCalls;
     stats_.quads += b.quadCount;
   }
-  glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

@@ -1,8 +1,16 @@
 #pragma once
 // The UI pass: every root canvas in sorting order, its images and texts in hierarchy order,
 // into the letterboxed viewport. Geometry is built on the CPU into reused buffers and drawn in
-// batches that break only where the texture, the shader or the clip rectangle changes.
+// few batches. Every vertex names its texture slot, image or text mode and clip rectangle, so
+// none of these splits a draw; a batch binds up to kTextureSlots textures and is drawn by the
+// program with the fewest slots that hold them. Elements are put in an order that groups equal
+// textures, moving an element only past others it does not overlap on screen, so every pixel
+// blends the same elements in the same order as in hierarchy order. A new texture joins the open
+// batch unless the longer slot chain over the batch's pixels would cost more than another draw
+// (see Batches). A tutorial mask (its own program and parameters) is a batch of its own.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +33,10 @@ struct Sprite;
 
 class UiPass {
  public:
+  // Textures one batch binds at once (GLES 3.0 guarantees 16 fragment texture units); the
+  // slot chain in ui.frag has this many entries.
+  static constexpr int kTextureSlots = 8;
+
   struct Stats {
     int drawCalls = 0;
     int quads = 0;
@@ -44,23 +56,31 @@ class UiPass {
   static bool IsMaskShader(std::string_view name);
 
  private:
+  // The clip rectangle in whole viewport pixels (the pixels whose centres it holds): min xy,
+  // max zw. "No clip" is the widest rectangle the vertex format holds.
+  using PixelClip = std::array<int16_t, 4>;
+  static constexpr PixelClip kNoClip{-32768, -32768, 32767, 32767};
+
   struct Vertex {
     Vector2 position;
     Vector2 uv;
     Rgba8 color;
     Rgba8 outline;
     Rgba8 style;
+    uint8_t slot, mode;  // texture slot in the batch; 0 image, 1 text
+    uint8_t unused[2];
+    PixelClip clip;
   };
   struct Clip {
     bool on = false;
     Vector4 rect{0.f};  // screen pixels: min xy, max zw
   };
   struct Batch {
-    Texture* texture;
     Shader::Program program;
-    int mode;  // 0 image, 1 text
     int firstQuad, quadCount;
-    Clip clip;
+    std::array<Texture*, kTextureSlots> textures{};
+    int textureCount = 0;
+    float area = 0.f;  // screen pixels its quads cover, overlaps counted again
     // Mask parameters (program UiMask).
     Vector2 center{0.f}, halfSize{0.f};
     Vector4 canvasMap{0.f};  // canvas centre on screen (xy), pixels per canvas unit (z)
@@ -71,8 +91,25 @@ class UiPass {
   void EmitText(Text& text, const Clip& clip);
   Clip ClipOf(const Graphic& g) const;
   void CollectCanvases();
-  // Starts or continues a batch for the next quads.
-  Batch& BatchFor(Texture* texture, Shader::Program program, int mode, const Clip& clip);
+  // Quads drawn with one texture (or one mask), kept together while elements are reordered.
+  struct Item {
+    Texture* texture;
+    Shader::Program program;
+    int firstQuad, quadCount;
+    int textureId;  // textures numbered in order of first use this frame
+    int depth;      // drawn after every item below it that it overlaps
+    Vector4 box;    // screen pixels it may touch: min xy, max zw
+    float area;     // screen pixels its quads cover
+    Vector2 center{0.f}, halfSize{0.f};
+    Vector4 canvasMap{0.f};
+  };
+
+  // Starts or continues an item for the next quads and sets the mode and clip they carry.
+  Item& ItemFor(Texture* texture, Shader::Program program, int mode, const Clip& clip);
+  void FinishItems();
+  void Order();
+  void Batches();
+  static PixelClip PixelClipOf(const Clip& clip);
   void Quad(const glm::mat4& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Rgba8 color,
             Rgba8 outline = {}, Rgba8 style = {0, 0, 0, 0});
   void Triangle(const glm::mat4& m, Vector2 a, Vector2 b, Vector2 c, Vector2 ua, Vector2 ub,
@@ -85,12 +122,20 @@ class UiPass {
   ShaderLibrary* shaders_ = nullptr;
   ThumbnailFn thumbnails_;
   StreamBuffer stream_;
-  std::vector<Vertex> vertices_;
+  std::vector<Vertex> staging_;   // quads in hierarchy order
+  std::vector<Vertex> vertices_;  // the same quads in drawing order, slots filled in
+  std::vector<Item> items_;
+  std::vector<int> order_;
+  std::vector<Texture*> textureIds_;
   std::vector<Batch> batches_;
   std::vector<Canvas*> canvases_;
   std::vector<Graphic*> graphics_;
   std::vector<GlyphQuad> glyphs_;
   size_t maxQuads_ = 0;
+  // What the next quads carry (set by ItemFor).
+  uint8_t mode_ = 0;
+  PixelClip clip_ = kNoClip;
+  Texture* white_ = nullptr;  // stands in for a sprite without a texture
   Stats stats_;
 };
 

@@ -1,0 +1,180 @@
+// The UI pass draws many sprites, texts and clipped lists in few draw calls. Drawn together, every
+// element must look exactly as it does drawn alone (a wrong texture slot or mode shows at once),
+// and a clip rectangle must keep exactly the pixels a scissor box rounded outwards keeps.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_system.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/test_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "gl_test_context.h"
+
+using engine::Vector2;
+using engine::Vector4;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;  // half the canvas: 0.5 screen pixels per canvas unit
+
+engine::GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size) {
+  auto* o = engine::GameObject::Create<engine::RectTransform>(name, parent);
+  auto* rt = static_cast<engine::RectTransform*>(o->transform());
+  rt->SetAnchors(Vector2(0.f), Vector2(0.f));
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(center);
+  return o;
+}
+
+engine::Image* Picture(engine::Transform* parent, Vector2 center, Vector2 size, const std::string& sprite,
+                       Vector4 color) {
+  auto* image = Element(sprite, parent, center, size)->AddComponent<engine::Image>();
+  image->SetSprite(sprite);
+  image->SetColor(color);
+  return image;
+}
+
+engine::Text* Label(engine::Transform* parent, Vector2 center, Vector2 size, const std::string& text) {
+  auto* label = Element("Txt" + text, parent, center, size)->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->SetFontSize(40);
+  label->SetColor(Vector4(1.f, 0.9f, 0.2f, 1.f));
+  label->SetAlignment(engine::TextAnchor::MiddleCenter);
+  return label;
+}
+
+class UiBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gl_.ok()) << gl_.error();
+    engine::InputSystem::Get().SetScreenSize(kW, kH);
+    renderer_ = &world_.engine().System<engine::Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
+    renderer_->SetDrawableSize(kW, kH);
+    canvas_ = engine::Canvas::CreateRoot("UICanvas");
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->Shutdown();
+  }
+
+  rendertest::Image Draw() {
+    world_.Frame();
+    rendertest::Image img;
+    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
+    return img;
+  }
+  int UiDrawCalls() const { return renderer_->lastFrame().drawCalls - renderer_->lastFrame().sceneDrawCalls; }
+
+  rendertest::GlTestContext gl_{kW, kH};
+  engine::TestWorld world_;
+  engine::Renderer* renderer_ = nullptr;
+  engine::Canvas* canvas_ = nullptr;
+};
+
+// Pixels in [x0, x1) x [y0, y1) (y from the bottom) that differ between two frames.
+int Differing(const rendertest::Image& a, const rendertest::Image& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
+      for (int k = 0; k < 4; ++k) n += a.rgba[i + k] != b.rgba[i + k] ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST_F(UiBatchTest, SpritesTextsAndAClippedListTakeFewDrawsAndEachLooksAsItDoesAlone) {
+  engine::Transform* root = canvas_->transform();
+  // Six sprites (each its own texture, some mipmapped, some nine-sliced), each followed by a
+  // label, so texture and image/text mode change at every element.
+  const char* sprites[] = {"Icons/Coin", "Icons/Star", "UI/Button", "Icons/Lock", "UI/Ring", "Icons/Play"};
+  std::vector<engine::GameObject*> elements;
+  for (int i = 0; i < 6; ++i) {
+    const Vector2 c(140.f + 160.f * i, 1700.f);
+    elements.push_back(Picture(root, c, {110, 90}, sprites[i], Vector4(1.f))->gameObject());
+    elements.push_back(Label(root, c - Vector2(0, 110), {150, 70}, std::to_string(i) + "K")->gameObject());
+  }
+  // A list cut by its viewport mid-row and mid-glyph.
+  auto* viewport = Element("Viewport", root, {540, 900}, {700, 501});
+  viewport->AddComponent<engine::RectMask2D>();
+  for (int row = 0; row < 4; ++row) {
+    const Vector2 c(350.f, 80.f + 150.f * row);
+    Picture(viewport->transform(), c, {660, 130}, "UI/RoundRect", Vector4(0.2f, 0.3f + 0.15f * row, 0.8f, 1.f));
+    Label(viewport->transform(), c, {400, 100}, "Row " + std::to_string(row));
+  }
+  elements.push_back(viewport);
+
+  const rendertest::Image together = Draw();
+  // In hierarchy order the texture changes twenty times, and eight textures are used: the
+  // labels and rows move past what they do not overlap, and the small icons share slots.
+  EXPECT_LE(UiDrawCalls(), 6) << "six sprites, the glyph atlas and a clipped list";
+
+  for (size_t i = 0; i < elements.size(); ++i) {
+    for (size_t j = 0; j < elements.size(); ++j) elements[j]->SetActive(i == j);
+    const rendertest::Image alone = Draw();
+    auto* rt = engine::RectTransform::Of(elements[i]->transform());
+    std::array<engine::Vector3, 4> corners;
+    rt->GetWorldCorners(corners);
+    // The element's rect in screen pixels, widened by a pixel for anti-aliased edges.
+    const int x0 = std::max(static_cast<int>(corners[0].x) - 1, 0), y0 = std::max(static_cast<int>(corners[0].y) - 1, 0);
+    const int x1 = std::min(static_cast<int>(corners[2].x) + 2, kW), y1 = std::min(static_cast<int>(corners[2].y) + 2, kH);
+    EXPECT_EQ(Differing(together, alone, x0, y0, x1, y1), 0) << elements[i]->name();
+  }
+}
+
+TEST_F(UiBatchTest, AClipKeepsExactlyThePixelsOfTheScissorBoxRoundedOutwards) {
+  engine::Transform* root = canvas_->transform();
+  Picture(root, {540, 960}, {1080, 1920}, "UI/White", Vector4(0.1f, 0.1f, 0.15f, 1.f));
+  auto* viewport = Element("Viewport", root, {540, 960}, {100, 100});
+  auto* mask = viewport->AddComponent<engine::RectMask2D>();
+  // Content well past the viewport on every side: a nine-sliced panel, a glyph run, a circle.
+  Picture(viewport->transform(), {0, 0}, {1000, 1400}, "UI/Panel", Vector4(0.9f, 0.5f, 0.2f, 1.f));
+  Label(viewport->transform(), {0, 0}, {900, 300}, "Clipped text runs on")->SetFontSize(120);
+  Picture(viewport->transform(), {200, 300}, {500, 500}, "UI/Circle", Vector4(0.2f, 0.8f, 0.4f, 0.7f));
+
+  struct Case {
+    Vector2 center, size;  // canvas units; half of them in screen pixels
+  };
+  const Case cases[] = {
+      {{540, 960}, {400, 600}},        // whole pixels
+      {{540.5f, 960.5f}, {401, 601}},  // edges on pixel centres
+      {{301.3f, 1210.9f}, {333.7f, 455.1f}},
+      {{777.7f, 455.5f}, {250.25f, 199.9f}},
+  };
+  for (const Case& c : cases) {
+    auto* rt = engine::RectTransform::Of(viewport->transform());
+    rt->SetAnchoredPosition(c.center);
+    rt->SetSizeDelta(c.size);
+    mask->SetEnabled(false);
+    const rendertest::Image open = Draw();
+    for (int k = 0; k < 3; ++k) viewport->transform()->GetChild(k)->gameObject()->SetActive(false);
+    const rendertest::Image empty = Draw();
+    for (int k = 0; k < 3; ++k) viewport->transform()->GetChild(k)->gameObject()->SetActive(true);
+    mask->SetEnabled(true);
+    const rendertest::Image clipped = Draw();
+
+    std::array<engine::Vector3, 4> corners;
+    rt->GetWorldCorners(corners);
+    const int x0 = static_cast<int>(std::floor(corners[0].x)), y0 = static_cast<int>(std::floor(corners[0].y));
+    const int x1 = static_cast<int>(std::ceil(corners[2].x)), y1 = static_cast<int>(std::ceil(corners[2].y));
+    SCOPED_TRACE(testing::Message() << "box " << x0 << "," << y0 << " to " << x1 << "," << y1);
+    ASSERT_GT(Differing(open, empty, x0, y0, x1, y1), 0) << "the content shows inside the box";
+    EXPECT_EQ(Differing(clipped, open, x0, y0, x1, y1), 0) << "inside the box: as drawn unclipped";
+    EXPECT_EQ(Differing(clipped, empty, 0, 0, kW, y0) + Differing(clipped, empty, 0, y1, kW, kH) +
+                  Differing(clipped, empty, 0, y0, x0, y1) + Differing(clipped, empty, x1, y0, kW, y1),
+              0)
+        << "outside the box: as if the content were not there";
+  }
+}
