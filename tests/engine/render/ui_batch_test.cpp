@@ -93,7 +93,6 @@ int Differing(const rendertest::Image& a, const rendertest::Image& b, int x0, in
   return n;
 }
 
-}  // namespace
 
 TEST_F(UiBatchTest, SpritesTextsAndAClippedListTakeFewDrawsAndEachLooksAsItDoesAlone) {
   engine::Transform* root = canvas_->transform();
@@ -178,3 +177,4 @@ TEST_F(UiBatchTest, AClipKeepsExactlyThePixelsOfTheScissorBoxRoundedOutwards) {
         << "outside the box: as if the content were not there";
   }
 }
+}  // namespace
