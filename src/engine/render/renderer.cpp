@@ -40,6 +40,7 @@ bool Renderer::Initialize(std::string* error) {
   }
   scene_ = std::make_unique<ScenePass>();
   scene_->Initialize(*shaders_);
+  scene_->SetBatching(meshBatching_);
   thumbnails_ = std::make_unique<ThumbnailRenderer>();
   thumbnails_->Initialize(*scene_);
   ui_ = std::make_unique<UiPass>();
@@ -102,6 +103,11 @@ void Renderer::SetDrawableSize(int width, int height) {
   drawableWidth_ = std::max(width, 1);
   drawableHeight_ = std::max(height, 1);
   viewport_ = Letterbox::Fit(drawableWidth_, drawableHeight_);
+}
+
+void Renderer::SetMeshBatching(bool on) {
+  meshBatching_ = on;
+  if (scene_) scene_->SetBatching(on);
 }
 
 int Renderer::thumbnailsRendered() const { return thumbnails_ ? thumbnails_->rendered() : 0; }

@@ -67,6 +67,7 @@ void ScenePass::Initialize(ShaderLibrary& shaders) {
   dynamicVertices_.reserve(kMaxDynamicQuads * 4);
   dynamicBatches_.reserve(256);
   items_.reserve(1024);
+  runs_.reserve(1024);
   // What materials without a texture sample: the programs multiply by the texture always.
   whiteTexture_ = std::make_shared<Texture>(1, 1);
   whiteTexture_->pixels() = {255, 255, 255, 255};
@@ -201,17 +202,59 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
   });
 }
 
-void ScenePass::DrawItems(size_t begin, size_t end) {
+void ScenePass::PlanRuns() {
+  runs_.clear();
+  batch_.Clear();
+  auto small = [this](const DrawItem& item) {
+    return batching_ && item.renderer->mesh->vertices().size() <= kMaxBatchedVertices;
+  };
+  for (size_t i = 0; i < items_.size();) {
+    Material* m = &MaterialOf(items_[i].renderer);
+    size_t j = i + 1;
+    if (small(items_[i])) {
+      while (j < items_.size() && &MaterialOf(items_[j].renderer) == m && small(items_[j])) ++j;
+    }
+    if (j - i < 2) {
+      runs_.push_back({i, i + 1, false, 0, 0});
+      i = i + 1;
+      continue;
+    }
+    const size_t first = batch_.indexCount();
+    for (size_t k = i; k < j; ++k) {
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(items_[k].model)));
+      batch_.Append(*items_[k].renderer->mesh, items_[k].model, normal);
+    }
+    runs_.push_back({i, j, true, first, batch_.indexCount() - first});
+    i = j;
+  }
+  if (batch_.indexCount() > 0) batch_.Upload();
+}
+
+void ScenePass::DrawRuns(size_t begin, size_t end) {
   Mesh* boundMesh = nullptr;
   int32_t count = 0;
-  for (size_t i = begin; i < end; ++i) {
-    DrawItem& item = items_[i];
+  const glm::mat4 identity(1.f);
+  const glm::mat3 identity3(1.f);
+  for (size_t r = begin; r < end; ++r) {
+    const Run& run = runs_[r];
+    DrawItem& item = items_[run.begin];
     Material& m = MaterialOf(item.renderer);
     UseMaterial(m);
     if (m.shader()->blend() == Shader::Blend::Opaque) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
+    }
+    if (run.batched) {
+      // Already in world space: the bend still applies in the vertex stage, to the same points.
+      glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(identity));
+      glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(identity3));
+      batch_.Bind();
+      boundMesh = nullptr;
+      batch_.Draw(run.firstIndex, run.indexCount);
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(run.indexCount / 3);
+      continue;
     }
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(item.model));
@@ -380,12 +423,16 @@ void ScenePass::DrawCamera(RenderWorld& world, Camera& camera, const PixelRect& 
   BeginView(viewProj, lightDir, lightColor, ambient, bend);
   // A bent world moves geometry sideways: skip culling rather than cull what is still seen.
   Collect(world.meshRenderers, viewProj, eye, camera.cullingMask, !bend);
+  PlanRuns();
+  // A run never spans the split: its items share a material, hence a queue.
   size_t split = 0;
-  while (split < items_.size() && MaterialOf(items_[split].renderer).renderQueue() < kTransparentQueue) ++split;
-  DrawItems(0, split);
+  while (split < runs_.size() && MaterialOf(items_[runs_[split].begin].renderer).renderQueue() < kTransparentQueue) {
+    ++split;
+  }
+  DrawRuns(0, split);
   BuildDynamic(world, camera, eye);
   DrawDynamic(true);
-  DrawItems(split, items_.size());
+  DrawRuns(split, runs_.size());
   DrawDynamic(false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -398,7 +445,8 @@ void ScenePass::DrawRenderers(const std::vector<MeshRenderer*>& renderers, const
   Vector3 lightDir = Normalized(Vector3(-0.4f, 0.8f, -0.45f));
   BeginView(viewProj, lightDir, Vector3(0.85f), Vector3(0.55f, 0.57f, 0.62f), false);
   Collect(renderers, viewProj, eye, ~0, false);
-  DrawItems(0, items_.size());
+  PlanRuns();
+  DrawRuns(0, runs_.size());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The 3D pass: for each enabled camera in depth order, opaque meshes batched by material, then
-// blob shadows, then blended meshes, particles and trails back to front. Works from per-frame
-// lists whose storage is kept between frames, so a steady scene allocates nothing.
+// The 3D pass: for each enabled camera in depth order, opaque meshes sorted by material, then
+// blob shadows, then blended meshes, particles and trails back to front. Neighbours in that
+// order that share a material and are small (cars, wheels, pickups) are drawn in one call from
+// a stream of their vertices moved into world space on the CPU; large meshes draw on their own
+// from their GPU copy. Works from per-frame lists whose storage is kept between frames, so a
+// steady scene allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_batch.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/stream_buffer.h"
 
@@ -37,6 +41,13 @@ class ScenePass {
   const Stats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
+  // A mesh of at most this many vertices may join a batch: moving it on the CPU costs less
+  // than a draw call of its own (see bench_mesh_batch_bench).
+  static constexpr size_t kMaxBatchedVertices = 2500;
+  // Off: every renderer is its own draw call, from its mesh's GPU copy (for comparisons).
+  void SetBatching(bool on) { batching_ = on; }
+  bool batching() const { return batching_; }
+
  private:
   struct DrawItem {
     uint64_t key;
@@ -44,6 +55,13 @@ class ScenePass {
     MeshRenderer* renderer;
     glm::mat4 model;
     float farDepth;  // distance to the far side of the bounding sphere
+  };
+  // Items [begin, end) drawn in one call: from the batch stream when `batched`, else the one
+  // item from its mesh.
+  struct Run {
+    size_t begin, end;
+    bool batched;
+    size_t firstIndex, indexCount;
   };
   struct DynamicBatch {
     Material* material;
@@ -56,7 +74,9 @@ class ScenePass {
                  const Vector3& ambient, bool bend);
   void Collect(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProj,
                const Vector3& eye, int cullingMask, bool cull);
-  void DrawItems(size_t begin, size_t end);
+  // Groups the sorted items into runs and fills and uploads the batch stream.
+  void PlanRuns();
+  void DrawRuns(size_t begin, size_t end);
   void BuildDynamic(RenderWorld& world, const Camera& camera, const Vector3& eye);
   void DrawDynamic(bool shadowsOnly);
   void UseMaterial(Material& m);
@@ -67,6 +87,9 @@ class ScenePass {
   ShaderLibrary* shaders_ = nullptr;
   StreamBuffer stream_;
   std::vector<DrawItem> items_;
+  std::vector<Run> runs_;
+  MeshBatch batch_;
+  bool batching_ = true;
   std::vector<MeshVertex> dynamicVertices_;
   std::vector<DynamicBatch> dynamicBatches_;
   size_t shadowBatchEnd_ = 0;
