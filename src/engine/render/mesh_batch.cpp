@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/render/gpu_cache.h"
 #include "engine/render/gpu_garbage.h"
 
@@ -14,30 +16,35 @@ MeshBatch::~MeshBatch() {
 }
 
 void MeshBatch::Clear() {
-  vertices_.clear();
-  indices_.clear();
+  vertexCount_ = 0;
+  indexCount_ = 0;
 }
 
 void MeshBatch::Append(const Mesh& mesh, const glm::mat4& model, const glm::mat3& normalMatrix) {
-  const uint32_t base = static_cast<uint32_t>(vertices_.size());
   const std::vector<MeshVertex>& src = mesh.vertices();
-  const size_t at = vertices_.size();
-  vertices_.resize(at + src.size());
-  MeshVertex* out = vertices_.data() + at;
-  // The same products the vertex stage forms (model times (p, 1), normal matrix times n).
-  const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]), c3(model[3]);
+  const std::vector<uint32_t>& idx = mesh.indices();
+  const uint32_t base = static_cast<uint32_t>(vertexCount_);
+  // The lists only grow (to the largest frame so far); what lies past the counts is stale.
+  if (vertices_.size() < vertexCount_ + src.size()) vertices_.resize(std::max(vertexCount_ + src.size(), vertices_.size() * 2));
+  if (indices_.size() < indexCount_ + idx.size()) indices_.resize(std::max(indexCount_ + idx.size(), indices_.size() * 2));
+  // The same products the vertex stage forms: model times (p, 1), normal matrix times n.
+  const float* m = &model[0][0];
+  const float* n = &normalMatrix[0][0];
+  MeshVertex* out = vertices_.data() + vertexCount_;
   for (const MeshVertex& v : src) {
-    out->position = c0 * v.position.x + c1 * v.position.y + c2 * v.position.z + c3;
-    out->normal = normalMatrix * v.normal;
+    const float x = v.position.x, y = v.position.y, z = v.position.z;
+    out->position = Vector3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                            m[2] * x + m[6] * y + m[10] * z + m[14]);
+    const float a = v.normal.x, b = v.normal.y, c = v.normal.z;
+    out->normal = Vector3(n[0] * a + n[3] * b + n[6] * c, n[1] * a + n[4] * b + n[7] * c, n[2] * a + n[5] * b + n[8] * c);
     out->uv = v.uv;
     out->color = v.color;
     ++out;
   }
-  const std::vector<uint32_t>& idx = mesh.indices();
-  const size_t first = indices_.size();
-  indices_.resize(first + idx.size());
-  uint32_t* dst = indices_.data() + first;
+  uint32_t* dst = indices_.data() + indexCount_;
   for (uint32_t i : idx) *dst++ = i + base;
+  vertexCount_ += src.size();
+  indexCount_ += idx.size();
 }
 
 void MeshBatch::Upload() {
@@ -58,8 +65,8 @@ void MeshBatch::Upload() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   }
   glBindVertexArray(vao_);
-  const size_t vbytes = vertices_.size() * sizeof(MeshVertex);
-  const size_t ibytes = indices_.size() * sizeof(uint32_t);
+  const size_t vbytes = vertexCount_ * sizeof(MeshVertex);
+  const size_t ibytes = indexCount_ * sizeof(uint32_t);
   vertexBytes_ = std::max(vertexBytes_, vbytes);
   indexBytes_ = std::max(indexBytes_, ibytes);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -26,8 +26,9 @@ class MeshBatch {
   // Appends `mesh` in world space; its indices are rebased past what is already there.
   void Append(const Mesh& mesh, const glm::mat4& model, const glm::mat3& normalMatrix);
 
-  const std::vector<MeshVertex>& vertices() const { return vertices_; }
-  size_t indexCount() const { return indices_.size(); }
+  const MeshVertex* vertices() const { return vertices_.data(); }
+  size_t vertexCount() const { return vertexCount_; }
+  size_t indexCount() const { return indexCount_; }
 
   // GPU side, with the renderer's context current. Upload sends the lists (the old storage is
   // orphaned so the GPU never waits on it); Draw draws indices [first, first + count) of them.
@@ -38,6 +39,7 @@ class MeshBatch {
  private:
   std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
+  size_t vertexCount_ = 0, indexCount_ = 0;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
   uint64_t generation_ = 0;
   size_t vertexBytes_ = 0, indexBytes_ = 0;  // capacity of the GPU buffers
