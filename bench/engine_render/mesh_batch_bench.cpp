@@ -52,18 +52,26 @@ std::vector<Part> HubCars() {
 
 void BM_MoveHubCarsToWorld(benchmark::State& state) {
   const std::vector<Part> parts = HubCars();
-  engine::MeshBatch batch;
-  size_t vertices = 0;
-  for (auto _ : state) {
-    batch.Clear();
-    for (const Part& p : parts) {
-      batch.Append(*p.mesh, p.model, glm::transpose(glm::inverse(glm::mat3(p.model))));
-    }
-    vertices = batch.vertexCount();
-    benchmark::DoNotOptimize(batch.vertices());
+  size_t vertexCount = 0, indexCount = 0;
+  for (const Part& p : parts) {
+    vertexCount += p.mesh->vertices().size();
+    indexCount += p.mesh->indices().size();
   }
-  state.counters["vertices"] = static_cast<double>(vertices);
-  state.counters["ns_per_vertex"] = benchmark::Counter(static_cast<double>(vertices) * state.iterations(),
+  std::vector<engine::MeshVertex> vertices(vertexCount);
+  std::vector<uint32_t> indices(indexCount);
+  for (auto _ : state) {
+    size_t v = 0, i = 0;
+    for (const Part& p : parts) {
+      engine::MeshBatch::Transform(*p.mesh, p.model, glm::transpose(glm::inverse(glm::mat3(p.model))),
+                                   static_cast<uint32_t>(v), vertices.data() + v, indices.data() + i);
+      v += p.mesh->vertices().size();
+      i += p.mesh->indices().size();
+    }
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(indices.data());
+  }
+  state.counters["vertices"] = static_cast<double>(vertexCount);
+  state.counters["ns_per_vertex"] = benchmark::Counter(static_cast<double>(vertexCount) * state.iterations(),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -204,10 +204,10 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
 
 void ScenePass::PlanRuns() {
   runs_.clear();
-  batch_.Clear();
   auto small = [this](const DrawItem& item) {
     return batching_ && item.renderer->mesh->vertices().size() <= kMaxBatchedVertices;
   };
+  size_t vertices = 0, indices = 0;
   for (size_t i = 0; i < items_.size();) {
     Material* m = &MaterialOf(items_[i].renderer);
     size_t j = i + 1;
@@ -219,15 +219,31 @@ void ScenePass::PlanRuns() {
       i = i + 1;
       continue;
     }
-    const size_t first = batch_.indexCount();
+    const size_t first = indices;
     for (size_t k = i; k < j; ++k) {
-      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(items_[k].model)));
-      batch_.Append(*items_[k].renderer->mesh, items_[k].model, normal);
+      vertices += items_[k].renderer->mesh->vertices().size();
+      indices += items_[k].renderer->mesh->indices().size();
     }
-    runs_.push_back({i, j, true, first, batch_.indexCount() - first});
+    runs_.push_back({i, j, true, first, indices - first});
     i = j;
   }
-  if (batch_.indexCount() > 0) batch_.Upload();
+  if (indices == 0) return;
+  bool filled = batch_.Begin(vertices, indices);
+  if (filled) {
+    for (const Run& run : runs_) {
+      if (!run.batched) continue;
+      for (size_t k = run.begin; k < run.end; ++k) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(items_[k].model)));
+        batch_.Append(*items_[k].renderer->mesh, items_[k].model, normal);
+      }
+    }
+    filled = batch_.End() && batch_.indexCount() == indices;
+  }
+  if (!filled) {
+    // The driver gave no stream to write: this frame every item is drawn on its own.
+    runs_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) runs_.push_back({i, i + 1, false, 0, 0});
+  }
 }
 
 void ScenePass::DrawRuns(size_t begin, size_t end) {
