@@ -132,6 +132,7 @@ void Renderer::Render() {
   ui_->Draw(viewport_);
   stats_.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
   stats_.sceneDrawCalls = scene_->stats().drawCalls;
+  stats_.batchedVertices = scene_->stats().batchedVertices;
   stats_.triangles = scene_->stats().triangles + ui_->stats().quads * 2;
   stats_.uiQuads = ui_->stats().quads;
   ++frames_;

@@ -26,6 +26,7 @@ class Renderer : public EngineSystem {
   struct Stats {
     int drawCalls = 0;
     int sceneDrawCalls = 0;  // of drawCalls, the 3D pass's
+    int batchedVertices = 0;  // moved into world space on the CPU by the 3D pass this frame
     int triangles = 0;
     int uiQuads = 0;
   };

@@ -202,47 +202,91 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
   });
 }
 
+bool ScenePass::Matches(const Batch& b, const Run& run) const {
+  if (b.entries.size() != run.end - run.begin) return false;
+  for (size_t k = run.begin; k < run.end; ++k) {
+    const DrawItem& item = items_[k];
+    const Mesh* mesh = item.renderer->mesh.get();
+    if (!(b.entries[k - run.begin] == BatchEntry{item.renderer, mesh, mesh->version(), item.model})) return false;
+  }
+  return true;
+}
+
+bool ScenePass::Write(Batch& b, const Run& run) {
+  b.entries.clear();
+  if (!b.stream.Begin(run.vertexCount, run.indexCount)) return false;
+  for (size_t k = run.begin; k < run.end; ++k) {
+    const DrawItem& item = items_[k];
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    b.stream.Append(*item.renderer->mesh, item.model, normal);
+  }
+  if (!b.stream.End() || b.stream.indexCount() != run.indexCount) return false;
+  for (size_t k = run.begin; k < run.end; ++k) {
+    const Mesh* mesh = items_[k].renderer->mesh.get();
+    b.entries.push_back({items_[k].renderer, mesh, mesh->version(), items_[k].model});
+  }
+  stats_.batchedVertices += static_cast<int>(run.vertexCount);
+  return true;
+}
+
 void ScenePass::PlanRuns() {
   runs_.clear();
   auto small = [this](const DrawItem& item) {
     return batching_ && item.renderer->mesh->vertices().size() <= kMaxBatchedVertices;
   };
-  size_t vertices = 0, indices = 0;
   for (size_t i = 0; i < items_.size();) {
     Material* m = &MaterialOf(items_[i].renderer);
     size_t j = i + 1;
     if (small(items_[i])) {
       while (j < items_.size() && &MaterialOf(items_[j].renderer) == m && small(items_[j])) ++j;
     }
-    if (j - i < 2) {
-      runs_.push_back({i, i + 1, false, 0, 0});
-      i = i + 1;
-      continue;
+    Run run{i, j, nullptr, 0, 0};
+    for (size_t k = i; k < j && j - i > 1; ++k) {
+      run.vertexCount += items_[k].renderer->mesh->vertices().size();
+      run.indexCount += items_[k].renderer->mesh->indices().size();
     }
-    const size_t first = indices;
-    for (size_t k = i; k < j; ++k) {
-      vertices += items_[k].renderer->mesh->vertices().size();
-      indices += items_[k].renderer->mesh->indices().size();
-    }
-    runs_.push_back({i, j, true, first, indices - first});
+    runs_.push_back(run);
     i = j;
   }
-  if (indices == 0) return;
-  bool filled = batch_.Begin(vertices, indices);
-  if (filled) {
-    for (const Run& run : runs_) {
-      if (!run.batched) continue;
-      for (size_t k = run.begin; k < run.end; ++k) {
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(items_[k].model)));
-        batch_.Append(*items_[k].renderer->mesh, items_[k].model, normal);
+  // First every run that can be drawn from a batch as it stands, then the others are written
+  // into the batches unused the longest (not one another's, nor one just matched).
+  const uint64_t now = ++planCount_;
+  for (Run& run : runs_) {
+    if (run.end - run.begin < 2) continue;
+    for (const std::unique_ptr<Batch>& b : batches_) {
+      if (b->lastUse != now && Matches(*b, run)) {
+        run.batch = b.get();
+        b->lastUse = now;
+        break;
       }
     }
-    filled = batch_.End() && batch_.indexCount() == indices;
   }
-  if (!filled) {
-    // The driver gave no stream to write: this frame every item is drawn on its own.
-    runs_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) runs_.push_back({i, i + 1, false, 0, 0});
+  for (Run& run : runs_) {
+    if (run.end - run.begin < 2 || run.batch) continue;
+    // Most likely this run's own batch from an earlier frame: one of its material.
+    const Material* material = &MaterialOf(items_[run.begin].renderer);
+    Batch* target = nullptr;
+    Batch* oldest = nullptr;
+    for (const std::unique_ptr<Batch>& b : batches_) {
+      if (b->lastUse == now) continue;
+      if (b->material == material && (!target || b->lastUse < target->lastUse)) target = b.get();
+      if (!oldest || b->lastUse < oldest->lastUse) oldest = b.get();
+    }
+    if (!target && batches_.size() < kMaxBatches) {
+      batches_.push_back(std::make_unique<Batch>());
+      target = batches_.back().get();
+    }
+    if (!target) target = oldest;
+    // With every batch taken, or a driver that gives no stream to write, the run's items are
+    // drawn on their own.
+    if (!target) continue;
+    target->lastUse = now;
+    target->material = material;
+    if (Write(*target, run)) {
+      run.batch = target;
+    } else {
+      target->lastUse = 0;
+    }
   }
 }
 
@@ -253,36 +297,38 @@ void ScenePass::DrawRuns(size_t begin, size_t end) {
   const glm::mat3 identity3(1.f);
   for (size_t r = begin; r < end; ++r) {
     const Run& run = runs_[r];
-    DrawItem& item = items_[run.begin];
-    Material& m = MaterialOf(item.renderer);
+    Material& m = MaterialOf(items_[run.begin].renderer);
     UseMaterial(m);
     if (m.shader()->blend() == Shader::Blend::Opaque) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    if (run.batched) {
+    if (run.batch) {
       // Already in world space: the bend still applies in the vertex stage, to the same points.
       glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(identity));
       glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(identity3));
-      batch_.Bind();
+      run.batch->stream.Bind();
       boundMesh = nullptr;
-      batch_.Draw(run.firstIndex, run.indexCount);
+      run.batch->stream.Draw(0, run.indexCount);
       ++stats_.drawCalls;
       stats_.triangles += static_cast<int>(run.indexCount / 3);
       continue;
     }
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
-    Mesh* mesh = item.renderer->mesh.get();
-    if (mesh != boundMesh) {
-      count = GpuCache::BindMesh(*mesh);
-      boundMesh = mesh;
+    for (size_t k = run.begin; k < run.end; ++k) {
+      const DrawItem& item = items_[k];
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(item.model));
+      glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
+      Mesh* mesh = item.renderer->mesh.get();
+      if (mesh != boundMesh) {
+        count = GpuCache::BindMesh(*mesh);
+        boundMesh = mesh;
+      }
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += count / 3;
     }
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += count / 3;
   }
 }
 

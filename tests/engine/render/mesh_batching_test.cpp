@@ -191,3 +191,32 @@ TEST_F(MeshBatchingTest, BatchedFrameMatchesTheFrameDrawnOneMeshAtATime) {
     EXPECT_LT(background, (kW / 4) * (kH / 4) / 2);
   }
 }
+
+TEST_F(MeshBatchingTest, AStillBatchIsDrawnAgainAndAChangedOneIsWrittenAnew) {
+  auto red = std::make_shared<engine::Material>(nullptr, Vector4(1.f, 0.2f, 0.2f, 1.f));
+  auto blue = std::make_shared<engine::Material>(nullptr, Vector4(0.2f, 0.3f, 1.f, 1.f));
+  auto redBox = engine::MeshBuilder::Box(), blueBox = engine::MeshBuilder::Box();
+  const int n = static_cast<int>(redBox->vertices().size());
+  std::vector<engine::MeshRenderer*> blues;
+  for (int i = 0; i < 8; ++i) {
+    Add(redBox, red, {-6.f + 1.6f * i, 0.5f, 0.f});
+    blues.push_back(Add(blueBox, blue, {-6.f + 1.6f * i, 0.5f, 4.f}));
+  }
+  Draw(true);
+  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 16 * n);
+  Draw(true);
+  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 0) << "nothing moved: both batches drawn as they stand";
+
+  blues[3]->transform()->SetPosition({0.f, 2.f, 6.f});
+  Draw(true);
+  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 8 * n) << "only the blue batch is written again";
+  for (engine::MeshVertex& v : redBox->vertices()) v.color = engine::Rgba8{40, 255, 40, 255};
+  redBox->MarkChanged();
+  const Image batched = Draw(true);
+  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 8 * n) << "an edited mesh rewrites the batches holding it";
+  EXPECT_EQ(SceneDraws(), 2);
+  // The batched frame shows the moved box and the recoloured ones, as the unbatched frame does.
+  const Difference d = Compare(batched, Draw(false));
+  EXPECT_LE(d.maxChannel, kMaxChannelDifference);
+  EXPECT_LE(d.pixels, static_cast<long>(kMaxDifferingShare * kW * kH));
+}
