@@ -188,7 +188,14 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
     // Blended draws sort by their centre; opaque ones by their far extent, front to back, so
     // the ground (huge, reaching far) comes last and most of it fails the depth test early.
     const float depth = Distance(center, eye);
-    items_.push_back({0, depth, r, model, depth + radius});
+    MeshRenderer::DrawHistory& h = r->drawHistory;
+    const uint64_t change = r->transform()->changeCount();
+    if (h.changeCount != change || h.meshVersion != r->mesh->version()) {
+      h = {change, r->mesh->version(), 0};
+    } else if (h.stillDraws < 2) {
+      ++h.stillDraws;
+    }
+    items_.push_back({0, depth, r, model, depth + radius, h.stillDraws < 2});
   }
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     const Material& ma = MaterialOf(a.renderer);
@@ -198,6 +205,9 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
     if (qa >= kTransparentQueue) return a.depth > b.depth;
     if (ma.shader()->program() != mb.shader()->program()) return ma.shader()->program() < mb.shader()->program();
     if (ma.id() != mb.id()) return ma.id() < mb.id();
+    // Within a material, what holds still first: its batches are drawn again as they stand,
+    // while those of moving meshes are written every frame.
+    if (a.moving != b.moving) return b.moving;
     return a.farDepth < b.farDepth;
   });
 }
@@ -237,8 +247,14 @@ void ScenePass::PlanRuns() {
   for (size_t i = 0; i < items_.size();) {
     Material* m = &MaterialOf(items_[i].renderer);
     size_t j = i + 1;
+    // Opaque runs part still meshes from moving ones (the sort put them apart); blended ones
+    // keep their back-to-front order whole.
+    const bool parted = m->renderQueue() < kTransparentQueue;
     if (small(items_[i])) {
-      while (j < items_.size() && &MaterialOf(items_[j].renderer) == m && small(items_[j])) ++j;
+      while (j < items_.size() && &MaterialOf(items_[j].renderer) == m && small(items_[j]) &&
+             (!parted || items_[j].moving == items_[i].moving)) {
+        ++j;
+      }
     }
     Run run{i, j, nullptr, 0, 0};
     for (size_t k = i; k < j && j - i > 1; ++k) {

@@ -60,6 +60,7 @@ class ScenePass {
     MeshRenderer* renderer;
     glm::mat4 model;
     float farDepth;  // distance to the far side of the bounding sphere
+    bool moving;     // pose or mesh changed in the last draws
   };
   // What a batch was written from: a run of items with the same renderers, meshes (and their
   // versions) and matrices gives the same vertices.

@@ -204,16 +204,28 @@ TEST_F(MeshBatchingTest, AStillBatchIsDrawnAgainAndAChangedOneIsWrittenAnew) {
   }
   Draw(true);
   EXPECT_EQ(renderer_->lastFrame().batchedVertices, 16 * n);
-  Draw(true);
-  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 0) << "nothing moved: both batches drawn as they stand";
+  auto written = [&](int frames) {
+    int sum = 0;
+    for (int i = 0; i < frames; ++i) sum += (Draw(true), renderer_->lastFrame().batchedVertices);
+    return sum;
+  };
+  EXPECT_EQ(written(4), 0) << "nothing moved: both batches drawn as they stand";
+  EXPECT_EQ(SceneDraws(), 2);
 
-  blues[3]->transform()->SetPosition({0.f, 2.f, 6.f});
-  Draw(true);
-  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 8 * n) << "only the blue batch is written again";
+  // A box that moves leaves its batch: the seven still ones are written once, it draws alone.
+  for (int i = 0; i < 4; ++i) {
+    blues[3]->transform()->SetPosition({0.f, 2.f, 6.f + 0.5f * i});
+    EXPECT_EQ(written(1), i == 0 ? 7 * n : 0) << "frame " << i << " of the move";
+  }
+  EXPECT_EQ(SceneDraws(), 3);
+  EXPECT_EQ(written(4), 8 * n) << "once it holds still it joins them again";
+  EXPECT_EQ(SceneDraws(), 2);
+
+  // An edited mesh: the batch of the boxes drawn with it is written again.
   for (engine::MeshVertex& v : redBox->vertices()) v.color = engine::Rgba8{40, 255, 40, 255};
   redBox->MarkChanged();
+  EXPECT_EQ(written(4), 8 * n) << "written once, when edited";
   const Image batched = Draw(true);
-  EXPECT_EQ(renderer_->lastFrame().batchedVertices, 8 * n) << "an edited mesh rewrites the batches holding it";
   EXPECT_EQ(SceneDraws(), 2);
   // The batched frame shows the moved box and the recoloured ones, as the unbatched frame does.
   const Difference d = Compare(batched, Draw(false));
