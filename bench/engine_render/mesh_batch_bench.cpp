@@ -2,8 +2,9 @@
 // BM_MoveHubCarsToWorld: the CPU work batching adds to a hub frame, moving the twenty cars'
 // bodies and eighty wheels into world space (about 15k vertices).
 // BM_SceneFrame/batching: one frame of the 3D pass through to the end of its GPU work
-// (glFinish) on an offscreen GL context, for twenty cars on a ground and a road, drawn batched
-// (1) and one renderer at a time (0): the difference is what the draw calls cost.
+// (glFinish) on an offscreen GL context, for twenty cars with spinning wheels on a ground, drawn
+// batched (1) and one renderer at a time (0): the difference is what the draw calls cost less
+// what moving the cars' vertices costs.
 //   SDL_VIDEODRIVER=offscreen bench_mesh_batch_bench --benchmark_counters_tabular=true
 
 #include <SDL2/SDL.h>
@@ -23,6 +24,7 @@
 #include "engine/render/mesh_batch.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -115,8 +117,16 @@ void BM_SceneFrame(benchmark::State& state) {
         car->transform()->SetPosition({-12.f + 5.f * (i % 5), 0, -8.f + 5.f * (i / 5)});
         car->transform()->SetEulerAngles({0, 18.f * i, 0});
       }
+      // The wheels spin, as they do on the hub's track: the cars' batch is written every frame.
+      std::vector<engine::Transform*> wheels;
+      for (engine::MeshRenderer* r : engine::RenderWorld::Get().meshRenderers) {
+        if (r->gameObject()->name().rfind("Wheel", 0) == 0) wheels.push_back(r->transform());
+      }
+      float spin = 0.f;
       for (int i = 0; i < 5; ++i) engine.RunFrame(1.f / 60.f);
       for (auto _ : state) {
+        spin += 7.f;
+        for (engine::Transform* w : wheels) w->SetLocalEulerAngles({spin, 0, 0});
         renderer.Render();
         glFinish();
       }
