@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -67,8 +68,13 @@ void Mesh::Clear() {
   MarkChanged();
 }
 
+uint64_t Mesh::NextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Mesh::MarkChanged() {
-  ++version_;
+  version_ = NextVersion();
   if (vertices_.empty()) {
     boundsMin_ = boundsMax_ = boundsCenter_ = Vector3(0.f);
     boundsRadius_ = 0.f;

@@ -44,6 +44,8 @@ class Mesh {
 
   // Call after editing vertices or indices: bounds are recomputed and the GPU copy refreshed.
   void MarkChanged();
+  // Changes with every edit, and is never shared by two meshes of the process (even one made
+  // where a dead one lay): copies made of a mesh are told apart by it.
   uint64_t version() const { return version_; }
 
   // Local-space bounding sphere (for culling).
@@ -64,7 +66,8 @@ class Mesh {
  private:
   std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextVersion();
+  static uint64_t NextVersion();
   Vector3 boundsCenter_{0.f};
   float boundsRadius_ = 0.f;
   Vector3 boundsMin_{0.f}, boundsMax_{0.f};

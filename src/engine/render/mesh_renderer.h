@@ -22,6 +22,14 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The 3D pass's own bookkeeping: the pose and mesh this renderer last drew with, and for how
+  // many draws in a row they have held still (still meshes share batches it need not rewrite).
+  struct DrawHistory {
+    uint64_t changeCount = 0, meshVersion = 0;
+    uint32_t stillDraws = 0;
+  };
+  DrawHistory drawHistory;
+
  private:
   bool ownsMaterial_ = false;
 };

@@ -40,6 +40,7 @@ bool Renderer::Initialize(std::string* error) {
   }
   scene_ = std::make_unique<ScenePass>();
   scene_->Initialize(*shaders_);
+  scene_->SetBatching(meshBatching_);
   thumbnails_ = std::make_unique<ThumbnailRenderer>();
   thumbnails_->Initialize(*scene_);
   ui_ = std::make_unique<UiPass>();
@@ -104,6 +105,11 @@ void Renderer::SetDrawableSize(int width, int height) {
   viewport_ = Letterbox::Fit(drawableWidth_, drawableHeight_);
 }
 
+void Renderer::SetMeshBatching(bool on) {
+  meshBatching_ = on;
+  if (scene_) scene_->SetBatching(on);
+}
+
 int Renderer::thumbnailsRendered() const { return thumbnails_ ? thumbnails_->rendered() : 0; }
 
 void Renderer::Render() {
@@ -126,6 +132,7 @@ void Renderer::Render() {
   ui_->Draw(viewport_);
   stats_.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
   stats_.sceneDrawCalls = scene_->stats().drawCalls;
+  stats_.batchedVertices = scene_->stats().batchedVertices;
   stats_.triangles = scene_->stats().triangles + ui_->stats().quads * 2;
   stats_.uiQuads = ui_->stats().quads;
   ++frames_;

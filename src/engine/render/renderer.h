@@ -26,6 +26,7 @@ class Renderer : public EngineSystem {
   struct Stats {
     int drawCalls = 0;
     int sceneDrawCalls = 0;  // of drawCalls, the 3D pass's
+    int batchedVertices = 0;  // moved into world space on the CPU by the 3D pass this frame
     int triangles = 0;
     int uiQuads = 0;
   };
@@ -55,6 +56,10 @@ class Renderer : public EngineSystem {
   void SetSuspended(bool suspended) { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
 
+  // Small meshes that share a material drawn in one call (on by default); off, every renderer
+  // is drawn on its own, which is what batched frames are compared against.
+  void SetMeshBatching(bool on);
+
   // Colour of the bars around the letterboxed viewport.
   Vector4 barColor{0.05f, 0.06f, 0.09f, 1.f};
 
@@ -78,6 +83,7 @@ class Renderer : public EngineSystem {
   bool initialized_ = false;
   bool suspended_ = false;
   bool offscreen_ = false;
+  bool meshBatching_ = true;
   uint32_t targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   int targetW_ = 0, targetH_ = 0;
   void BindTarget();

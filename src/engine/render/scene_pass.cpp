@@ -67,6 +67,7 @@ void ScenePass::Initialize(ShaderLibrary& shaders) {
   dynamicVertices_.reserve(kMaxDynamicQuads * 4);
   dynamicBatches_.reserve(256);
   items_.reserve(1024);
+  runs_.reserve(1024);
   // What materials without a texture sample: the programs multiply by the texture always.
   whiteTexture_ = std::make_shared<Texture>(1, 1);
   whiteTexture_->pixels() = {255, 255, 255, 255};
@@ -187,7 +188,14 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
     // Blended draws sort by their centre; opaque ones by their far extent, front to back, so
     // the ground (huge, reaching far) comes last and most of it fails the depth test early.
     const float depth = Distance(center, eye);
-    items_.push_back({0, depth, r, model, depth + radius});
+    MeshRenderer::DrawHistory& h = r->drawHistory;
+    const uint64_t change = r->transform()->changeCount();
+    if (h.changeCount != change || h.meshVersion != r->mesh->version()) {
+      h = {change, r->mesh->version(), 0};
+    } else if (h.stillDraws < 2) {
+      ++h.stillDraws;
+    }
+    items_.push_back({0, depth, r, model, depth + radius, h.stillDraws < 2});
   }
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     const Material& ma = MaterialOf(a.renderer);
@@ -197,33 +205,146 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& renderers, const glm::
     if (qa >= kTransparentQueue) return a.depth > b.depth;
     if (ma.shader()->program() != mb.shader()->program()) return ma.shader()->program() < mb.shader()->program();
     if (ma.id() != mb.id()) return ma.id() < mb.id();
+    // Within a material, what holds still first: its batches are drawn again as they stand,
+    // while those of moving meshes are written every frame.
+    if (a.moving != b.moving) return b.moving;
     return a.farDepth < b.farDepth;
   });
 }
 
-void ScenePass::DrawItems(size_t begin, size_t end) {
+bool ScenePass::Matches(const Batch& b, const Run& run) const {
+  if (b.entries.size() != run.end - run.begin) return false;
+  for (size_t k = run.begin; k < run.end; ++k) {
+    const DrawItem& item = items_[k];
+    const Mesh* mesh = item.renderer->mesh.get();
+    if (!(b.entries[k - run.begin] == BatchEntry{item.renderer, mesh, mesh->version(), item.model})) return false;
+  }
+  return true;
+}
+
+bool ScenePass::Write(Batch& b, const Run& run) {
+  b.entries.clear();
+  if (!b.stream.Begin(run.vertexCount, run.indexCount)) return false;
+  for (size_t k = run.begin; k < run.end; ++k) {
+    const DrawItem& item = items_[k];
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    b.stream.Append(*item.renderer->mesh, item.model, normal);
+  }
+  if (!b.stream.End() || b.stream.indexCount() != run.indexCount) return false;
+  for (size_t k = run.begin; k < run.end; ++k) {
+    const Mesh* mesh = items_[k].renderer->mesh.get();
+    b.entries.push_back({items_[k].renderer, mesh, mesh->version(), items_[k].model});
+  }
+  stats_.batchedVertices += static_cast<int>(run.vertexCount);
+  return true;
+}
+
+void ScenePass::PlanRuns() {
+  runs_.clear();
+  auto small = [this](const DrawItem& item) {
+    return batching_ && item.renderer->mesh->vertices().size() <= kMaxBatchedVertices;
+  };
+  for (size_t i = 0; i < items_.size();) {
+    Material* m = &MaterialOf(items_[i].renderer);
+    size_t j = i + 1;
+    // Opaque runs part still meshes from moving ones (the sort put them apart); blended ones
+    // keep their back-to-front order whole.
+    const bool parted = m->renderQueue() < kTransparentQueue;
+    if (small(items_[i])) {
+      while (j < items_.size() && &MaterialOf(items_[j].renderer) == m && small(items_[j]) &&
+             (!parted || items_[j].moving == items_[i].moving)) {
+        ++j;
+      }
+    }
+    Run run{i, j, nullptr, 0, 0};
+    for (size_t k = i; k < j && j - i > 1; ++k) {
+      run.vertexCount += items_[k].renderer->mesh->vertices().size();
+      run.indexCount += items_[k].renderer->mesh->indices().size();
+    }
+    runs_.push_back(run);
+    i = j;
+  }
+  // First every run that can be drawn from a batch as it stands, then the others are written
+  // into the batches unused the longest (not one another's, nor one just matched).
+  const uint64_t now = ++planCount_;
+  for (Run& run : runs_) {
+    if (run.end - run.begin < 2) continue;
+    for (const std::unique_ptr<Batch>& b : batches_) {
+      if (b->lastUse != now && Matches(*b, run)) {
+        run.batch = b.get();
+        b->lastUse = now;
+        break;
+      }
+    }
+  }
+  for (Run& run : runs_) {
+    if (run.end - run.begin < 2 || run.batch) continue;
+    // Most likely this run's own batch from an earlier frame: one of its material.
+    const Material* material = &MaterialOf(items_[run.begin].renderer);
+    Batch* target = nullptr;
+    Batch* oldest = nullptr;
+    for (const std::unique_ptr<Batch>& b : batches_) {
+      if (b->lastUse == now) continue;
+      if (b->material == material && (!target || b->lastUse < target->lastUse)) target = b.get();
+      if (!oldest || b->lastUse < oldest->lastUse) oldest = b.get();
+    }
+    if (!target && batches_.size() < kMaxBatches) {
+      batches_.push_back(std::make_unique<Batch>());
+      target = batches_.back().get();
+    }
+    if (!target) target = oldest;
+    // With every batch taken, or a driver that gives no stream to write, the run's items are
+    // drawn on their own.
+    if (!target) continue;
+    target->lastUse = now;
+    target->material = material;
+    if (Write(*target, run)) {
+      run.batch = target;
+    } else {
+      target->lastUse = 0;
+    }
+  }
+}
+
+void ScenePass::DrawRuns(size_t begin, size_t end) {
   Mesh* boundMesh = nullptr;
   int32_t count = 0;
-  for (size_t i = begin; i < end; ++i) {
-    DrawItem& item = items_[i];
-    Material& m = MaterialOf(item.renderer);
+  const glm::mat4 identity(1.f);
+  const glm::mat3 identity3(1.f);
+  for (size_t r = begin; r < end; ++r) {
+    const Run& run = runs_[r];
+    Material& m = MaterialOf(items_[run.begin].renderer);
     UseMaterial(m);
     if (m.shader()->blend() == Shader::Blend::Opaque) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
-    Mesh* mesh = item.renderer->mesh.get();
-    if (mesh != boundMesh) {
-      count = GpuCache::BindMesh(*mesh);
-      boundMesh = mesh;
+    if (run.batch) {
+      // Already in world space: the bend still applies in the vertex stage, to the same points.
+      glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(identity));
+      glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(identity3));
+      run.batch->stream.Bind();
+      boundMesh = nullptr;
+      run.batch->stream.Draw(0, run.indexCount);
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(run.indexCount / 3);
+      continue;
     }
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += count / 3;
+    for (size_t k = run.begin; k < run.end; ++k) {
+      const DrawItem& item = items_[k];
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(item.model));
+      glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
+      Mesh* mesh = item.renderer->mesh.get();
+      if (mesh != boundMesh) {
+        count = GpuCache::BindMesh(*mesh);
+        boundMesh = mesh;
+      }
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += count / 3;
+    }
   }
 }
 
@@ -380,12 +501,16 @@ void ScenePass::DrawCamera(RenderWorld& world, Camera& camera, const PixelRect& 
   BeginView(viewProj, lightDir, lightColor, ambient, bend);
   // A bent world moves geometry sideways: skip culling rather than cull what is still seen.
   Collect(world.meshRenderers, viewProj, eye, camera.cullingMask, !bend);
+  PlanRuns();
+  // A run never spans the split: its items share a material, hence a queue.
   size_t split = 0;
-  while (split < items_.size() && MaterialOf(items_[split].renderer).renderQueue() < kTransparentQueue) ++split;
-  DrawItems(0, split);
+  while (split < runs_.size() && MaterialOf(items_[runs_[split].begin].renderer).renderQueue() < kTransparentQueue) {
+    ++split;
+  }
+  DrawRuns(0, split);
   BuildDynamic(world, camera, eye);
   DrawDynamic(true);
-  DrawItems(split, items_.size());
+  DrawRuns(split, runs_.size());
   DrawDynamic(false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -398,7 +523,8 @@ void ScenePass::DrawRenderers(const std::vector<MeshRenderer*>& renderers, const
   Vector3 lightDir = Normalized(Vector3(-0.4f, 0.8f, -0.45f));
   BeginView(viewProj, lightDir, Vector3(0.85f), Vector3(0.55f, 0.57f, 0.62f), false);
   Collect(renderers, viewProj, eye, ~0, false);
-  DrawItems(0, items_.size());
+  PlanRuns();
+  DrawRuns(0, runs_.size());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

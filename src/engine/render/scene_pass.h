@@ -1,14 +1,20 @@
 #pragma once
-// The 3D pass: for each enabled camera in depth order, opaque meshes batched by material, then
-// blob shadows, then blended meshes, particles and trails back to front. Works from per-frame
-// lists whose storage is kept between frames, so a steady scene allocates nothing.
+// The 3D pass: for each enabled camera in depth order, opaque meshes sorted by material, then
+// blob shadows, then blended meshes, particles and trails back to front. Neighbours in that
+// order that share a material and are small (cars, wheels, pickups, road pieces) are drawn in
+// one call from a stream of their vertices moved into world space on the CPU; large meshes draw
+// on their own from their GPU copy. A batch whose items and matrices are as they were when it
+// was written is drawn again as it stands, so still scenery costs no CPU work per frame. Works
+// from per-frame lists whose storage is kept between frames, so a steady scene allocates nothing.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_batch.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/stream_buffer.h"
 
@@ -25,6 +31,7 @@ class ScenePass {
   struct Stats {
     int drawCalls = 0;
     int triangles = 0;
+    int batchedVertices = 0;  // moved into world space on the CPU (batches written anew)
   };
 
   void Initialize(ShaderLibrary& shaders);
@@ -37,6 +44,15 @@ class ScenePass {
   const Stats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
+  // A mesh of at most this many vertices may join a batch. Moving a vertex costs a few
+  // nanoseconds (bench_mesh_batch_bench), so a mesh at the limit costs about what a draw call
+  // costs a phone's driver, and only when its batch changed; roads and scenery of tens of
+  // thousands of vertices stay single draws.
+  static constexpr size_t kMaxBatchedVertices = 2500;
+  // Off: every renderer is its own draw call, from its mesh's GPU copy (for comparisons).
+  void SetBatching(bool on) { batching_ = on; }
+  bool batching() const { return batching_; }
+
  private:
   struct DrawItem {
     uint64_t key;
@@ -44,6 +60,31 @@ class ScenePass {
     MeshRenderer* renderer;
     glm::mat4 model;
     float farDepth;  // distance to the far side of the bounding sphere
+    bool moving;     // pose or mesh changed in the last draws
+  };
+  // What a batch was written from: a run of items with the same renderers, meshes (and their
+  // versions) and matrices gives the same vertices.
+  struct BatchEntry {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    uint64_t version;
+    glm::mat4 model;
+    bool operator==(const BatchEntry&) const = default;
+  };
+  // A batch stream with the entries it holds, kept while frames keep drawing it.
+  struct Batch {
+    std::vector<BatchEntry> entries;
+    MeshBatch stream;
+    const Material* material = nullptr;
+    uint64_t lastUse = 0;
+  };
+  // Enough for the runs of a few cameras; past that, the longest unused are written over.
+  static constexpr size_t kMaxBatches = 32;
+  // Items [begin, end): drawn in one call from `batch` when it is set, else each on its own.
+  struct Run {
+    size_t begin, end;
+    Batch* batch;
+    size_t vertexCount, indexCount;
   };
   struct DynamicBatch {
     Material* material;
@@ -56,7 +97,11 @@ class ScenePass {
                  const Vector3& ambient, bool bend);
   void Collect(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProj,
                const Vector3& eye, int cullingMask, bool cull);
-  void DrawItems(size_t begin, size_t end);
+  // Groups the sorted items into runs and finds or writes each run's batch.
+  void PlanRuns();
+  bool Matches(const Batch& b, const Run& run) const;
+  bool Write(Batch& b, const Run& run);
+  void DrawRuns(size_t begin, size_t end);
   void BuildDynamic(RenderWorld& world, const Camera& camera, const Vector3& eye);
   void DrawDynamic(bool shadowsOnly);
   void UseMaterial(Material& m);
@@ -67,6 +112,10 @@ class ScenePass {
   ShaderLibrary* shaders_ = nullptr;
   StreamBuffer stream_;
   std::vector<DrawItem> items_;
+  std::vector<Run> runs_;
+  std::vector<std::unique_ptr<Batch>> batches_;
+  uint64_t planCount_ = 0;
+  bool batching_ = true;
   std::vector<MeshVertex> dynamicVertices_;
   std::vector<DynamicBatch> dynamicBatches_;
   size_t shadowBatchEnd_ = 0;

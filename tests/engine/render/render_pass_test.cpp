@@ -159,7 +159,8 @@ TEST_F(RenderTest, TrackShowsRoadKerbsGrassAndTheCar) {
   // The car's red roof (lit from above) where the car is.
   Vector3 car = img.At(ScreenOf({kRoadRadius, 0.8f, -0.2f}));
   EXPECT_TRUE(rendertest::IsRed(car)) << car.x << " " << car.y << " " << car.z;
-  EXPECT_GT(renderer_->lastFrame().drawCalls, 4);
+  // Grass, road, the car's body and wheels (one call, one material) and its shadow.
+  EXPECT_GE(renderer_->lastFrame().sceneDrawCalls, 4);
 }
 
 TEST_F(RenderTest, HudLabelButtonAndGaugeLandInTheirRects) {

@@ -91,6 +91,13 @@ TEST(SteadyFrame, DrawingTheSameSceneAgainAllocatesNothing) {
   for (int i = 0; i < 10; ++i) renderer.Render();
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in 10 frames of drawing";
+  // The cars are batched into few calls: drawn one renderer at a time, the same frame has the
+  // same triangles in more than twenty calls.
+  const engine::Renderer::Stats batched = renderer.lastFrame();
+  renderer.SetMeshBatching(false);
+  renderer.Render();
   EXPECT_GT(renderer.lastFrame().drawCalls, 20);
+  EXPECT_LT(batched.drawCalls, renderer.lastFrame().drawCalls);
+  EXPECT_EQ(batched.triangles, renderer.lastFrame().triangles);
   renderer.Shutdown();
 }
