@@ -25,7 +25,7 @@ using rendertest::Image;
 
 namespace {
 
-constexpr int kW = 270, kH = 480;
+constexpr int kBatchW = 270, kBatchH = 480;
 
 // How far a batched frame may stray from the unbatched one. Moving vertices on the CPU rounds
 // the model matrix product differently from a GPU that fuses multiply and add, which can shift
@@ -68,11 +68,11 @@ class MeshBatchingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gl_.ok()) << gl_.error();
-    engine::InputSystem::Get().SetScreenSize(kW, kH);
+    engine::InputSystem::Get().SetScreenSize(kBatchW, kBatchH);
     renderer_ = &world_.engine().System<engine::Renderer>();
     std::string error;
     ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
+    renderer_->SetDrawableSize(kBatchW, kBatchH);
     auto* cam = world_.Create("Main Camera");
     cam->transform()->SetPosition({0, 14, -16});
     cam->transform()->LookAt({0, 0, 2});
@@ -100,12 +100,11 @@ class MeshBatchingTest : public ::testing::Test {
   }
   int SceneDraws() const { return renderer_->lastFrame().sceneDrawCalls; }
 
-  rendertest::GlTestContext gl_{kW, kH};
+  rendertest::GlTestContext gl_{kBatchW, kBatchH};
   engine::TestWorld world_;
   engine::Renderer* renderer_ = nullptr;
 };
 
-}  // namespace
 
 TEST_F(MeshBatchingTest, ManySmallMeshesOfOneMaterialAreOneDrawCall) {
   auto material = std::make_shared<engine::Material>(nullptr, Vector4(0.9f, 0.3f, 0.2f, 1.f));
@@ -182,13 +181,13 @@ TEST_F(MeshBatchingTest, BatchedFrameMatchesTheFrameDrawnOneMeshAtATime) {
     EXPECT_LT(batchedDraws * 5, SceneDraws()) << "the frames compared were drawn differently";
     const Difference d = Compare(batched, single);
     EXPECT_LE(d.maxChannel, kMaxChannelDifference);
-    EXPECT_LE(d.pixels, static_cast<long>(kMaxDifferingShare * kW * kH));
+    EXPECT_LE(d.pixels, static_cast<long>(kMaxDifferingShare * kBatchW * kBatchH));
     // The frame shows the scene, not just the background.
     long background = 0;
-    for (int y = 0; y < kH; y += 4) {
-      for (int x = 0; x < kW; x += 4) background += batched.At(x, y).z > 0.28f && batched.At(x, y).x < 0.12f;
+    for (int y = 0; y < kBatchH; y += 4) {
+      for (int x = 0; x < kBatchW; x += 4) background += batched.At(x, y).z > 0.28f && batched.At(x, y).x < 0.12f;
     }
-    EXPECT_LT(background, (kW / 4) * (kH / 4) / 2);
+    EXPECT_LT(background, (kBatchW / 4) * (kBatchH / 4) / 2);
   }
 }
 
@@ -230,5 +229,6 @@ TEST_F(MeshBatchingTest, AStillBatchIsDrawnAgainAndAChangedOneIsWrittenAnew) {
   // The batched frame shows the moved box and the recoloured ones, as the unbatched frame does.
   const Difference d = Compare(batched, Draw(false));
   EXPECT_LE(d.maxChannel, kMaxChannelDifference);
-  EXPECT_LE(d.pixels, static_cast<long>(kMaxDifferingShare * kW * kH));
+  EXPECT_LE(d.pixels, static_cast<long>(kMaxDifferingShare * kBatchW * kBatchH));
 }
+}  // namespace

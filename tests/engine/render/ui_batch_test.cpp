@@ -24,7 +24,7 @@ using engine::Vector4;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;  // half the canvas: 0.5 screen pixels per canvas unit
+constexpr int kUiW = 540, kUiH = 960;  // half the canvas: 0.5 screen pixels per canvas unit
 
 engine::GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size) {
   auto* o = engine::GameObject::Create<engine::RectTransform>(name, parent);
@@ -56,11 +56,11 @@ class UiBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gl_.ok()) << gl_.error();
-    engine::InputSystem::Get().SetScreenSize(kW, kH);
+    engine::InputSystem::Get().SetScreenSize(kUiW, kUiH);
     renderer_ = &world_.engine().System<engine::Renderer>();
     std::string error;
     ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
+    renderer_->SetDrawableSize(kUiW, kUiH);
     canvas_ = engine::Canvas::CreateRoot("UICanvas");
   }
   void TearDown() override {
@@ -75,7 +75,7 @@ class UiBatchTest : public ::testing::Test {
   }
   int UiDrawCalls() const { return renderer_->lastFrame().drawCalls - renderer_->lastFrame().sceneDrawCalls; }
 
-  rendertest::GlTestContext gl_{kW, kH};
+  rendertest::GlTestContext gl_{kUiW, kUiH};
   engine::TestWorld world_;
   engine::Renderer* renderer_ = nullptr;
   engine::Canvas* canvas_ = nullptr;
@@ -86,7 +86,7 @@ int Differing(const rendertest::Image& a, const rendertest::Image& b, int x0, in
   int n = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
+      const size_t i = (static_cast<size_t>(kUiH - 1 - y) * kUiW + x) * 4;
       for (int k = 0; k < 4; ++k) n += a.rgba[i + k] != b.rgba[i + k] ? 1 : 0;
     }
   }
@@ -128,7 +128,7 @@ TEST_F(UiBatchTest, SpritesTextsAndAClippedListTakeFewDrawsAndEachLooksAsItDoesA
     rt->GetWorldCorners(corners);
     // The element's rect in screen pixels, widened by a pixel for anti-aliased edges.
     const int x0 = std::max(static_cast<int>(corners[0].x) - 1, 0), y0 = std::max(static_cast<int>(corners[0].y) - 1, 0);
-    const int x1 = std::min(static_cast<int>(corners[2].x) + 2, kW), y1 = std::min(static_cast<int>(corners[2].y) + 2, kH);
+    const int x1 = std::min(static_cast<int>(corners[2].x) + 2, kUiW), y1 = std::min(static_cast<int>(corners[2].y) + 2, kUiH);
     EXPECT_EQ(Differing(together, alone, x0, y0, x1, y1), 0) << elements[i]->name();
   }
 }
@@ -171,8 +171,8 @@ TEST_F(UiBatchTest, AClipKeepsExactlyThePixelsOfTheScissorBoxRoundedOutwards) {
     SCOPED_TRACE(testing::Message() << "box " << x0 << "," << y0 << " to " << x1 << "," << y1);
     ASSERT_GT(Differing(open, empty, x0, y0, x1, y1), 0) << "the content shows inside the box";
     EXPECT_EQ(Differing(clipped, open, x0, y0, x1, y1), 0) << "inside the box: as drawn unclipped";
-    EXPECT_EQ(Differing(clipped, empty, 0, 0, kW, y0) + Differing(clipped, empty, 0, y1, kW, kH) +
-                  Differing(clipped, empty, 0, y0, x0, y1) + Differing(clipped, empty, x1, y0, kW, y1),
+    EXPECT_EQ(Differing(clipped, empty, 0, 0, kUiW, y0) + Differing(clipped, empty, 0, y1, kUiW, kUiH) +
+                  Differing(clipped, empty, 0, y0, x0, y1) + Differing(clipped, empty, x1, y0, kUiW, y1),
               0)
         << "outside the box: as if the content were not there";
   }
