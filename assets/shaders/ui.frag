@@ -14,33 +14,33 @@ uniform vec2 uViewOrigin;  // the viewport's corner in window pixels
 
 out vec4 fragColor;
 
-// Samplers may only be indexed by constants here, hence the chain. The slot is the same over a
-// whole primitive, but implicit derivatives are undefined inside a branch that depends on it:
-// the gradients are taken once, outside, and handed in.
-vec4 SampleSlot(int slot, vec2 uv, vec2 dx, vec2 dy) {
+// Samplers may only be indexed by constants here, hence the chain. The slot is flat, so the four
+// pixels of every 2x2 quad (all of one primitive) take the same branch: the samplers' own
+// derivatives stay defined inside it.
+vec4 SampleSlot(int slot, vec2 uv) {
 #if UI_SLOTS > 1
-  if (slot == 1) return textureGrad(uTextures[1], uv, dx, dy);
+  if (slot == 1) return texture(uTextures[1], uv);
 #endif
 #if UI_SLOTS > 2
-  if (slot == 2) return textureGrad(uTextures[2], uv, dx, dy);
-  if (slot == 3) return textureGrad(uTextures[3], uv, dx, dy);
+  if (slot == 2) return texture(uTextures[2], uv);
+  if (slot == 3) return texture(uTextures[3], uv);
 #endif
 #if UI_SLOTS > 4
-  if (slot == 4) return textureGrad(uTextures[4], uv, dx, dy);
-  if (slot == 5) return textureGrad(uTextures[5], uv, dx, dy);
-  if (slot == 6) return textureGrad(uTextures[6], uv, dx, dy);
-  if (slot == 7) return textureGrad(uTextures[7], uv, dx, dy);
+  if (slot == 4) return texture(uTextures[4], uv);
+  if (slot == 5) return texture(uTextures[5], uv);
+  if (slot == 6) return texture(uTextures[6], uv);
+  if (slot == 7) return texture(uTextures[7], uv);
 #endif
-  return textureGrad(uTextures[0], uv, dx, dy);
+  return texture(uTextures[0], uv);
 }
 
 void main() {
-  vec4 t = SampleSlot(vSlot, vUv, dFdx(vUv), dFdy(vUv));
-  // Needed by text only, but a derivative must not sit in the mode's branch either.
-  float w = max(fwidth(t.r) * 0.7, 1e-4);
+  vec4 t = SampleSlot(vSlot, vUv);
   vec4 color;
   if (vMode == 1) {
+    // The mode is flat too: the derivative is defined here.
     float d = t.r;
+    float w = max(fwidth(d) * 0.7, 1e-4);
     float fill = smoothstep(0.5 - w, 0.5 + w, d);
     float outline = vStyle.x;
     if (outline > 0.0) {
