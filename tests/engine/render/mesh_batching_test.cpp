@@ -17,7 +17,7 @@
 #include "engine/render/scene_pass.h"
 #include "engine/render/world_bend.h"
 #include "engine/testing/test_world.h"
-#include "gl_test_context.h"
+#include "renderer_test.h"
 
 using engine::Vector3;
 using engine::Vector4;
@@ -64,15 +64,11 @@ engine::MeshPtr Grid(int cells) {
   return mesh;
 }
 
-class MeshBatchingTest : public ::testing::Test {
+class MeshBatchingTest : public rendertest::RendererTest<kBatchW, kBatchH> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(gl_.ok()) << gl_.error();
-    engine::InputSystem::Get().SetScreenSize(kBatchW, kBatchH);
-    renderer_ = &world_.engine().System<engine::Renderer>();
-    std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kBatchW, kBatchH);
+    RendererTest::SetUp();
+    if (HasFatalFailure()) return;
     auto* cam = world_.Create("Main Camera");
     cam->transform()->SetPosition({0, 14, -16});
     cam->transform()->LookAt({0, 0, 2});
@@ -81,10 +77,6 @@ class MeshBatchingTest : public ::testing::Test {
     sun->AddComponent<engine::DirectionalLight>();
     sun->transform()->SetEulerAngles({50, -30, 0});
   }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
-  }
-
   engine::MeshRenderer* Add(engine::MeshPtr mesh, engine::MaterialPtr material, Vector3 at) {
     auto* o = world_.Create("Part");
     o->transform()->SetPosition(at);
@@ -93,16 +85,10 @@ class MeshBatchingTest : public ::testing::Test {
 
   Image Draw(bool batching) {
     renderer_->SetMeshBatching(batching);
-    world_.Frame();
-    Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    return img;
+    return Frame();
   }
   int SceneDraws() const { return renderer_->lastFrame().sceneDrawCalls; }
 
-  rendertest::GlTestContext gl_{kBatchW, kBatchH};
-  engine::TestWorld world_;
-  engine::Renderer* renderer_ = nullptr;
 };
 
 

@@ -27,7 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "gl_test_context.h"
+#include "renderer_test.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -58,20 +58,8 @@ engine::Image* Picture(const std::string& name, engine::Transform* parent, Vecto
   return image;
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public rendertest::RendererTest<kW, kH> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gl_.ok()) << gl_.error();
-    engine::InputSystem::Get().SetScreenSize(kW, kH);
-    renderer_ = &world_.engine().System<engine::Renderer>();
-    std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kW, kH);
-  }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
-  }
-
   engine::Camera* AddCamera(Vector3 position, Vector3 target, float fov = 50.f) {
     auto* go = world_.Create("Main Camera");
     go->SetTag("MainCamera");
@@ -110,9 +98,7 @@ class RenderTest : public ::testing::Test {
   }
 
   Image Draw() {
-    world_.Frame();
-    Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
+    Image img = Frame();
     // RENDER_TEST_DUMP=folder keeps each test's last frame for a look.
     if (const char* dir = std::getenv("RENDER_TEST_DUMP")) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -127,9 +113,6 @@ class RenderTest : public ::testing::Test {
     return {s.x, s.y};
   }
 
-  rendertest::GlTestContext gl_{kW, kH};
-  engine::TestWorld world_;
-  engine::Renderer* renderer_ = nullptr;
 };
 
 TEST_F(RenderTest, TrackShowsRoadKerbsGrassAndTheCar) {

@@ -17,7 +17,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "gl_test_context.h"
+#include "renderer_test.h"
 
 using engine::Vector2;
 using engine::Vector4;
@@ -52,32 +52,15 @@ engine::Text* Label(engine::Transform* parent, Vector2 center, Vector2 size, con
   return label;
 }
 
-class UiBatchTest : public ::testing::Test {
+class UiBatchTest : public rendertest::RendererTest<kUiW, kUiH> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(gl_.ok()) << gl_.error();
-    engine::InputSystem::Get().SetScreenSize(kUiW, kUiH);
-    renderer_ = &world_.engine().System<engine::Renderer>();
-    std::string error;
-    ASSERT_TRUE(renderer_->Initialize(&error)) << error;
-    renderer_->SetDrawableSize(kUiW, kUiH);
+    RendererTest::SetUp();
+    if (HasFatalFailure()) return;
     canvas_ = engine::Canvas::CreateRoot("UICanvas");
-  }
-  void TearDown() override {
-    if (renderer_) renderer_->Shutdown();
-  }
-
-  rendertest::Image Draw() {
-    world_.Frame();
-    rendertest::Image img;
-    EXPECT_TRUE(renderer_->ReadPixels(img.rgba, img.width, img.height));
-    return img;
   }
   int UiDrawCalls() const { return renderer_->lastFrame().drawCalls - renderer_->lastFrame().sceneDrawCalls; }
 
-  rendertest::GlTestContext gl_{kUiW, kUiH};
-  engine::TestWorld world_;
-  engine::Renderer* renderer_ = nullptr;
   engine::Canvas* canvas_ = nullptr;
 };
 
@@ -115,14 +98,14 @@ TEST_F(UiBatchTest, SpritesTextsAndAClippedListTakeFewDrawsAndEachLooksAsItDoesA
   }
   elements.push_back(viewport);
 
-  const rendertest::Image together = Draw();
+  const rendertest::Image together = Frame();
   // In hierarchy order the texture changes twenty times, and eight textures are used: the
   // labels and rows move past what they do not overlap, and the small icons share slots.
   EXPECT_LE(UiDrawCalls(), 6) << "six sprites, the glyph atlas and a clipped list";
 
   for (size_t i = 0; i < elements.size(); ++i) {
     for (size_t j = 0; j < elements.size(); ++j) elements[j]->SetActive(i == j);
-    const rendertest::Image alone = Draw();
+    const rendertest::Image alone = Frame();
     auto* rt = engine::RectTransform::Of(elements[i]->transform());
     std::array<engine::Vector3, 4> corners;
     rt->GetWorldCorners(corners);
@@ -157,12 +140,12 @@ TEST_F(UiBatchTest, AClipKeepsExactlyThePixelsOfTheScissorBoxRoundedOutwards) {
     rt->SetAnchoredPosition(c.center);
     rt->SetSizeDelta(c.size);
     mask->SetEnabled(false);
-    const rendertest::Image open = Draw();
+    const rendertest::Image open = Frame();
     for (int k = 0; k < 3; ++k) viewport->transform()->GetChild(k)->gameObject()->SetActive(false);
-    const rendertest::Image empty = Draw();
+    const rendertest::Image empty = Frame();
     for (int k = 0; k < 3; ++k) viewport->transform()->GetChild(k)->gameObject()->SetActive(true);
     mask->SetEnabled(true);
-    const rendertest::Image clipped = Draw();
+    const rendertest::Image clipped = Frame();
 
     std::array<engine::Vector3, 4> corners;
     rt->GetWorldCorners(corners);
