@@ -36,19 +36,12 @@ using rendertest::Image;
 
 namespace {
 
+using rendertest::Element;
+
 constexpr int kW = 540, kH = 960;
 constexpr float kRoadRadius = 8.f;
 const Vector4 kGold(1.f, 0.83f, 0.16f, 1.f);
 const Vector4 kButtonGreen(0.2f, 0.85f, 0.25f, 1.f);
-
-engine::GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size) {
-  auto* o = engine::GameObject::Create<engine::RectTransform>(name, parent);
-  auto* rt = static_cast<engine::RectTransform*>(o->transform());
-  rt->SetAnchors(Vector2(0.f), Vector2(0.f));
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(center);
-  return o;
-}
 
 engine::Image* Picture(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size,
                        const std::string& sprite, Vector4 color) {

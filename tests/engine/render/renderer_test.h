@@ -6,12 +6,25 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/test_world.h"
+#include "engine/ui/rect_transform.h"
 #include "gl_test_context.h"
 
 namespace rendertest {
+
+// A UI element under `parent`, anchored at its bottom-left corner: `size` big, centred at `center`.
+inline engine::GameObject* Element(const std::string& name, engine::Transform* parent, engine::Vector2 center,
+                                   engine::Vector2 size) {
+  auto* o = engine::GameObject::Create<engine::RectTransform>(name, parent);
+  auto* rt = static_cast<engine::RectTransform*>(o->transform());
+  rt->SetAnchors(engine::Vector2(0.f), engine::Vector2(0.f));
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(center);
+  return o;
+}
 
 template <int W, int H>
 class RendererTest : public ::testing::Test {

@@ -24,16 +24,9 @@ using engine::Vector4;
 
 namespace {
 
-constexpr int kUiW = 540, kUiH = 960;  // half the canvas: 0.5 screen pixels per canvas unit
+using rendertest::Element;
 
-engine::GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 center, Vector2 size) {
-  auto* o = engine::GameObject::Create<engine::RectTransform>(name, parent);
-  auto* rt = static_cast<engine::RectTransform*>(o->transform());
-  rt->SetAnchors(Vector2(0.f), Vector2(0.f));
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(center);
-  return o;
-}
+constexpr int kUiW = 540, kUiH = 960;  // half the canvas: 0.5 screen pixels per canvas unit
 
 engine::Image* Picture(engine::Transform* parent, Vector2 center, Vector2 size, const std::string& sprite,
                        Vector4 color) {
