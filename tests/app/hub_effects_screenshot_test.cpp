@@ -93,7 +93,10 @@ class HubEffectsScreenshot : public ::testing::Test {
                                             &error))
         << error;
     engine::Stores::Close();
-    rendertest::Image img = apptest::GameScreenshot(apptest::ShotPath(world_.dataDir(), name + ".png"), at, dir);
+    // One seed for every picture: the coins fly the same way in the burst and the frames it is
+    // compared with, on every run.
+    rendertest::Image img = apptest::GameScreenshot(apptest::ShotPath(world_.dataDir(), name + ".png"), at, dir,
+                                                    "--seed 1");
     EXPECT_EQ(img.width, kW);
     EXPECT_EQ(img.height, kH);
     return img;
