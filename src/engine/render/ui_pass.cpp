@@ -19,6 +19,7 @@
 #include "engine/ui/shadow.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -92,19 +93,19 @@ void UiPass::Initialize(ShaderLibrary& shaders, ThumbnailFn thumbnails) {
   order_.reserve(1024);
   textureIds_.reserve(64);
   batches_.reserve(512);
-  graphics_.reserve(1024);
+  elements_.reserve(1024);
+  canvasElements_.reserve(16);
   canvases_.reserve(16);
   glyphs_.reserve(512);
 }
 
-UiPass::Clip UiPass::ClipOf(const Graphic& g) const {
+UiPass::Clip UiPass::ClipOf(const Element& e) const {
   Clip clip;
-  for (Transform* t = g.transform()->parent(); t; t = t->parent()) {
-    auto* mask = t->gameObject()->GetComponent<RectMask2D>();
-    auto* rt = RectTransform::Of(t);
-    if (!mask || !mask->enabled() || !rt) continue;
+  for (uint32_t i = e.firstMask; i < e.firstMask + e.maskCount; ++i) {
+    const Mask& m = masks_[i];
+    if (!m.mask->enabled()) continue;
     std::array<Vector3, 4> c;
-    rt->GetWorldCorners(c);
+    m.rect->GetWorldCorners(c);
     Vector4 r(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
               std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
     if (!clip.on) {
@@ -118,6 +119,11 @@ UiPass::Clip UiPass::ClipOf(const Graphic& g) const {
   return clip;
 }
 
+const Sprite* UiPass::WhiteSprite() {
+  if (!whiteSprite_) whiteSprite_ = SpriteRegistry::Find("UI/White");
+  return whiteSprite_;
+}
+
 UiPass::PixelClip UiPass::PixelClipOf(const Clip& clip) {
   if (!clip.on) return kNoClip;
   // The pixels a scissor box of the rectangle rounded outwards would keep.
@@ -128,7 +134,7 @@ UiPass::PixelClip UiPass::PixelClipOf(const Clip& clip) {
 
 UiPass::Item& UiPass::ItemFor(Texture* texture, Shader::Program program, int mode, const Clip& clip) {
   if (!texture) {
-    const Sprite* white = SpriteRegistry::Find("UI/White");
+    const Sprite* white = WhiteSprite();
     texture = white ? white->texture.get() : nullptr;
   }
   mode_ = static_cast<uint8_t>(mode);
@@ -373,14 +379,22 @@ void UiPass::RadialGeometry(const glm::mat4& m, const Vector4& r, const Sprite& 
   }
 }
 
-void UiPass::EmitImage(Image& image, const Clip& clip) {
+void UiPass::EmitImage(Element& e, const Clip& clip) {
+  Image& image = *e.image;
   RectTransform* rt = image.rectTransform();
   if (!rt) return;
   const Rect rect = rt->rect();
   if (rect.width <= 0.f || rect.height <= 0.f) return;
   const glm::mat4 m = rt->localToWorldMatrix();
-  const Sprite* sprite = image.sprite().empty() ? nullptr : SpriteRegistry::Find(image.sprite());
-  if (!sprite) sprite = SpriteRegistry::Find("UI/White");
+  // Registered sprites never move, so the one found stays good until the image names another;
+  // an unknown name is looked up again next frame, as it may be registered meanwhile.
+  if (!e.spriteKnown || e.spriteChanges != image.spriteChanges()) {
+    const Sprite* found = image.sprite().empty() ? nullptr : SpriteRegistry::Find(image.sprite());
+    e.sprite = found ? found : WhiteSprite();
+    e.spriteKnown = found || image.sprite().empty();
+    e.spriteChanges = image.spriteChanges();
+  }
+  const Sprite* sprite = e.sprite;
   if (!sprite->thumbnailOf.empty() && thumbnails_) thumbnails_(*sprite);
   const Vector4 r(rect.xMin(), rect.yMin(), rect.xMax(), rect.yMax());
 
@@ -420,7 +434,7 @@ void UiPass::EmitImage(Image& image, const Clip& clip) {
     }
     SlicedGeometry(mm, r, *sprite, axis, from, to, color);
   };
-  if (auto* shadow = image.gameObject()->GetComponent<Shadow>(); shadow && shadow->enabled()) {
+  if (Shadow* shadow = e.shadow; shadow && shadow->enabled()) {
     ItemFor(sprite->texture.get(), Shader::Program::Ui, 0, clip);
     Vector4 sc = shadow->effectColor;
     sc.w *= image.color().w;
@@ -432,7 +446,8 @@ void UiPass::EmitImage(Image& image, const Clip& clip) {
   geometry(m, Premultiplied(image.color()));
 }
 
-void UiPass::EmitText(Text& text, const Clip& clip) {
+void UiPass::EmitText(const Element& e, const Clip& clip) {
+  Text& text = *e.text;
   if (text.text().empty()) return;
   RectTransform* rt = text.rectTransform();
   FontAtlas* font = FontAtlas::Default();
@@ -447,7 +462,7 @@ void UiPass::EmitText(Text& text, const Clip& clip) {
   const float atlasPerUnit = FontAtlas::kBakeSize / size;
   Rgba8 outline{}, style{0, 0, 0, 0};
   float outlineValue = 0.f;
-  if (auto* o = text.gameObject()->GetComponent<Outline>(); o && o->enabled()) {
+  if (Outline* o = e.outline; o && o->enabled()) {
     outlineValue = std::clamp(std::abs(o->effectDistance.x) * atlasPerUnit * FontAtlas::ValuePerPixel(), 0.f, 0.45f);
     Vector4 oc = o->effectColor;
     oc.w *= text.color().w;
@@ -455,7 +470,7 @@ void UiPass::EmitText(Text& text, const Clip& clip) {
     style = Rgba8::FromFloat(Vector4(outlineValue, 0.f, 0.f, 0.f));
   }
   Texture* atlas = font->texture().get();
-  if (auto* sh = text.gameObject()->GetComponent<Shadow>(); sh && sh->enabled()) {
+  if (Shadow* sh = e.shadow; sh && sh->enabled()) {
     ItemFor(atlas, Shader::Program::Ui, 1, clip);
     Vector4 sc = sh->effectColor;
     sc.w *= text.color().w;
@@ -473,20 +488,57 @@ void UiPass::EmitText(Text& text, const Clip& clip) {
 }
 
 void UiPass::CollectCanvases() {
-  // Active root canvases by sorting order, ties in creation order (the order they are enabled
-  // in, as the event system keeps them, for every canvas not disabled and enabled again).
-  // Gathered into kept storage: the per-frame list allocates nothing.
+  // Active root canvases by sorting order, ties in creation order. The event system keeps every
+  // enabled canvas, so no walk over all components is needed; kept storage: the per-frame list
+  // allocates nothing.
   canvases_.clear();
-  Engine::Get().ForEachComponent([this](Component* c) {
-    auto* canvas = dynamic_cast<Canvas*>(c);
-    if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases_.push_back(canvas);
-  });
-  // A stable insertion sort: a handful of canvases, and std::stable_sort would allocate.
+  Engine& engine = Engine::Get();
+  const EventSystem* events = engine.FindSystem<EventSystem>();
+  if (!events) return;
+  for (const Ref<Canvas>& ref : events->enabledCanvases()) {
+    Canvas* canvas = ref;
+    if (canvas && canvas->isActiveAndEnabled() && engine.IsLiveInLoadedScene(canvas->gameObject()) &&
+        canvas->isRootCanvas()) {
+      canvases_.push_back(canvas);
+    }
+  }
+  // An insertion sort: a handful of canvases, and std::sort would allocate.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->instanceId() < b->instanceId();
+  };
   for (size_t i = 1; i < canvases_.size(); ++i) {
-    for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder() > canvases_[j]->sortingOrder(); --j) {
+    for (size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j) {
       std::swap(canvases_[j - 1], canvases_[j]);
     }
   }
+}
+
+UiPass::CanvasElements UiPass::ElementsOf(const Canvas& canvas) {
+  for (const CanvasElements& known : canvasElements_) {
+    if (known.canvas == &canvas) return known;
+  }
+  // Pointers found here stay good while the structure version holds: destroying a component,
+  // like every other change of shape, moves it on and empties the cache.
+  CanvasElements span{&canvas, static_cast<uint32_t>(elements_.size()), 0};
+  for (Graphic* g : canvas.graphics()) {
+    Element e{g, dynamic_cast<Image*>(g), dynamic_cast<Text*>(g), nullptr, nullptr,
+              static_cast<uint32_t>(masks_.size()), 0};
+    if (!e.image && !e.text) continue;
+    e.shadow = g->gameObject()->GetComponent<Shadow>();
+    if (e.text) e.outline = g->gameObject()->GetComponent<Outline>();
+    for (Transform* t = g->transform()->parent(); t; t = t->parent()) {
+      auto* mask = t->gameObject()->GetComponent<RectMask2D>();
+      auto* rt = RectTransform::Of(t);
+      if (!mask || !rt) continue;
+      masks_.push_back({mask, rt});
+      ++e.maskCount;
+    }
+    elements_.push_back(e);
+    ++span.count;
+  }
+  canvasElements_.push_back(span);
+  return span;
 }
 
 void UiPass::Build() {
@@ -494,17 +546,24 @@ void UiPass::Build() {
   items_.clear();
   batches_.clear();
   CollectCanvases();
+  const uint64_t version = Engine::Get().structureVersion();
+  if (version != elementsVersion_) {
+    elements_.clear();
+    masks_.clear();
+    canvasElements_.clear();
+    elementsVersion_ = version;
+  }
   for (Canvas* canvas : canvases_) {
-    graphics_.clear();
-    canvas->CollectGraphics(graphics_);
-    for (Graphic* g : graphics_) {
-      if (g->color().w <= 0.f) continue;
-      const Clip clip = ClipOf(*g);
+    const CanvasElements span = ElementsOf(*canvas);
+    for (uint32_t i = span.first; i < span.first + span.count; ++i) {
+      Element& e = elements_[i];
+      if (e.graphic->color().w <= 0.f) continue;
+      const Clip clip = ClipOf(e);
       if (clip.on && (clip.rect.z <= clip.rect.x || clip.rect.w <= clip.rect.y)) continue;
-      if (auto* image = dynamic_cast<Image*>(g)) {
-        EmitImage(*image, clip);
-      } else if (auto* text = dynamic_cast<Text*>(g)) {
-        EmitText(*text, clip);
+      if (e.image) {
+        EmitImage(e, clip);
+      } else {
+        EmitText(e, clip);
       }
     }
   }

@@ -26,6 +26,10 @@ namespace engine {
 class Canvas;
 class Graphic;
 class Image;
+class Outline;
+class RectMask2D;
+class RectTransform;
+class Shadow;
 class Text;
 class Texture;
 class ShaderLibrary;
@@ -86,10 +90,37 @@ class UiPass {
     Vector4 canvasMap{0.f};  // canvas centre on screen (xy), pixels per canvas unit (z)
   };
 
+  // A graphic with what drawing it needs from the components around it, found by type once
+  // while the world keeps its shape (Engine::structureVersion) instead of every frame.
+  struct Element {
+    Graphic* graphic;
+    Image* image;      // the graphic as an image, or nullptr
+    Text* text;        // the graphic as a text, or nullptr
+    Shadow* shadow;    // the object's Shadow, or nullptr
+    Outline* outline;  // the object's Outline, or nullptr
+    uint32_t firstMask, maskCount;  // its parents' masks, in masks_
+    // An image's sprite as last looked up, for the image's spriteChanges() then.
+    const Sprite* sprite = nullptr;
+    uint32_t spriteChanges = 0;
+    bool spriteKnown = false;  // false: look it up (again)
+  };
+  struct Mask {
+    RectMask2D* mask;
+    RectTransform* rect;
+  };
+  // A canvas's elements, in hierarchy order: elements_[first, first + count).
+  struct CanvasElements {
+    const Canvas* canvas;
+    uint32_t first, count;
+  };
+
   static void SetVertexLayout();
-  void EmitImage(Image& image, const Clip& clip);
-  void EmitText(Text& text, const Clip& clip);
-  Clip ClipOf(const Graphic& g) const;
+  void EmitImage(Element& e, const Clip& clip);
+  void EmitText(const Element& e, const Clip& clip);
+  Clip ClipOf(const Element& e) const;
+  const Sprite* WhiteSprite();
+  // The canvas's elements, gathered now if this shape of the world has not seen them yet.
+  CanvasElements ElementsOf(const Canvas& canvas);
   void CollectCanvases();
   // Quads drawn with one texture (or one mask), kept together while elements are reordered.
   struct Item {
@@ -129,13 +160,16 @@ class UiPass {
   std::vector<Texture*> textureIds_;
   std::vector<Batch> batches_;
   std::vector<Canvas*> canvases_;
-  std::vector<Graphic*> graphics_;
+  std::vector<Element> elements_;
+  std::vector<Mask> masks_;
+  std::vector<CanvasElements> canvasElements_;
+  uint64_t elementsVersion_ = 0;  // the structure version elements_ belongs to
   std::vector<GlyphQuad> glyphs_;
   size_t maxQuads_ = 0;
   // What the next quads carry (set by ItemFor).
   uint8_t mode_ = 0;
   PixelClip clip_ = kNoClip;
-  Texture* white_ = nullptr;  // stands in for a sprite without a texture
+  const Sprite* whiteSprite_ = nullptr;  // "UI/White": stands in for a missing sprite or texture
   Stats stats_;
 };
 

@@ -59,6 +59,9 @@ class EventSystem : public EngineSystem {
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
   std::vector<Canvas*> RootCanvasesInDrawOrder() const;
+  // Every canvas enabled now, in the order it was enabled (one destroyed this frame may linger
+  // as a null reference until the next frame starts).
+  const std::vector<Ref<Canvas>>& enabledCanvases() const { return canvases_; }
 
   void BeginFrame() override;
 

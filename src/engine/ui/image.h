@@ -2,6 +2,7 @@
 // A UI image: a sprite (by id) tinted by the colour, optionally filled only in part (a gauge),
 // drawn by its material. An image with no sprite is a plain rectangle of its colour.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -16,7 +17,12 @@ class Image : public Graphic {
 
   // Sprite id as the resources name it; empty for none.
   const std::string& sprite() const { return sprite_; }
-  void SetSprite(std::string id) { sprite_ = std::move(id); }
+  void SetSprite(std::string id) {
+    sprite_ = std::move(id);
+    ++spriteChanges_;
+  }
+  // Grows with every SetSprite: the renderer keeps the sprite it looked up while this holds.
+  uint32_t spriteChanges() const { return spriteChanges_; }
 
   // The fill applies to Filled images: the share of the image shown, clamped to [0, 1].
   Type type() const { return type_; }
@@ -39,6 +45,7 @@ class Image : public Graphic {
 
  private:
   std::string sprite_;
+  uint32_t spriteChanges_ = 0;
   Type type_ = Type::Simple;
   float fillAmount_ = 1.f;
   FillMethod fillMethod_ = FillMethod::Horizontal;

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
 #include "renderer_test.h"
 
@@ -152,5 +153,47 @@ TEST_F(UiBatchTest, AClipKeepsExactlyThePixelsOfTheScissorBoxRoundedOutwards) {
               0)
         << "outside the box: as if the content were not there";
   }
+}
+
+// The pass keeps what it found of the hierarchy (canvases, masks, effects, sprites) while the
+// world keeps its shape; whatever changes between two frames must still show in the second.
+TEST_F(UiBatchTest, CanvasesDrawBySortingOrderThenCreationAndFollowTheirOrderFrameToFrame) {
+  engine::Canvas* first = engine::Canvas::CreateRoot("First");
+  engine::Canvas* second = engine::Canvas::CreateRoot("Second");
+  Picture(first->transform(), {540, 960}, {400, 400}, "UI/White", Vector4(1.f, 0.f, 0.f, 1.f));
+  Picture(second->transform(), {540, 960}, {400, 400}, "UI/White", Vector4(0.f, 0.f, 1.f, 1.f));
+  const auto centre = [&] { return Frame().At(270, 480); };
+  EXPECT_GT(centre().z, 0.9f) << "equal orders: the canvas made later on top";
+  first->SetSortingOrder(1);
+  EXPECT_GT(centre().x, 0.9f) << "a higher order on top, nothing else in the world changed";
+  first->gameObject()->SetActive(false);
+  EXPECT_GT(centre().z, 0.9f) << "an inactive canvas is not drawn";
+  first->gameObject()->SetActive(true);
+  EXPECT_GT(centre().x, 0.9f) << "and is drawn again once active";
+}
+
+TEST_F(UiBatchTest, ANewSpriteAShadowOrAMaskAddedBetweenFramesShowsInTheNextFrame) {
+  // A 100 px holder in the middle of the screen; the image, twice its size, centred on it.
+  auto* holder = Element("Holder", canvas_->transform(), {540, 960}, {200, 200});
+  auto* image = Picture(holder->transform(), {100, 100}, {400, 400}, "UI/Circle", Vector4(1.f));
+  const int boxCorner[] = {175, 385};   // inside the image's box, outside its circle and the holder
+  const int pastImage[] = {385, 365};   // right of and below the image
+  const auto white = [](engine::Vector3 c) { return c.x > 0.9f && c.y > 0.9f && c.z > 0.9f; };
+
+  EXPECT_FALSE(white(Frame().At(boxCorner[0], boxCorner[1])));
+  image->SetSprite("UI/White");
+  EXPECT_TRUE(white(Frame().At(boxCorner[0], boxCorner[1]))) << "the square sprite named since";
+
+  auto* shadow = image->gameObject()->AddComponent<engine::Shadow>();
+  shadow->effectColor = Vector4(0.f, 1.f, 0.f, 1.f);
+  shadow->effectDistance = Vector2(60.f, -60.f);
+  const engine::Vector3 shade = Frame().At(pastImage[0], pastImage[1]);
+  EXPECT_GT(shade.y, 0.9f) << "the shadow added since";
+  EXPECT_LT(shade.x, 0.1f);
+
+  holder->AddComponent<engine::RectMask2D>();
+  const rendertest::Image clipped = Frame();
+  EXPECT_FALSE(white(clipped.At(boxCorner[0], boxCorner[1]))) << "cut by the mask added since";
+  EXPECT_TRUE(white(clipped.At(270, 480))) << "inside the mask";
 }
 }  // namespace
