@@ -54,6 +54,8 @@ inline Vector3 Normalized(const Vector3& v) {
   return Vector3(0.f);
 }
 Vector2 Normalized(const Vector2& v);
+// What moves normals the way `model` moves points: the inverse transpose of its 3x3 part.
+inline glm::mat3 NormalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
 float Distance(const Vector3& a, const Vector3& b);
 
 // Rotation from Euler angles in degrees (Z, then X, then Y).

@@ -44,7 +44,7 @@ void MakeRoom(std::vector<T>& v, size_t extra) {
 
 void Mesh::Append(const Mesh& other, const glm::mat4& m) {
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
-  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+  const glm::mat3 n = NormalMatrix(m);
   // A mirroring transform flips the winding; keep front faces clockwise.
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.f;
   MakeRoom(vertices_, other.vertices_.size());

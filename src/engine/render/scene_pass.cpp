@@ -227,7 +227,7 @@ bool ScenePass::Write(Batch& b, const Run& run) {
   if (!b.stream.Begin(run.vertexCount, run.indexCount)) return false;
   for (size_t k = run.begin; k < run.end; ++k) {
     const DrawItem& item = items_[k];
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    const glm::mat3 normal = NormalMatrix(item.model);
     b.stream.Append(*item.renderer->mesh, item.model, normal);
   }
   if (!b.stream.End() || b.stream.indexCount() != run.indexCount) return false;
@@ -333,7 +333,7 @@ void ScenePass::DrawRuns(size_t begin, size_t end) {
     }
     for (size_t k = run.begin; k < run.end; ++k) {
       const DrawItem& item = items_[k];
-      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      const glm::mat3 normal = NormalMatrix(item.model);
       glUniformMatrix4fv(program_->location(GlProgram::kModel), 1, GL_FALSE, glm::value_ptr(item.model));
       glUniformMatrix3fv(program_->location(GlProgram::kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
       Mesh* mesh = item.renderer->mesh.get();

@@ -87,8 +87,9 @@ bool ShaderLibrary::Load(std::string* error) {
 }
 
 GlProgram& ShaderLibrary::Ui(int slots) {
+  const int wanted = UiSlotsFor(slots);
   for (size_t i = 0; i < ui_.size(); ++i) {
-    if (slots <= kUiSlotCounts[i]) return *ui_[i];
+    if (kUiSlotCounts[i] == wanted) return *ui_[i];
   }
   return *ui_.back();
 }

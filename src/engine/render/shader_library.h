@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,13 @@ class ShaderLibrary {
   // branch of the slot chain for every pixel, so a batch with few textures takes a short chain.
   GlProgram& Ui(int slots);
   static constexpr int kUiSlotCounts[] = {1, 2, 4, 8};
+  // The slots of the program Ui(textures) gives.
+  static constexpr int UiSlotsFor(int textures) {
+    for (int slots : kUiSlotCounts) {
+      if (textures <= slots) return slots;
+    }
+    return kUiSlotCounts[std::size(kUiSlotCounts) - 1];
+  }
 
   // The folder holding the shader sources (empty when none is found).
   static std::filesystem::path ShaderFolder();

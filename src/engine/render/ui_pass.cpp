@@ -37,14 +37,6 @@ constexpr size_t kMaxQuads = 16384;
 // figure suits them.
 constexpr float kDrawCostInPixels = 16384.f;
 
-// The slots of the shortest program that holds `textures` (the shader library's 1, 2, 4, 8).
-int SlotsFor(int textures) {
-  for (int slots : ShaderLibrary::kUiSlotCounts) {
-    if (textures <= slots) return slots;
-  }
-  return UiPass::kTextureSlots;
-}
-
 bool Overlap(const Vector4& a, const Vector4& b) {
   return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
 }
@@ -228,8 +220,8 @@ void UiPass::Batches() {
         // Joining runs the batch's (maybe longer) slot chain over its pixels and these; a
         // batch of their own runs one slot over these, plus a draw.
         const int count = std::max(b.textureCount, slot + 1);
-        const float join = (b.area + item.area) * static_cast<float>(SlotsFor(count)) -
-                           b.area * static_cast<float>(SlotsFor(b.textureCount));
+        const float join = (b.area + item.area) * static_cast<float>(ShaderLibrary::UiSlotsFor(count)) -
+                           b.area * static_cast<float>(ShaderLibrary::UiSlotsFor(b.textureCount));
         if (join <= kDrawCostInPixels + item.area) {
           b.textures[static_cast<size_t>(slot)] = item.texture;
           b.textureCount = count;
@@ -592,7 +584,7 @@ void UiPass::Draw(const PixelRect& vp) {
     if (&p != current) {
       glUseProgram(p.id());
       glUniformMatrix4fv(p.location(GlProgram::kProjection), 1, GL_FALSE, glm::value_ptr(projection));
-      glUniform1iv(p.location(GlProgram::kTextures), SlotsFor(b.textureCount), kUnits);
+      glUniform1iv(p.location(GlProgram::kTextures), ShaderLibrary::UiSlotsFor(b.textureCount), kUnits);
       glUniform2f(p.location(GlProgram::kViewOrigin), static_cast<float>(vp.x), static_cast<float>(vp.y));
       current = &p;
     }

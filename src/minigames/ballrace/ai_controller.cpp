@@ -22,8 +22,6 @@ namespace {
 
 using engine::Vector3;
 
-constexpr const char* kAiWheelLeftPath = "Mesh/WheelAnchor/WheelLeft";
-constexpr const char* kAiWheelRightPath = "Mesh/WheelAnchor/WheelRight";
 constexpr float kBoostCeiling = 1.2f;
 constexpr float kBoostRise = 10.f;
 constexpr float kOffsetRise = 10.f;
@@ -53,8 +51,8 @@ void AIController::Awake() {
   maxSpeed = std::abs(speed) * kBoostCeiling;
   if (!playerController && GameManager::m_Instance)
     playerController = GameManager::m_Instance->m_Player;
-  if (!wheelSkidmarkLeft) wheelSkidmarkLeft = transform()->Find(kAiWheelLeftPath);
-  if (!wheelSkidmarkRight) wheelSkidmarkRight = transform()->Find(kAiWheelRightPath);
+  if (!wheelSkidmarkLeft) wheelSkidmarkLeft = transform()->Find(PlayerController::kWheelLeftPath);
+  if (!wheelSkidmarkRight) wheelSkidmarkRight = transform()->Find(PlayerController::kWheelRightPath);
   AttachSkidmarks(wheelSkidmarkLeft, wheelSkidmarkRight);
   if (!m_GoEffectAddSpeed) {
     if (PrefabManager* prefabs = PrefabManager::m_Instance) {

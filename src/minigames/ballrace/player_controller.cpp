@@ -27,8 +27,6 @@ namespace {
 using engine::Vector3;
 
 constexpr const char* kCrownPath = "Crown";
-constexpr const char* kWheelLeftPath = "Mesh/WheelAnchor/WheelLeft";
-constexpr const char* kWheelRightPath = "Mesh/WheelAnchor/WheelRight";
 const Vector3 kWorldGravity(0.f, -9.8f, 0.f);
 // The knock-back of an obstacle: backwards and up, with a strength drawn from this range.
 constexpr float kCrashMin = 100.f;

@@ -32,6 +32,9 @@ class PlayerController : public engine::Component {
   static constexpr float kPadBoostTime = 1.f;
   static constexpr float kPadImpulse = 100.f;
   static constexpr float kSkidShownY = 0.2f;
+  // Where every car of the race (the player's and the rivals') holds its skid-mark anchors.
+  static constexpr const char* kWheelLeftPath = "Mesh/WheelAnchor/WheelLeft";
+  static constexpr const char* kWheelRightPath = "Mesh/WheelAnchor/WheelRight";
   static constexpr float kSkidHiddenY = -3.f;
   static constexpr float kSkidSettleTime = 0.5f;
 

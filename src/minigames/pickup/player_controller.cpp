@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/panel_fields.h"
 #include "minigames/common/wheel_skidmarks.h"
 #include "minigames/pickup/enemy_car.h"
 #include "minigames/pickup/enemy_train.h"
@@ -26,10 +27,6 @@ using PickMeUp::E_GameState;
 using PickMeUp::GameManager;
 
 namespace {
-
-void SetActiveIfChanged(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
 
 // A car that was driven along its path becomes a physics body: dynamic, solid, moving on with
 // the velocity it had.
@@ -64,7 +61,7 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   isReviving = false;
   const FestivalManager* festival = FestivalManager::Instance;
-  SetActiveIfChanged(lightFrontAnchor, festival && festival->festivalType == FestivalType::Night);
+  minigames::SetActive(lightFrontAnchor, festival && festival->festivalType == FestivalType::Night);
 }
 
 void PlayerController::StartGameRun() {
@@ -90,18 +87,18 @@ void PlayerController::PlayerRunLogic() {
       if (wheelSkidmarks) {
         wheelSkidmarks->SetSkidmarks(true, (runSpeed - runSpeedSlow) / (runSpeedFast * 0.5f));
       }
-      SetActiveIfChanged(lightAnchor, true);
+      minigames::SetActive(lightAnchor, true);
     } else {
       braking_ = false;
       runSpeed = engine::Lerp(runSpeed, runSpeedFast, dt * 2.f);
       if (wheelSkidmarks) wheelSkidmarks->SetSkidmarks(false, 0.f);
-      SetActiveIfChanged(lightAnchor, false);
+      minigames::SetActive(lightAnchor, false);
     }
     if (mSplineController) {
       mSplineController->SetSpeed(std::clamp(runSpeed + acceleration * dt, 0.5f, limit));
     }
   } else if (playerState == PlayerState::Ready) {
-    SetActiveIfChanged(lightAnchor, false);
+    minigames::SetActive(lightAnchor, false);
   }
 }
 
