@@ -7,7 +7,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/time/time.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
+#include "minigames/common/page_guard.h"
 #include "hub/project_mgr.h"
 #include "services/sdk_mgr.h"
 #include "services/sound_manager.h"
@@ -123,7 +125,16 @@ void UIResultCtrl::StopReviveTimer() {
   timerCorutine = {};
 }
 
+bool UIResultCtrl::ActOnce() {
+  // The page on top is the one whose button was pressed: the cash-out page opens over the others.
+  for (const engine::Ref<engine::GameObject>* page : {&settlementUIObj, &reviveUIObj, &winUIObj, &returnUIObj}) {
+    if (*page && (*page)->activeSelf()) return minigames::PageGuard::Act(page->get());
+  }
+  return !minigames::InputGate::PressDropped();
+}
+
 void UIResultCtrl::OnBtnContinueClick() {
+  if (!ActOnce()) return;
   // The next mini-game loads in the background while this page is still on screen: a second
   // tap must not move the rotation on once more.
   if (isLeaving_) {
@@ -136,15 +147,19 @@ void UIResultCtrl::OnBtnContinueClick() {
   driver->GoNextMiniGame();
 }
 
-void UIResultCtrl::OnBtnReceiveClick() { ReceiveMiniGameGold(false); }
+void UIResultCtrl::OnBtnReceiveClick() {
+  if (ActOnce()) ReceiveMiniGameGold(false);
+}
 
 void UIResultCtrl::OnBtnAdDoubleClick() {
-  if (isLeaving_) return;
+  // A video that brings nothing leaves the page's buttons as they were: no once-guard here.
+  if (isLeaving_ || minigames::InputGate::PressDropped()) return;
   AskVideo(SdkMgr::kResultAD);
 }
 
 void UIResultCtrl::OnBtnReviveClick() {
-  if (isLeaving_) return;
+  // A video that brings nothing leaves the offer and its "No thanks" as they were.
+  if (isLeaving_ || minigames::InputGate::PressDropped()) return;
   // The revive counts as used once asked for, even if the video then brings nothing.
   ProjectMgr::IsRevive = true;
   StopReviveTimer();
@@ -152,12 +167,13 @@ void UIResultCtrl::OnBtnReviveClick() {
 }
 
 void UIResultCtrl::OnBtnNoThanksClick() {
+  if (!ActOnce()) return;
   StopReviveTimer();
   EnterFailUI();
 }
 
 void UIResultCtrl::OnBtnYesClick() {
-  if (isLeaving_) return;
+  if (isLeaving_ || !ActOnce()) return;
   if (PaidPosition() > 1) {
     CountGoldIncome();
     SetActive(returnUIObj, false);
@@ -173,7 +189,7 @@ void UIResultCtrl::OnBtnYesClick() {
 }
 
 void UIResultCtrl::OnBtnNoClick() {
-  if (isLeaving_) return;
+  if (isLeaving_ || !ActOnce()) return;
   if (ProjectMgr* driver = HubDriver()) driver->IsPopUpReturnPage = true;
   engine::Destroy(gameObject());
 }

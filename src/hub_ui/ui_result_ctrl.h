@@ -64,6 +64,9 @@ class UIResultCtrl : public engine::Component {
   bool isLeaving() const { return isLeaving_; }
 
  private:
+  // A page's buttons act once per showing of the page, and never for the second tap of a
+  // double tap that closed the page before: false when this click must do nothing.
+  bool ActOnce();
   void StopReviveTimer();
   void AskVideo(const std::string& adId);
   void DropVideoCallback();

@@ -17,6 +17,8 @@
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/race_sound.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/page_guard.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 
@@ -48,14 +50,8 @@ void UIGameBallRace::UIInit() {
   FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->rect().width;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
+  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
 
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   SetActive(m_goGameAnchor, true);
@@ -163,10 +159,10 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
 
 void UIGameBallRace::Update() {
   // The player chose to stay on the return page: the host has put the time scale back.
-  MiniGameHost::Get().TakeStay();
+  if (MiniGameHost::Get().TakeStay()) minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
   const GameManager* manager = GameManager::m_Instance;
   if (TipsDone() || !manager || manager->m_gameState != GameState::RunGame) return;
-  const bool held = engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0;
+  const bool held = minigames::InputGate::Held();
   SetActive(m_TipAnchor, !held);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
 
 namespace minigames {
@@ -55,6 +55,8 @@ void MiniGameHost::UninstallHub(const engine::Component* owner) {
 
 bool MiniGameHost::ReportEnd(bool win) {
   engine::Time::SetTimeScale(1.f);
+  // A finger still down at the end does not play on into whatever comes next.
+  InputGate::NewPhase();
   if (!HasHub() || endReported_) return false;
   endReported_ = true;
   ShowResult(win ? Rovanta::PopUpType::Win : Rovanta::PopUpType::Fail);
@@ -73,9 +75,8 @@ bool MiniGameHost::OpenReturnPage() {
 bool MiniGameHost::TakeStay() {
   if (!HasHub() || engine::Time::timeScale() != 0.f || !ConsumeStayAnswer()) return false;
   engine::Time::SetTimeScale(runningTimeScale_);
+  InputGate::PageClosed();
   return true;
 }
-
-bool MiniGameHost::PointerOverUI() { return ISOnclickUI::IsOverUI; }
 
 }  // namespace minigames

@@ -1,8 +1,8 @@
 #pragma once
 // The one seam between a mini-game and whoever started it. A mini-game never reaches into the
 // hub: it asks its host whether there is a hub, which level and run position to play, reports
-// its end, opens the return page and learns the player's answer, and reads the pointer-over-UI
-// flag. The hub installs its host while its app driver lives; without it (a scene started on its
+// its end, and opens the return page and learns the player's answer (the pointer comes through
+// the kit's InputGate). The hub installs its host while its app driver lives; without it (a scene started on its
 // own, a test without the hub) the standalone host answers, and each mini-game keeps its own level
 // and restarts itself.
 //
@@ -54,9 +54,6 @@ class MiniGameHost {
   // Leaves the mini-game for the hub without pay: through the loading scene with the hub, at
   // once without it.
   virtual void LeaveToHub() = 0;
-
-  // Whether the current press began on the user interface (see ISOnclickUI).
-  static bool PointerOverUI();
 
  protected:
   virtual void ShowResult(Rovanta::PopUpType type) = 0;

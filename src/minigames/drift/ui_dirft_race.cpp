@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/drift/data_manager.h"
@@ -50,14 +51,8 @@ void UIDirftRace::UIInit() {
   FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (const engine::RectTransform* bar = m_rtImgRoadRtm) imgRoadwWidth = bar->sizeDelta().x;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
+  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
   SetActive(m_goGameAnchor, true);
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   SetActive(m_TopAnchor, false);
@@ -146,6 +141,7 @@ void UIDirftRace::Update() {
   // at (2 while racing, 1 before the start). Under the tip the race was frozen, and stays so
   // until the tap that ends the tip.
   if (!MiniGameHost::Get().TakeStay()) return;
+  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
   const GameManager* game = GameManager::m_Instance;
   if (game && game->isPause) engine::Time::SetTimeScale(0.f);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/match3d/game_manager.h"
 
@@ -56,14 +57,8 @@ void UIMatch3D::UIInit() {
   FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
   FindIfEmpty(m_txtGameTime, root, "GameAnchor/TopAnchor/txtGameTime");
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
+  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
 
   SetActive(m_goGameAnchor, true);
   SetActive(m_TopAnchor, false);
@@ -161,7 +156,7 @@ void UIMatch3D::ButtonReturnMain() {
 
 void UIMatch3D::Update() {
   // The player chose to stay on the return page: the host has put the time scale back.
-  MiniGameHost::Get().TakeStay();
+  if (MiniGameHost::Get().TakeStay()) minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
 }
 
 void UIMatch3D::ShowTips() { SetActive(m_TipAnchor, true); }

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/pickup/game_manager.h"
@@ -55,14 +56,8 @@ void UIPickMeUp::UIInit() {
   FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->sizeDelta().x;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
+  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
   SetActive(m_goGameAnchor, true);
   SetActive(m_TopAnchor, false);
   SetActive(m_TipAnchor, false);
@@ -168,7 +163,7 @@ void UIPickMeUp::OnGameEnd(bool IsSuccess) {
 }
 
 void UIPickMeUp::Update() {
-  MiniGameHost::Get().TakeStay();
+  if (MiniGameHost::Get().TakeStay()) minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
   if (!TipsOn() || !m_txtTipText) return;
   if (m_tipsState == PickMeUp::TipsState::GameHideCar) {
     m_txtTipText->SetText(kTipAvoid);

@@ -16,6 +16,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/wheelscale/ai_ctrl.h"
 #include "minigames/wheelscale/car_ctrl.h"
 #include "minigames/wheelscale/car_templates.h"
@@ -248,8 +249,9 @@ void WheelScaleGameMgr::OnScaleWheel() {
 }
 
 void WheelScaleGameMgr::TouchScaleCtrl() {
-  if (isPointerDown && engine::Input::touchCount() == 1) {
-    const engine::Touch touch = engine::Input::GetTouch(0);
+  engine::Touch touch;
+  if (isPointerDown && minigames::InputGate::TouchCount() == 1 &&
+      minigames::InputGate::FirstTouch(touch)) {
     if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
       const float dy = touch.deltaPosition.y;
       if (dy != 0.f) SetScaleParam(wheelScaleParam + dy * pcTouchParam);
@@ -330,7 +332,9 @@ void WheelScaleGameMgr::Update() {
   TouchScaleCtrl();
   if (isStartMove_) UpdateMoveRate(engine::Time::deltaTime());
   // The player chose to stay on the return page: the host has put the time scale back.
-  minigames::MiniGameHost::Get().TakeStay();
+  if (minigames::MiniGameHost::Get().TakeStay()) {
+    if (WheelScaleUIMgr* ui = WheelScaleUIMgr::instance) ui->RearmReturn();
+  }
 }
 
 }  // namespace WheelScale

@@ -22,6 +22,7 @@
 #include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/panel_builder.h"
 #include "minigames/wheelscale/car_templates.h"
 #include "minigames/wheelscale/floor_pieces.h"
@@ -229,8 +230,11 @@ void BuildGame(const FloorPieces& floors, engine::Transform* camera) {
   engine::Canvas* canvas = engine::Canvas::CreateRoot("WheelScaleCanvas");
   WheelScaleUIMgr* panel =
       minigames::BuildPanel<WheelScaleUIMgr>(WheelScaleScene::kPanelLayout, canvas->transform());
-  if (engine::Transform* area = panel->transform()->Find("TouchArea"))
+  if (engine::Transform* area = panel->transform()->Find("TouchArea")) {
     area->gameObject()->AddComponent<TouchArea>();
+    // A press on the drag area is game input, not a press on the panel.
+    area->gameObject()->AddComponent<minigames::PlayField>();
+  }
 
   WheelScaleGameMgrDef def;
   def.txtScaleParam = panel->scaleText();

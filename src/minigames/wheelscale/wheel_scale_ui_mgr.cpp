@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
@@ -58,16 +59,20 @@ engine::Text* WheelScaleUIMgr::scaleText() const {
   return label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
 }
 
-void WheelScaleUIMgr::Wire(const char* path, void (WheelScaleUIMgr::*handler)()) {
+void WheelScaleUIMgr::Wire(const char* path, const char* page, void (WheelScaleUIMgr::*handler)()) {
   engine::Transform* child = transform()->Find(path);
   engine::Button* button = child ? child->gameObject()->GetComponent<engine::Button>() : nullptr;
   if (!button) {
     engine::LogWarning("WheelScaleUIMgr: no button '{}'", path);
     return;
   }
+  // The buttons of one page share its guard: one of them acts per showing.
+  engine::Transform* pageTrm = page ? transform()->Find(page) : child;
+  engine::GameObject* pageObj = pageTrm ? pageTrm->gameObject() : button->gameObject();
   engine::Ref<WheelScaleUIMgr> self(this);
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([self, handler] {
+  minigames::PageGuard* guard = minigames::PageGuard::On(pageObj);
+  guard->closesPage = page != nullptr;
+  guard->Wire(button, [self, handler] {
     if (self) (self.get()->*handler)();
   });
 }
@@ -87,12 +92,12 @@ void WheelScaleUIMgr::Start() {
   const MiniGameHost& host = MiniGameHost::Get();
   if (host.HasHub() && txtLevel) txtLevel->SetText("Level " + std::to_string(host.RunPosition()));
 
-  Wire("GameAnchor/BtnPlay", &WheelScaleUIMgr::OnBtnPlayClick);
-  Wire("GameAnchor/BtnReturn", &WheelScaleUIMgr::OnBtnReturnMainScene);
-  Wire("PanWin/Card/BtnNext", &WheelScaleUIMgr::OnBtnNextClick);
-  Wire("PanWin/Card/BtnRestart", &WheelScaleUIMgr::OnBtnRestartClick);
-  Wire("PanFail/Card/BtnRevive", &WheelScaleUIMgr::OnBtnADReviveClick);
-  Wire("PanFail/Card/BtnRestart", &WheelScaleUIMgr::OnBtnRestartClick);
+  Wire("GameAnchor/BtnPlay", nullptr, &WheelScaleUIMgr::OnBtnPlayClick);
+  Wire("GameAnchor/BtnReturn", nullptr, &WheelScaleUIMgr::OnBtnReturnMainScene);
+  Wire("PanWin/Card/BtnNext", "PanWin", &WheelScaleUIMgr::OnBtnNextClick);
+  Wire("PanWin/Card/BtnRestart", "PanWin", &WheelScaleUIMgr::OnBtnRestartClick);
+  Wire("PanFail/Card/BtnRevive", "PanFail", &WheelScaleUIMgr::OnBtnADReviveClick);
+  Wire("PanFail/Card/BtnRestart", "PanFail", &WheelScaleUIMgr::OnBtnRestartClick);
 
   countdown_ = gameObject()->AddComponent<StartCountdown>();
   countdown_->countdownText = txtTimer;
@@ -171,6 +176,12 @@ void WheelScaleUIMgr::GameResult(bool isWin) {
 void WheelScaleUIMgr::OnBtnReturnMainScene() {
   MiniGameHost& host = MiniGameHost::Get();
   if (!host.OpenReturnPage()) host.LeaveToHub();
+}
+
+void WheelScaleUIMgr::RearmReturn() {
+  if (engine::Transform* button = transform()->Find("GameAnchor/BtnReturn")) {
+    minigames::PageGuard::On(button->gameObject())->Rearm();
+  }
 }
 
 void WheelScaleUIMgr::ReloadScene() {

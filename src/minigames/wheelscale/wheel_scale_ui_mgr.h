@@ -61,6 +61,8 @@ class WheelScaleUIMgr : public UIManager {
   void OnBtnNextClick();
   void OnBtnADReviveClick();
   void VideoCallback(const std::string& param);
+  // The player stayed on the return page: the return button may act again.
+  void RearmReturn();
 
   // The scene is being reloaded from one of the own panels' buttons: later taps do nothing.
   bool isLeaving() const { return isLeaving_; }
@@ -71,7 +73,8 @@ class WheelScaleUIMgr : public UIManager {
 
  private:
   void FindFields();
-  void Wire(const char* path, void (WheelScaleUIMgr::*handler)());
+  // `page` names the page whose guard the button shares; nullptr: the button is its own page.
+  void Wire(const char* path, const char* page, void (WheelScaleUIMgr::*handler)());
   // Reloads the running scene by its name, once.
   void ReloadScene();
 
