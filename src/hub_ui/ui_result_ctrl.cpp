@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/time/time.h"
+#include "minigames/common/back_key.h"
 #include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
 #include "minigames/common/page_guard.h"
@@ -42,6 +43,8 @@ void LoadHubThroughLoading() {
 }  // namespace
 
 void UIResultCtrl::Init(PopUpType type) {
+  engine::Ref<UIResultCtrl> self(this);
+  minigames::BackKey::SetPage(this, [self] { return self && self->OnBack(); });
   if (ProjectMgr* driver = HubDriver()) driver->IsPopUpReturnPage = false;
   if (txtLevel) txtLevel->SetText("Level " + std::to_string(Position()));
   switch (type) {
@@ -123,6 +126,25 @@ engine::Sequence UIResultCtrl::ReviveTimer() {
 void UIResultCtrl::StopReviveTimer() {
   if (timerCorutine) StopSequence(timerCorutine);
   timerCorutine = {};
+}
+
+void UIResultCtrl::OnDestroy() { minigames::BackKey::Clear(this); }
+
+bool UIResultCtrl::OnBack() {
+  // The page on top answers, as its plainest button would: the cash-out without the video, the
+  // revive declined, or staying in the mini-game.
+  if (settlementUIObj && settlementUIObj->activeSelf()) {
+    OnBtnReceiveClick();
+  } else if (reviveUIObj && reviveUIObj->activeSelf()) {
+    OnBtnNoThanksClick();
+  } else if (winUIObj && winUIObj->activeSelf()) {
+    OnBtnReceiveClick();
+  } else if (returnUIObj && returnUIObj->activeSelf()) {
+    OnBtnNoClick();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool UIResultCtrl::ActOnce() {

@@ -54,6 +54,10 @@ class UIResultCtrl : public engine::Component {
   void OnBtnNoClick();
   void OnBtnCloseClick();
 
+  // The device's back key while the popup is up: the page's plain way out (see OnBack).
+  bool OnBack();
+  void OnDestroy() override;
+
   // Reward handler of the ads bridge.
   void VideoCallback(const std::string& param);
   // Pays the run's income (twice it when isDouble) and goes back to the hub.

@@ -218,13 +218,11 @@ void GameManager::GameOver(bool IsSuccess) {
     if (CameraManager* camera = CameraManager::instance)
       camera->Shake(kCrashShakeTime, kCrashShake);
   }
-  if (IsSuccess) {
-    winReport_ = DelayActoin(kWinDelay, [this] {
-      if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(true);
-    });
-  } else if (m_uiGameBallRace) {
-    m_uiGameBallRace->OnGameEnd(false);
-  }
+  // The end is reported a moment later either way: the finish cheer, or the crash, is heard
+  // out before the win or fail sting.
+  winReport_ = DelayActoin(IsSuccess ? kWinDelay : kLossDelay, [this, IsSuccess] {
+    if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(IsSuccess);
+  });
 }
 
 void GameManager::DestroyCar(AIController* car) {

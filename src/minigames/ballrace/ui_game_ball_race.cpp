@@ -17,7 +17,6 @@
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/race_sound.h"
 #include "minigames/common/mini_game_host.h"
-#include "minigames/common/page_guard.h"
 #include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
@@ -37,12 +36,7 @@ void UIGameBallRace::Start() { UIInit(); }
 
 void UIGameBallRace::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindSharedFields();
   FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
   FindIfEmpty(m_rtGamePercent, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercent");
   FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
@@ -50,8 +44,7 @@ void UIGameBallRace::UIInit() {
   FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->rect().width;
 
-  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
-  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
+  WireSharedButtons();
 
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   SetActive(m_goGameAnchor, true);
@@ -59,13 +52,7 @@ void UIGameBallRace::UIInit() {
   SetActive(m_TipAnchor, false);
   if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
 
-  const MiniGameHost& host = MiniGameHost::Get();
-  if (m_txtGameLevel) {
-    // Alone the race shows its own level.
-    const int shown =
-        host.HasHub() ? host.RunPosition() : std::max(GameBallRace::DataManager::PlayerLevel(), 1);
-    m_txtGameLevel->SetText("Level " + std::to_string(shown));
-  }
+  ShowLevel(std::max(GameBallRace::DataManager::PlayerLevel(), 1));
   tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) == 1;
   isFirst = false;
 }
@@ -147,7 +134,7 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
     return;
   }
   // Alone there is no result popup to sound the end.
-  PlayRaceSound(IsSuccess ? GameBallRace::RaceSound::Won : GameBallRace::RaceSound::Lost);
+  if (host.GameSoundsEnd()) PlayRaceSound(IsSuccess ? GameBallRace::RaceSound::Won : GameBallRace::RaceSound::Lost);
   StopSequence(restart_);
   restart_ = DelayActoin(kRestartDelay, [IsSuccess] {
     const int level = GameBallRace::DataManager::PlayerLevel();
@@ -158,14 +145,9 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
 }
 
 void UIGameBallRace::Update() {
-  // The player chose to stay on the return page: the host has put the time scale back.
-  if (MiniGameHost::Get().TakeStay()) minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
+  MiniGamePanel::Update();
   const GameManager* manager = GameManager::m_Instance;
   if (TipsDone() || !manager || manager->m_gameState != GameState::RunGame) return;
   const bool held = minigames::InputGate::Held();
   SetActive(m_TipAnchor, !held);
-}
-
-engine::SequenceHandle UIGameBallRace::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }

@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"
+#include "minigames/common/back_key.h"
 
 namespace minigames {
 
@@ -52,6 +53,8 @@ void InputGate::BeginFrame() {
     if (i == 0) lastPosition_ = touch.position;
   }
   std::erase_if(touches_, [](const Tracked& t) { return !t.seen; });
+  // The back key goes to the page on top or the running game before any Update sees it.
+  if (input.keyDown(engine::KeyCode::Escape)) BackKey::Handle();
 }
 
 const InputGate::Tracked* InputGate::FirstTracked() const {

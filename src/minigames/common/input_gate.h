@@ -6,6 +6,8 @@
 // again once lifted and put down anew. Mouse button 0 stands for the first touch where no touch
 // screen is present, so games read touches only.
 //
+// The gate also hands the back key to BackKey at the start of each frame.
+//
 // The gate tracks every touch from the frame it begins (it runs right after the engine's input
 // state is rebuilt); a touch it did not see begin is not the game's.
 

@@ -42,6 +42,9 @@ class MiniGameHost {
   // it; false means the mini-game restarts itself (standalone) or it was a second report.
   bool ReportEnd(bool win);
   bool endReported() const { return endReported_; }
+  // Who sounds the win or the loss: the result popup when the hub is there, otherwise the
+  // game's own page. Never both, so the end is heard once.
+  bool GameSoundsEnd() const { return !HasHub(); }
 
   // The return button: with the hub the game freezes (time scale 0, remembering the scale that
   // ran) and the return page opens; answers false without the hub, where the mini-game leaves or

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 
 namespace engine {
 class Button;
@@ -17,19 +17,13 @@ class Text;
 
 class StartCountdown;
 
-class UIDirftRace : public UIManager {
+class UIDirftRace : public minigames::MiniGamePanel {
  public:
   // Seconds (scaled, at time scale 1) from the end of a race to its result.
   static constexpr float kEndDelay = 1.f;
 
   static inline engine::Ref<UIDirftRace> m_Instance;
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;        // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;           // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;           // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;             // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;            // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;              // ".../TopAnchor/txtGameLevel"
   engine::Ref<engine::Text> m_txtPlayerRank;             // ".../TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;    // ".../ImgRoadRtm/GamePercent"
   engine::Ref<engine::RectTransform> m_rtImgRoadRtm;     // ".../TopAnchor/ImgRoadRtm"
@@ -40,13 +34,12 @@ class UIDirftRace : public UIManager {
 
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(int CarRank, float CarPercent);
   void ShowTips();
   void HideTips();
   void OnGameEnd(bool IsSuccess);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   // The countdown of the current race (a fresh one for every race).
   StartCountdown* countdown() const { return countdown_; }
@@ -55,7 +48,9 @@ class UIDirftRace : public UIManager {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+
+ protected:
+  void OnStay() override;
 
  private:
   void UIInit();

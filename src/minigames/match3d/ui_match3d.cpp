@@ -13,7 +13,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
-#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/match3d/game_manager.h"
 
@@ -49,16 +48,10 @@ void UIMatch3D::Start() {
 
 void UIMatch3D::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindSharedFields();
   FindIfEmpty(m_txtGameTime, root, "GameAnchor/TopAnchor/txtGameTime");
 
-  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
-  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
+  WireSharedButtons();
 
   SetActive(m_goGameAnchor, true);
   SetActive(m_TopAnchor, false);
@@ -154,15 +147,6 @@ void UIMatch3D::ButtonReturnMain() {
   if (!host.OpenReturnPage()) host.LeaveToHub();
 }
 
-void UIMatch3D::Update() {
-  // The player chose to stay on the return page: the host has put the time scale back.
-  if (MiniGameHost::Get().TakeStay()) minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
-}
-
 void UIMatch3D::ShowTips() { SetActive(m_TipAnchor, true); }
 
 void UIMatch3D::HideTips() { SetActive(m_TipAnchor, false); }
-
-engine::SequenceHandle UIMatch3D::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}

@@ -12,7 +12,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
-#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/start_countdown.h"
 #include "minigames/pickup/game_manager.h"
@@ -32,7 +31,10 @@ bool TipsOn() { return engine::PlayerPrefs::GetInt(UIPickMeUp::kTipKey, 0) <= 0;
 
 }  // namespace
 
-void UIPickMeUp::Awake() { countdown_ = gameObject()->AddComponent<StartCountdown>(); }
+void UIPickMeUp::Awake() {
+  MiniGamePanel::Awake();
+  countdown_ = gameObject()->AddComponent<StartCountdown>();
+}
 
 void UIPickMeUp::Start() {
   UIInit();
@@ -41,12 +43,7 @@ void UIPickMeUp::Start() {
 
 void UIPickMeUp::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindSharedFields();
   FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
   FindIfEmpty(m_txtTipText, root, "GameAnchor/TipAnchor/TipText");
   FindIfEmpty(m_rtGamePercentCar, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercentCar");
@@ -56,8 +53,7 @@ void UIPickMeUp::UIInit() {
   FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->sizeDelta().x;
 
-  minigames::WireOnce(m_goGameStart, [this] { ButtonGameStart(); });
-  minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
+  WireSharedButtons();
   SetActive(m_goGameAnchor, true);
   SetActive(m_TopAnchor, false);
   SetActive(m_TipAnchor, false);
@@ -66,12 +62,7 @@ void UIPickMeUp::UIInit() {
 }
 
 void UIPickMeUp::InitGameMessage() {
-  const MiniGameHost& host = MiniGameHost::Get();
-  if (m_txtGameLevel) {
-    // Alone, the panel shows the run's own level.
-    const int level = host.HasHub() ? host.RunPosition() : GameManager::PlayerLevel();
-    m_txtGameLevel->SetText("Level " + std::to_string(level));
-  }
+  ShowLevel(GameManager::PlayerLevel());
   isFirst = false;
 }
 
@@ -147,8 +138,10 @@ void UIPickMeUp::OnGameEnd(bool IsSuccess) {
   }
   HideTips();
   engine::Time::SetTimeScale(1.f);
-  PickupEffects::PlaySound(IsSuccess ? Rovanta::GameSoundType::ScreenWin : Rovanta::GameSoundType::ScreenFail, 1.f);
   MiniGameHost& host = MiniGameHost::Get();
+  if (host.GameSoundsEnd()) {
+    PickupEffects::PlaySound(IsSuccess ? Rovanta::GameSoundType::ScreenWin : Rovanta::GameSoundType::ScreenFail, 1.f);
+  }
   if (host.HasHub()) {
     host.ReportEnd(IsSuccess);
     SetActive(m_goGameAnchor, false);
@@ -163,7 +156,7 @@ void UIPickMeUp::OnGameEnd(bool IsSuccess) {
 }
 
 void UIPickMeUp::Update() {
-  if (MiniGameHost::Get().TakeStay()) minigames::WireOnce(m_goReturnMain, [this] { ButtonReturnMain(); });
+  MiniGamePanel::Update();
   if (!TipsOn() || !m_txtTipText) return;
   if (m_tipsState == PickMeUp::TipsState::GameHideCar) {
     m_txtTipText->SetText(kTipAvoid);

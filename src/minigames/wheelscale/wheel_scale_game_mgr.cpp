@@ -331,10 +331,6 @@ void WheelScaleGameMgr::CarDoFinish(GameObject* car) {
 void WheelScaleGameMgr::Update() {
   TouchScaleCtrl();
   if (isStartMove_) UpdateMoveRate(engine::Time::deltaTime());
-  // The player chose to stay on the return page: the host has put the time scale back.
-  if (minigames::MiniGameHost::Get().TakeStay()) {
-    if (WheelScaleUIMgr* ui = WheelScaleUIMgr::instance) ui->RearmReturn();
-  }
 }
 
 }  // namespace WheelScale

@@ -19,7 +19,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "minigames/common/follow_camera_crl.h"
-#include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/input_gate.h"
@@ -224,7 +223,6 @@ std::map<int, int> BodyTypesFromTable() {
 }
 
 void BuildGame(const FloorPieces& floors, engine::Transform* camera) {
-  GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kWheelScaleMusic);
 
   engine::Canvas* canvas = engine::Canvas::CreateRoot("WheelScaleCanvas");

@@ -32,6 +32,7 @@ using minigames::MiniGameHost;
 
 void WheelScaleUIMgr::Awake() {
   if (!instance) instance = this;
+  MiniGamePanel::Awake();
   FindFields();
 }
 
@@ -52,6 +53,7 @@ void WheelScaleUIMgr::FindFields() {
   FindIfEmpty(txtRank, root, "GameAnchor/RankBg/txtRank");
   FindIfEmpty(txtRankString, root, "GameAnchor/RankBg/txtRankString");
   FindIfEmpty(txtLevel, root, "GameAnchor/LevelBg/txtLevel");
+  FindIfEmpty(m_goReturnMain, root, "GameAnchor/BtnReturn");
 }
 
 engine::Text* WheelScaleUIMgr::scaleText() const {
@@ -108,6 +110,7 @@ void WheelScaleUIMgr::OnDestroy() {
   WinFailEvent.RemoveAllListeners();
   ResultShowEvent.RemoveAllListeners();
   if (instance.get() == this) instance.reset();
+  MiniGamePanel::OnDestroy();
 }
 
 void WheelScaleUIMgr::ShowPlayBtn() { SetActive(btnPlayObj, true); }
@@ -157,7 +160,9 @@ void WheelScaleUIMgr::ResultShow(bool isWin) {
       .Append(engine::DOScale(t, 1.3f, 0.2f))
       .Append(engine::DOScale(t, 1.f, 0.2f))
       .SetLink(badge);
-  WheelScaleSounds::Play(isWin ? WheelScaleSounds::Event::Win : WheelScaleSounds::Event::Loss);
+  if (MiniGameHost::Get().GameSoundsEnd()) {
+    WheelScaleSounds::Play(isWin ? WheelScaleSounds::Event::Win : WheelScaleSounds::Event::Loss);
+  }
 }
 
 void WheelScaleUIMgr::GameResult(bool isWin) {
@@ -176,12 +181,6 @@ void WheelScaleUIMgr::GameResult(bool isWin) {
 void WheelScaleUIMgr::OnBtnReturnMainScene() {
   MiniGameHost& host = MiniGameHost::Get();
   if (!host.OpenReturnPage()) host.LeaveToHub();
-}
-
-void WheelScaleUIMgr::RearmReturn() {
-  if (engine::Transform* button = transform()->Find("GameAnchor/BtnReturn")) {
-    minigames::PageGuard::On(button->gameObject())->Rearm();
-  }
 }
 
 void WheelScaleUIMgr::ReloadScene() {

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 
 namespace engine {
 class Button;
@@ -21,7 +21,7 @@ class StartCountdown;
 
 namespace WheelScale {
 
-class WheelScaleUIMgr : public UIManager {
+class WheelScaleUIMgr : public minigames::MiniGamePanel {
  public:
   static constexpr const char* kReviveAd = "ReviveAD";
   static inline engine::Ref<WheelScaleUIMgr> instance;
@@ -61,8 +61,8 @@ class WheelScaleUIMgr : public UIManager {
   void OnBtnNextClick();
   void OnBtnADReviveClick();
   void VideoCallback(const std::string& param);
-  // The player stayed on the return page: the return button may act again.
-  void RearmReturn();
+  // The return button ("GameAnchor/BtnReturn", the base's m_goReturnMain) and the back key.
+  void ButtonReturnMain() override { OnBtnReturnMainScene(); }
 
   // The scene is being reloaded from one of the own panels' buttons: later taps do nothing.
   bool isLeaving() const { return isLeaving_; }
