@@ -59,12 +59,7 @@ void UIGameBallRace::UIInit() {
 
 void UIGameBallRace::CancelCountdown() {
   // A rebuilt race must not be started by the countdown of the race before it.
-  if (countdown_) {
-    engine::GameObject* holder = countdown_->gameObject();
-    holder->transform()->SetParent(nullptr);
-    engine::Destroy(holder);
-  }
-  countdown_ = nullptr;
+  ResetPhase();
   StopSequence(restart_);
   restart_ = {};
 }
@@ -90,13 +85,7 @@ void UIGameBallRace::ButtonGameStart() {
     txtTimerTrm->SetLocalScale(engine::Vector3(0.f));
   }
 
-  // One countdown per race, on an object of its own that a reset takes away with it.
-  engine::GameObject* holder = engine::GameObject::Create("Countdown", transform());
-  countdown_ = holder->AddComponent<StartCountdown>();
-  countdown_->countdownText = txtTimer;
-  engine::Ref<StartCountdown> mine = countdown_;
-  countdown_->Play([this, mine] {
-    if (!mine || countdown_.get() != mine.get()) return;
+  BeginCountdown(txtTimer, [this] {
     if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
     if (GameManager* game = GameManager::m_Instance) game->StartRace();
   });
@@ -122,6 +111,7 @@ void UIGameBallRace::ShowTips() {
 void UIGameBallRace::HideTips() { SetActive(m_TipAnchor, false); }
 
 void UIGameBallRace::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   HideTips();
   if (IsSuccess && engine::PlayerPrefs::GetInt(kTipsKey, 0) <= 0) {
     engine::PlayerPrefs::SetInt(kTipsKey, 1);

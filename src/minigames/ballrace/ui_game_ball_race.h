@@ -15,8 +15,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
 class UIGameBallRace : public minigames::MiniGamePanel {
  public:
   // Preference key of the drag hint: shown while it is not 1; 1 after the first won race.
@@ -41,8 +39,6 @@ class UIGameBallRace : public minigames::MiniGamePanel {
   void HideTips();
   void OnGameEnd(bool IsSuccess);
 
-  // The countdown of the current race; nullptr before its start or after a reset.
-  StartCountdown* countdown() const { return countdown_.get(); }
 
   void Start() override;
   void Update() override;
@@ -52,7 +48,6 @@ class UIGameBallRace : public minigames::MiniGamePanel {
   void CancelCountdown();
   bool TipsDone() const { return tipsDone_; }
 
-  engine::Ref<StartCountdown> countdown_;
   engine::SequenceHandle restart_;
   bool tipsDone_ = false;
 };

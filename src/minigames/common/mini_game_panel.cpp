@@ -7,10 +7,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "minigames/common/back_key.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
+#include "minigames/common/start_countdown.h"
 
 namespace minigames {
 
@@ -58,6 +60,50 @@ void MiniGamePanel::ShowLevel(int ownLevel) {
   if (!m_txtGameLevel) return;
   const MiniGameHost& host = MiniGameHost::Get();
   m_txtGameLevel->SetText("Level " + std::to_string(host.HasHub() ? host.RunPosition() : ownLevel));
+}
+
+void MiniGamePanel::SetPhase(GamePhase phase) {
+  phase_ = phase;
+  InputGate::NewPhase();
+}
+
+bool MiniGamePanel::BeginCountdown(engine::Text* text, std::function<void()> go) {
+  if (phase_ != GamePhase::Ready || !text) return false;
+  // One countdown per start, on an object of its own that a reset takes away with it.
+  engine::GameObject* holder = engine::GameObject::Create("Countdown", transform());
+  countdown_ = holder->AddComponent<StartCountdown>();
+  countdown_->countdownText = text;
+  SetPhase(GamePhase::Countdown);
+  engine::Ref<MiniGamePanel> self(this);
+  engine::Ref<StartCountdown> mine = countdown_;
+  countdown_->Play([self, mine, go = std::move(go)] {
+    MiniGamePanel* panel = self;
+    if (!panel || !mine || panel->countdown_.get() != mine.get()) return;
+    panel->SetPhase(GamePhase::Playing);
+    if (go) go();
+  });
+  return true;
+}
+
+bool MiniGamePanel::BeginPlaying() {
+  if (phase_ != GamePhase::Ready) return false;
+  SetPhase(GamePhase::Playing);
+  return true;
+}
+
+void MiniGamePanel::EndPlaying() {
+  if (phase_ == GamePhase::Ready || phase_ == GamePhase::Ended) return;
+  SetPhase(GamePhase::Ended);
+}
+
+void MiniGamePanel::ResetPhase() {
+  if (StartCountdown* running = countdown_) {
+    engine::GameObject* holder = running->gameObject();
+    holder->transform()->SetParent(nullptr);
+    engine::Destroy(holder);
+  }
+  countdown_ = nullptr;
+  if (phase_ != GamePhase::Ready) SetPhase(GamePhase::Ready);
 }
 
 }  // namespace minigames

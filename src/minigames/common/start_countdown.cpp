@@ -5,13 +5,10 @@
 #include "engine/core/transform.h"
 #include "engine/tween/do_tween.h"
 #include "engine/tween/transform_tweens.h"
-#include "minigames/common/input_gate.h"
 
 bool StartCountdown::Play(std::function<void()> startAction) {
   if (played_ || !countdownText) return false;
   played_ = true;
-  // A finger that started the countdown, or is down while it runs, does not steer at "GO!".
-  minigames::InputGate::NewPhase();
   engine::Transform* label = countdownText->transform();
   engine::Ref<engine::Text> text = countdownText;
   engine::AudioSource* speaker = GetComponent<engine::AudioSource>();
@@ -34,7 +31,6 @@ bool StartCountdown::Play(std::function<void()> startAction) {
   sequence.InsertCallback(3.f, show("GO!", kGoClip));
   sequence.Insert(3.f, engine::DOScale(label, 1.f, 0.5f));
   sequence.InsertCallback(kLength, [action = std::move(startAction)] {
-    minigames::InputGate::NewPhase();
     if (action) action();
   });
   sequence.Insert(kLength, engine::DOScale(label, 0.f, 0.2f));

@@ -60,10 +60,8 @@ void UIDirftRace::UIInit() {
 
 void UIDirftRace::Show(bool direct) {
   UIInit();
-  // Every race counts down afresh: the shared countdown plays once per component.
-  if (StartCountdown* old = countdown_) engine::Destroy(old);
-  countdown_ = gameObject()->AddComponent<StartCountdown>();
-  countdown_->countdownText = txtTimer;
+  // Every race counts down afresh.
+  ResetPhase();
   endPending_ = false;
   UIManager::Show(direct);
 }
@@ -75,9 +73,7 @@ void UIDirftRace::ButtonGameStart() {
   isFirst = true;
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
   if (txtTimer) txtTimer->gameObject()->SetActive(true);
-  StartCountdown* countdown = countdown_;
-  if (!countdown) return;
-  countdown->Play([this] {
+  BeginCountdown(txtTimer, [this] {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     engine::Time::SetTimeScale(GameManager::kRaceTimeScale);
     if (RaceManager* race = RaceManager::m_Instance) race->StartGame();
@@ -108,6 +104,7 @@ void UIDirftRace::OnGameEnd(bool IsSuccess) {
   // below the road) changes nothing.
   if (endPending_) return;
   endPending_ = true;
+  EndPlaying();
   if (IsSuccess && DataManager::GameDirftTips() <= 0) DataManager::SetGameDirftTips(1);
   engine::Time::SetTimeScale(1.f);
   if (MiniGameHost::Get().GameSoundsEnd()) {

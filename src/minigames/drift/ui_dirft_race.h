@@ -15,8 +15,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
 class UIDirftRace : public minigames::MiniGamePanel {
  public:
   // Seconds (scaled, at time scale 1) from the end of a race to its result.
@@ -41,8 +39,6 @@ class UIDirftRace : public minigames::MiniGamePanel {
   void HideTips();
   void OnGameEnd(bool IsSuccess);
 
-  // The countdown of the current race (a fresh one for every race).
-  StartCountdown* countdown() const { return countdown_; }
   // An end of the current race is on its way to the result (or to the fresh road).
   bool endPending() const { return endPending_; }
 
@@ -55,6 +51,5 @@ class UIDirftRace : public minigames::MiniGamePanel {
  private:
   void UIInit();
 
-  engine::Ref<StartCountdown> countdown_;
   bool endPending_ = false;
 };

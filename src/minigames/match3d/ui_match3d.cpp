@@ -67,6 +67,7 @@ void UIMatch3D::InitGameMessage() {
 }
 
 void UIMatch3D::Show(bool direct) {
+  ResetPhase();
   UIInit();
   InitGameMessage();
   UIManager::Show(direct);
@@ -79,6 +80,7 @@ void UIMatch3D::Hide(bool direct) { UIManager::Hide(direct); }
 
 void UIMatch3D::ButtonGameStart() {
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
+  BeginPlaying();
   if (GameManager* manager = GameManager::m_Instance) manager->m_gameState = GameState::RunGame;
   SetActive(m_TopAnchor, true);
   if (engine::PlayerPrefs::GetInt(kTipsKey, 0) < 1) {
@@ -114,6 +116,7 @@ void UIMatch3D::UpdateTime() {
 }
 
 void UIMatch3D::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   engine::Time::SetTimeScale(kRunningTimeScale);
   GameManager* manager = GameManager::m_Instance;
 

@@ -31,10 +31,7 @@ bool TipsOn() { return engine::PlayerPrefs::GetInt(UIPickMeUp::kTipKey, 0) <= 0;
 
 }  // namespace
 
-void UIPickMeUp::Awake() {
-  MiniGamePanel::Awake();
-  countdown_ = gameObject()->AddComponent<StartCountdown>();
-}
+void UIPickMeUp::Awake() { MiniGamePanel::Awake(); }
 
 void UIPickMeUp::Start() {
   UIInit();
@@ -75,16 +72,15 @@ void UIPickMeUp::Show(bool direct) {
 
 void UIPickMeUp::Hide(bool direct) { UIManager::Hide(direct); }
 
-bool UIPickMeUp::counting() const { return isFirst && countdown_ && countdown_->played() && txtTimer && txtTimer->gameObject()->activeSelf(); }
+bool UIPickMeUp::counting() const { return phase() == minigames::GamePhase::Countdown; }
 
 void UIPickMeUp::ButtonGameStart() {
   if (isFirst) return;
   isFirst = true;
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
-  if (!txtTimer || !countdown_) return;
+  if (!txtTimer) return;
   txtTimer->gameObject()->SetActive(true);
-  countdown_->countdownText = txtTimer;
-  countdown_->Play([this] {
+  BeginCountdown(txtTimer, [this] {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     if (GameManager* manager = GameManager::m_Instance) manager->StartNewGame();
     SetActive(m_TopAnchor, true);
@@ -93,7 +89,7 @@ void UIPickMeUp::ButtonGameStart() {
 }
 
 void UIPickMeUp::CancelCountdown() {
-  if (countdown_) countdown_->Rearm();
+  ResetPhase();
   if (GameManager* manager = GameManager::m_Instance) manager->CancelStart();
   if (txtTimer) txtTimer->gameObject()->SetActive(false);
 }
@@ -132,6 +128,7 @@ void UIPickMeUp::UpdateGameMessage(float CarPercent, float CarAIPercent, float G
 }
 
 void UIPickMeUp::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   if (IsSuccess && TipsOn()) {
     engine::PlayerPrefs::SetInt(kTipKey, 1);
     engine::PlayerPrefs::Save();

@@ -16,8 +16,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
 class UIPickMeUp : public minigames::MiniGamePanel {
  public:
   static constexpr const char* kTipKey = "PickMeUpTip";
@@ -56,5 +54,4 @@ class UIPickMeUp : public minigames::MiniGamePanel {
  private:
   // The countdown, the start call it ends in, and its start page, all dropped together.
   void CancelCountdown();
-  engine::Ref<StartCountdown> countdown_;
 };

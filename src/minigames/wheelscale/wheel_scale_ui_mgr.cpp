@@ -100,9 +100,6 @@ void WheelScaleUIMgr::Start() {
   Wire("PanWin/Card/BtnRestart", "PanWin", &WheelScaleUIMgr::OnBtnRestartClick);
   Wire("PanFail/Card/BtnRevive", "PanFail", &WheelScaleUIMgr::OnBtnADReviveClick);
   Wire("PanFail/Card/BtnRestart", "PanFail", &WheelScaleUIMgr::OnBtnRestartClick);
-
-  countdown_ = gameObject()->AddComponent<StartCountdown>();
-  countdown_->countdownText = txtTimer;
 }
 
 void WheelScaleUIMgr::OnDestroy() {
@@ -116,8 +113,8 @@ void WheelScaleUIMgr::OnDestroy() {
 void WheelScaleUIMgr::ShowPlayBtn() { SetActive(btnPlayObj, true); }
 
 void WheelScaleUIMgr::OnBtnPlayClick() {
-  StartCountdown* countdown = countdown_;
-  if (!countdown || countdown->played()) return;
+  // One race per scene: a new race reloads it.
+  if (phase() != minigames::GamePhase::Ready || !txtTimer) return;
   if (engine::RectTransform* label = txtTimerTrm) label->SetLocalScale(engine::Vector3(0.f));
   SetActive(tipsObj, true);
   SetActive(btnPlayObj, false);
@@ -125,7 +122,7 @@ void WheelScaleUIMgr::OnBtnPlayClick() {
   // The countdown ticks and sounds its "GO!" itself.
   engine::Ref<engine::GameObject> tips = tipsObj;
   DelayCall(3.f, [tips] { SetActive(tips, false); });
-  countdown->Play([] {
+  BeginCountdown(txtTimer, [] {
     WheelScaleSounds::Play(WheelScaleSounds::Event::Go);
     if (WheelScaleGameMgr* manager = WheelScaleGameMgr::instance) manager->SetIsStartMove(true);
     MiniGameHost::Get().BeginGame();
@@ -170,6 +167,7 @@ void WheelScaleUIMgr::GameResult(bool isWin) {
   engine::GameObject* bar = rateBgObj;
   if (!bar || !bar->activeSelf()) return;
   bar->SetActive(false);
+  EndPlaying();
   MiniGameHost& host = MiniGameHost::Get();
   if (host.HasHub()) {
     host.ReportEnd(isWin);

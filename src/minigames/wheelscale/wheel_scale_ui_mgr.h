@@ -17,8 +17,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
 namespace WheelScale {
 
 class WheelScaleUIMgr : public minigames::MiniGamePanel {
@@ -78,7 +76,6 @@ class WheelScaleUIMgr : public minigames::MiniGamePanel {
   // Reloads the running scene by its name, once.
   void ReloadScene();
 
-  engine::Ref<StartCountdown> countdown_;
   bool isLeaving_ = false;
 };
 
