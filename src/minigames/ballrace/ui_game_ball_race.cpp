@@ -19,7 +19,6 @@
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 
 namespace {
 

@@ -9,6 +9,10 @@
 // The host owns the pause of the return page: opening it remembers the running time scale and
 // freezes the game; when the player chooses to stay, TakeStay() puts that same time scale back.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/object.h"
 #include "minigames/common/pop_up_type.h"
 
@@ -57,6 +61,19 @@ class MiniGameHost {
   // Leaves the mini-game for the hub without pay: through the loading scene with the hub, at
   // once without it.
   virtual void LeaveToHub() = 0;
+
+  // ---- What a game shows of the player's garage and asks of the ads.
+  // The model number of the player's best owned car; 0 when there is no player data (the game
+  // then drives its first car).
+  virtual int BestCarModel() const;
+  // The body type (1 to 4) the car table gives model `model`.
+  virtual int BodyTypeOfModel(int model) const;
+  // The model numbers of the car table's rows, in row order; empty without the tables.
+  virtual std::vector<int> TableCarModels() const;
+  // Asks for the rewarded video `adId`; `onReward` hears the granted id (once). False when no
+  // ads bridge is there: nothing will answer.
+  virtual bool ShowRewardedVideo(const std::string& adId,
+                                 std::function<void(const std::string&)> onReward);
 
  protected:
   virtual void ShowResult(Rovanta::PopUpType type) = 0;

@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/drift/data_manager.h"
 #include "minigames/drift/drift_sound.h"
 #include "minigames/drift/game_manager.h"

@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/level_config.h"
 #include "minigames/pickup/pickup_effects.h"

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "economy/config_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -210,14 +209,9 @@ GameObject* BuildWinEffect(engine::Transform* camera) {
 
 std::map<int, int> BodyTypesFromTable() {
   std::map<int, int> types;
-  if (const Rovanta::ConfigMgr* config = Rovanta::ConfigMgr::instance.get()) {
-    for (const Rovanta::car& row : config->carList()) {
-      if (row.model.size() < 2) continue;
-      const std::string digits = row.model.substr(row.model.size() - 2);
-      if (digits[0] >= '0' && digits[0] <= '9' && digits[1] >= '0' && digits[1] <= '9') {
-        types[std::stoi(digits)] = row.type;
-      }
-    }
+  const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
+  for (const int model : host.TableCarModels()) {
+    if (model > 0) types[model] = host.BodyTypeOfModel(model);
   }
   return types;
 }

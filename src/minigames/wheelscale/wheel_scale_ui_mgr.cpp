@@ -14,10 +14,8 @@
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_sounds.h"
-#include "services/sdk_mgr.h"
 
 namespace WheelScale {
 
@@ -200,17 +198,11 @@ void WheelScaleUIMgr::OnBtnNextClick() { ReloadScene(); }
 
 void WheelScaleUIMgr::OnBtnADReviveClick() {
   if (isLeaving_) return;
-  Rovanta::SdkMgr* ads = Rovanta::SdkMgr::instance;
-  if (!ads) {
-    ReloadScene();
-    return;
-  }
   engine::Ref<WheelScaleUIMgr> self(this);
-  ads->onGetReward.Clear();
-  ads->onGetReward.Add([self](const std::string& param) {
+  const bool asked = MiniGameHost::Get().ShowRewardedVideo(kReviveAd, [self](const std::string& param) {
     if (self) self->VideoCallback(param);
   });
-  ads->ShowAd(Rovanta::AdType::Video, kReviveAd);
+  if (!asked) ReloadScene();
 }
 
 void WheelScaleUIMgr::VideoCallback(const std::string& param) {
