@@ -120,6 +120,11 @@ class UIMgr : public engine::Component {
   void GuideTipsOneCircle();
   void GuideTipsChallenge();
   void SetBtnSuperRoadsterShow(bool isShow);
+  // The super roadster runs its laps now.
+  static bool SuperRoadsterRuns();
+  // The start-line passes a super roadster runs for, and the Turbo button's text while it runs.
+  static constexpr int kSuperRoadsterLaps = 6;
+  static std::string SuperRoadsterLapsText();
   void RemoveOilCarQueue();
 
   // Button handlers.

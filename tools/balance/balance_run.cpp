@@ -163,7 +163,20 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
           offline = GoldStringUtil::NumberStringPlus(offline, taken);
           continue;
         }
+        if (takeRewards_ && hand_.TakeFreeRewards() > 0) {
+          nextLook = frames_ - sessionFirstFrame_;
+          continue;
+        }
         const std::string gold = Gold();
+        if (frames_ <= kFirstHourFrames) {
+          const double goldValue = GoldValue(gold);
+          const auto options = Buyer::Options();
+          const bool any = std::any_of(options.begin(), options.end(), [&](const Purchase& p) {
+            return p.gain > 0 && p.costValue <= goldValue;
+          });
+          if (any) deadSince_ = frames_;
+          longestDead_ = std::max(longestDead_, frames_ - deadSince_);
+        }
         const auto choice = buyer.Choose(gold, Income());
         if (!choice || !GoldStringUtil::CompareGoldString(gold, choice->cost)) continue;
         if (choice->kind == Purchase::Kind::Car) {
@@ -195,7 +208,10 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
     }
   }
   timeline_.close();
-  return purchases.good() && sessions.good();
+  std::ofstream summary(prefix + "_summary.csv");
+  summary << "first_hour_dead_s,rewards\n" << fmt::format("{:.1f},{}\n", firstHourDeadSeconds(),
+                                                          takeRewards_ ? 1 : 0);
+  return purchases.good() && sessions.good() && summary.good();
 }
 
 bool BalanceRun::Play(const std::vector<PlanStep>& plan, std::string* error) {

@@ -1,0 +1,122 @@
+#include "economy/reward_pacer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/store/save_store.h"
+#include "engine/time/clock.h"
+
+namespace Rovanta {
+
+namespace {
+
+constexpr const char* kSeenKey = "RewardSeen";
+
+constexpr std::array<const char*, RewardPacer::kOfferCount> kNames = {
+    "Pack1", "Pack2", "Pack3", "Spin", "CoinBuff", "SuperRoadster"};
+
+// Chosen with the balance simulator (docs/balance.md): a player who takes every free reward the
+// moment it is offered earns about a fifth more in a week than one who takes none. The packs
+// pay 5, 10 and 24 hours of income, so they rest for days; a spin pays minutes of income or a
+// boost, the boosts a few minutes of double laps.
+constexpr std::array<int, RewardPacer::kOfferCount> kCooldowns = {
+    3 * 86400,  // Pack1: 5 hours of income
+    5 * 86400,  // Pack2: 10 hours
+    7 * 86400,  // Pack3: 24 hours
+    4 * 3600,   // Spin
+    30 * 60,    // CoinBuff: counted from the start of the boost
+    30 * 60,    // SuperRoadster
+};
+
+size_t Index(RewardOffer offer) { return static_cast<size_t>(offer); }
+
+// What was read from the store, counted down since.
+struct PacerState {
+  bool loaded = false;
+  int64_t seen = 0;      // the wall time of the last look
+  int64_t lastSave = 0;  // the wall time of the last write
+  std::array<int64_t, RewardPacer::kOfferCount> left{};
+};
+PacerState state_;
+
+}  // namespace
+
+int RewardPacer::CooldownSeconds(RewardOffer offer) { return kCooldowns[Index(offer)]; }
+
+std::string RewardPacer::Key(RewardOffer offer) {
+  return std::string("RewardWait_") + kNames[Index(offer)];
+}
+
+void RewardPacer::Observe() {
+  const int64_t now = engine::Clock::Now().unixSeconds;
+  if (!state_.loaded) {
+    state_ = PacerState{};
+    state_.loaded = true;
+    const auto seen = engine::SaveStore::TryLoad<engine::DateTime>(kSeenKey);
+    state_.seen = seen && engine::Clock::InRange(*seen) ? seen->unixSeconds : now;
+    state_.lastSave = now;
+    for (size_t i = 0; i < kOfferCount; ++i) {
+      const std::string key = Key(static_cast<RewardOffer>(i));
+      const auto left = engine::SaveStore::TryLoad<int>(key);
+      if (!left) continue;
+      if (*left < 0 || *left > kCooldowns[i]) {
+        engine::SaveStore::SetAside(key, "a rest longer than the offer's cooldown");
+        continue;
+      }
+      state_.left[i] = *left;
+    }
+  }
+  const int64_t gap = now - state_.seen;
+  if (gap == 0) return;
+  // Back in time: nothing counts, and the count goes on from the new time.
+  const int64_t counted = std::clamp<int64_t>(gap, 0, kMaxCountedGap);
+  state_.seen = now;
+  for (int64_t& left : state_.left) left = std::max<int64_t>(0, left - counted);
+  if (now - state_.lastSave >= kSaveInterval || now < state_.lastSave) Save();
+}
+
+int RewardPacer::SecondsLeft(RewardOffer offer) {
+  if (unlimited) return 0;
+  Observe();
+  return static_cast<int>(state_.left[Index(offer)]);
+}
+
+void RewardPacer::Take(RewardOffer offer) {
+  if (unlimited) return;
+  Observe();
+  state_.left[Index(offer)] = kCooldowns[Index(offer)];
+  Save();
+}
+
+void RewardPacer::Save() {
+  if (!state_.loaded) return;
+  engine::SaveStore::Transaction save;
+  engine::SaveStore::Save<engine::DateTime>(kSeenKey, engine::DateTime{state_.seen});
+  for (size_t i = 0; i < kOfferCount; ++i) {
+    const std::string key = Key(static_cast<RewardOffer>(i));
+    if (state_.left[i] > 0) {
+      engine::SaveStore::Save<int>(key, static_cast<int>(state_.left[i]));
+    } else if (engine::SaveStore::KeyExists(key)) {
+      engine::SaveStore::DeleteKey(key);
+    }
+  }
+  save.Commit();
+  state_.lastSave = state_.seen;
+}
+
+void RewardPacer::Reset() { state_ = PacerState{}; }
+
+std::string RewardPacer::CountdownText(int seconds) {
+  seconds = std::max(seconds, 0);
+  const int days = seconds / 86400;
+  const int hours = seconds / 3600 % 24;
+  const int minutes = seconds / 60 % 60;
+  const int secs = seconds % 60;
+  if (days > 0) return fmt::format("{}d {:02d}h", days, hours);
+  if (seconds >= 3600) return fmt::format("{}:{:02d}:{:02d}", hours, minutes, secs);
+  if (seconds >= 60) return fmt::format("{}:{:02d}", minutes, secs);
+  return fmt::format("{}s", secs);
+}
+
+}  // namespace Rovanta

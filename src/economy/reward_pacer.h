@@ -1,0 +1,51 @@
+#pragma once
+// Paces the free rewarded offers of the hub as an ad network paces its videos: after a gold
+// pack, a roulette spin or a boost is taken, that offer rests for its cooldown before it is
+// free again. The time left is stored, so a relaunch keeps it, and it counts down by the time
+// the game sees passing on the wall clock: a clock set back counts nothing but does not stop
+// the count either (it goes on from the new time), and one look at the clock counts at most a
+// day, so a clock moved far ahead cannot pay a long cooldown at once.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Rovanta {
+
+enum class RewardOffer { Pack1, Pack2, Pack3, Spin, CoinBuff, SuperRoadster };
+
+class RewardPacer {
+ public:
+  static constexpr int kOfferCount = 6;
+  // The most one look at the clock counts: a longer absence counts as a day.
+  static constexpr int64_t kMaxCountedGap = 86400;
+  // How often the time left is written back while the game runs (also at every take, pause
+  // and quit): a kill loses at most this much of the count, to the player's cost.
+  static constexpr int64_t kSaveInterval = 60;
+
+  // Development runs (--dev): every offer is free at every tap.
+  static inline bool unlimited = false;
+
+  // Seconds an offer rests after it was taken.
+  static int CooldownSeconds(RewardOffer offer);
+  // The store key of an offer's time left ("RewardWait_Pack1", ...).
+  static std::string Key(RewardOffer offer);
+
+  // Seconds until the offer is free again; 0 when it is free now.
+  static int SecondsLeft(RewardOffer offer);
+  static bool IsReady(RewardOffer offer) { return SecondsLeft(offer) == 0; }
+  // The offer was granted: its cooldown starts now (stored at once).
+  static void Take(RewardOffer offer);
+  // Writes the time left now (the app goes to the background or quits).
+  static void Save();
+  // Forgets what was read from the store (a new store, a test's fresh world).
+  static void Reset();
+
+  // The countdown a resting button shows: "59s", "4:05", "1:02:03", or "2d 03h".
+  static std::string CountdownText(int seconds);
+
+ private:
+  static void Observe();
+};
+
+}  // namespace Rovanta
