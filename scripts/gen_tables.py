@@ -48,7 +48,7 @@ OIL_TOP_GAIN = 9.0  # the top level carries ten times the oil
 # second) and mostly with the car's level: a payback that grew fast with the income made each
 # late car take about 1.4 times as long as the one before. scripts/balance measures the pacing
 # on the game (docs/balance.md).
-PAYBACK_START = 120.0  # seconds, at an income of 1 gold per second
+PAYBACK_START = 150.0  # seconds, at an income of 1 gold per second
 PAYBACK_GROWTH = 0.012  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
 # A new car is saved up for: it pays back slower than an upgrade. The second car comes soon
 # (CAR_PAYBACK_FIRST at rank 2), the factor rising to CAR_PAYBACK_FACTOR at rank

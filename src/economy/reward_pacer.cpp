@@ -16,17 +16,24 @@ constexpr const char* kSeenKey = "RewardSeen";
 constexpr std::array<const char*, RewardPacer::kOfferCount> kNames = {
     "Pack1", "Pack2", "Pack3", "Spin", "CoinBuff", "SuperRoadster"};
 
-// Chosen with the balance simulator (docs/balance.md): a player who takes every free reward the
-// moment it is offered earns about a fifth more in a week than one who takes none. The packs
-// pay 5, 10 and 24 hours of income, so they rest for days; a spin pays minutes of income or a
-// boost, the boosts a few minutes of double laps.
+// Chosen with the balance simulator (docs/balance.md) so that a player who takes every free
+// reward the moment it is offered earns about a quarter more income in a week than one who
+// takes none. A week of six 10-minute sessions a day, each with its 90 minutes of offline
+// income, pays about 70 hours of income; the packs pay 5, 10 and 24 hours, so they rest for
+// weeks and a new player's packs fill one after another (kFirstRests); a spin pays 10 to 120
+// minutes of income or a boost, the boosts a few minutes of faster laps.
 constexpr std::array<int, RewardPacer::kOfferCount> kCooldowns = {
-    3 * 86400,  // Pack1: 5 hours of income
-    5 * 86400,  // Pack2: 10 hours
-    7 * 86400,  // Pack3: 24 hours
-    4 * 3600,   // Spin
-    30 * 60,    // CoinBuff: counted from the start of the boost
-    30 * 60,    // SuperRoadster
+    7 * 86400,   // Pack1: 5 hours of income
+    21 * 86400,  // Pack2: 10 hours
+    42 * 86400,  // Pack3: 24 hours
+    8 * 3600,    // Spin
+    30 * 60,     // CoinBuff: counted from the start of its two minutes
+    60 * 60,     // SuperRoadster
+};
+// The rest each offer starts with on a new save: the packs are not all free in the first
+// minute of the game.
+constexpr std::array<int, RewardPacer::kOfferCount> kFirstRests = {
+    1 * 86400, 7 * 86400, 14 * 86400, 0, 0, 0,
 };
 
 size_t Index(RewardOffer offer) { return static_cast<size_t>(offer); }
@@ -43,6 +50,7 @@ PacerState state_;
 }  // namespace
 
 int RewardPacer::CooldownSeconds(RewardOffer offer) { return kCooldowns[Index(offer)]; }
+int RewardPacer::FirstRestSeconds(RewardOffer offer) { return kFirstRests[Index(offer)]; }
 
 std::string RewardPacer::Key(RewardOffer offer) {
   return std::string("RewardWait_") + kNames[Index(offer)];
@@ -56,6 +64,12 @@ void RewardPacer::Observe() {
     const auto seen = engine::SaveStore::TryLoad<engine::DateTime>(kSeenKey);
     state_.seen = seen && engine::Clock::InRange(*seen) ? seen->unixSeconds : now;
     state_.lastSave = now;
+    if (!engine::SaveStore::KeyExists(kSeenKey)) {
+      // A new save: the first rests, stored at once.
+      for (size_t i = 0; i < kOfferCount; ++i) state_.left[i] = kFirstRests[i];
+      Save();
+      return;
+    }
     for (size_t i = 0; i < kOfferCount; ++i) {
       const std::string key = Key(static_cast<RewardOffer>(i));
       const auto left = engine::SaveStore::TryLoad<int>(key);

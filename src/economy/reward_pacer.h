@@ -26,8 +26,9 @@ class RewardPacer {
   // Development runs (--dev): every offer is free at every tap.
   static inline bool unlimited = false;
 
-  // Seconds an offer rests after it was taken.
+  // Seconds an offer rests after it was taken, and the rest it starts with on a new save.
   static int CooldownSeconds(RewardOffer offer);
+  static int FirstRestSeconds(RewardOffer offer);
   // The store key of an offer's time left ("RewardWait_Pack1", ...).
   static std::string Key(RewardOffer offer);
 
