@@ -197,7 +197,7 @@ void CarCtrl::ArrivedStartPosition() {
   if (driver && driver->IsOpenSuperRoadster) {
     driver->SuperRoadsterRound += 1;
     GameMgr* garage = GameMgr::instance.get();
-    if (driver->SuperRoadsterRound > 5) {
+    if (driver->SuperRoadsterRound >= ProjectMgr::kSuperRoadsterPasses) {
       driver->IsOpenSuperRoadster = false;
       driver->SuperRoadsterRound = 0;
       CarCtrl* roadster = garage ? garage->superRoadsterCar.get() : nullptr;

@@ -14,6 +14,8 @@ namespace Rovanta {
 
 class ProjectMgr : public engine::Component {
  public:
+  // Start-line passes (of all cars together) the super roadster runs for.
+  static constexpr int kSuperRoadsterPasses = 6;
   // Seconds one start of the double-speed or full-oil boost adds.
   static constexpr float kBoostSeconds = 300;
   // Seconds between two saves of the activity time.

@@ -5,8 +5,8 @@
 #include "economy/config_mgr.h"
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
-#include "economy/reward_pacer.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/text_format.h"
@@ -397,7 +397,7 @@ void UIMgr::SetBtnSuperRoadsterShow(bool isShow) { SetActive(superRoadsterBtnObj
 
 std::string UIMgr::SuperRoadsterLapsText() {
   ProjectMgr* driver = ProjectMgr::instance.get();
-  const int left = driver ? std::max(0, kSuperRoadsterLaps - driver->SuperRoadsterRound) : 0;
+  const int left = driver ? std::max(0, ProjectMgr::kSuperRoadsterPasses - driver->SuperRoadsterRound) : 0;
   return "x10: " + std::to_string(left) + (left == 1 ? " lap" : " laps");
 }
 

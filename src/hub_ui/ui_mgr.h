@@ -122,8 +122,7 @@ class UIMgr : public engine::Component {
   void SetBtnSuperRoadsterShow(bool isShow);
   // The super roadster runs its laps now.
   static bool SuperRoadsterRuns();
-  // The start-line passes a super roadster runs for, and the Turbo button's text while it runs.
-  static constexpr int kSuperRoadsterLaps = 6;
+  // The Turbo button's text while the super roadster runs: the start-line passes it has left.
   static std::string SuperRoadsterLapsText();
   void RemoveOilCarQueue();
 
