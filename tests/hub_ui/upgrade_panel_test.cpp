@@ -266,7 +266,7 @@ TEST(UpgradePanel, SixSpeedOrOilLevelsRaiseTheShownIncomeByWhatTheRowSaid) {
     hub.Own({0});
     engine::SaveStore::Save("InitGold", true);
     engine::SaveStore::Save("Gold", std::string("1000000000"));
-    Rovanta::DataMgr::instance->SetProfitAddLv(5, 0);
+    engine::SaveStore::Save("ProfitAddLv_0", 5);
     hub.Start();
     const bool oil = kind == ItemType::Oil;
     Panel panel = Open(hub, oil ? "PanShow/PanBottom/BtnOil" : "PanShow/PanBottom/BtnSpeed",
