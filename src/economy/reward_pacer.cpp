@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/store/save_store.h"
 #include "engine/time/clock.h"
+#include "engine/time/time.h"
 
 namespace Rovanta {
 
@@ -41,8 +43,10 @@ size_t Index(RewardOffer offer) { return static_cast<size_t>(offer); }
 // What was read from the store, counted down since.
 struct PacerState {
   bool loaded = false;
-  int64_t seen = 0;      // the wall time of the last look
+  int64_t seen = 0;      // the high-water mark: the latest wall time seen
   int64_t lastSave = 0;  // the wall time of the last write
+  double played = 0;     // the engine's unscaled time at the last look
+  double playedLeft = 0; // time played behind the mark, not yet counted (under a second)
   std::array<int64_t, RewardPacer::kOfferCount> left{};
 };
 PacerState state_;
@@ -58,11 +62,15 @@ std::string RewardPacer::Key(RewardOffer offer) {
 
 void RewardPacer::Observe() {
   const int64_t now = engine::Clock::Now().unixSeconds;
+  const double played = engine::Time::unscaledTime();
   if (!state_.loaded) {
     state_ = PacerState{};
     state_.loaded = true;
+    state_.played = played;
     const auto seen = engine::SaveStore::TryLoad<engine::DateTime>(kSeenKey);
     state_.seen = seen && engine::Clock::InRange(*seen) ? seen->unixSeconds : now;
+    // A mark more than a day ahead is a clock fault: it comes back to the clock.
+    if (state_.seen - now > kMaxCountedGap) state_.seen = now;
     state_.lastSave = now;
     if (!engine::SaveStore::KeyExists(kSeenKey)) {
       // A new save: the first rests, stored at once.
@@ -81,12 +89,26 @@ void RewardPacer::Observe() {
       state_.left[i] = *left;
     }
   }
-  const int64_t gap = now - state_.seen;
-  if (gap == 0) return;
-  // Back in time: nothing counts, and the count goes on from the new time.
-  const int64_t counted = std::clamp<int64_t>(gap, 0, kMaxCountedGap);
-  state_.seen = now;
-  for (int64_t& left : state_.left) left = std::max<int64_t>(0, left - counted);
+  const double playedNow = std::max(0.0, played - state_.played);
+  state_.played = played;
+  int64_t counted = 0;
+  if (now >= state_.seen) {
+    counted = std::min<int64_t>(now - state_.seen, kMaxCountedGap);
+    state_.seen = now;
+    state_.playedLeft = 0;
+  } else if (state_.seen - now > kMaxCountedGap) {
+    // A clock fault: the mark comes back to the clock, and the count goes on from there.
+    state_.seen = now;
+    state_.playedLeft = 0;
+  } else {
+    // Set back: the time played counts, whole seconds of it.
+    state_.playedLeft += playedNow;
+    counted = static_cast<int64_t>(std::floor(state_.playedLeft));
+    state_.playedLeft -= static_cast<double>(counted);
+  }
+  if (counted > 0) {
+    for (int64_t& left : state_.left) left = std::max<int64_t>(0, left - counted);
+  }
   if (now - state_.lastSave >= kSaveInterval || now < state_.lastSave) Save();
 }
 
@@ -116,7 +138,7 @@ void RewardPacer::Save() {
     }
   }
   save.Commit();
-  state_.lastSave = state_.seen;
+  state_.lastSave = engine::Clock::Now().unixSeconds;
 }
 
 void RewardPacer::Reset() { state_ = PacerState{}; }

@@ -1,10 +1,12 @@
 #pragma once
 // Paces the free rewarded offers of the hub as an ad network paces its videos: after a gold
 // pack, a roulette spin or a boost is taken, that offer rests for its cooldown before it is
-// free again. The time left is stored, so a relaunch keeps it, and it counts down by the time
-// the game sees passing on the wall clock: a clock set back counts nothing but does not stop
-// the count either (it goes on from the new time), and one look at the clock counts at most a
-// day, so a clock moved far ahead cannot pay a long cooldown at once.
+// free again. The time left is stored, so a relaunch keeps it. It counts down by the wall clock
+// against its high-water mark, the latest time it has seen: time past the mark counts, at most
+// a day at one look, so a clock moved far ahead pays a long rest no faster than a day a look;
+// while the clock stands behind the mark (set back) only the time played counts, so setting it
+// back and forward again pays nothing twice, and the rest still runs; a mark more than a day
+// ahead of the clock is a clock fault and comes back to the clock.
 
 #include <array>
 #include <cstdint>
@@ -17,7 +19,8 @@ enum class RewardOffer { Pack1, Pack2, Pack3, Spin, CoinBuff, SuperRoadster };
 class RewardPacer {
  public:
   static constexpr int kOfferCount = 6;
-  // The most one look at the clock counts: a longer absence counts as a day.
+  // The most one look at the clock counts: a longer absence counts as a day. A mark further
+  // ahead of the clock than this is a clock fault.
   static constexpr int64_t kMaxCountedGap = 86400;
   // How often the time left is written back while the game runs (also at every take, pause
   // and quit): a kill loses at most this much of the count, to the player's cost.

@@ -1,6 +1,6 @@
-// The pacing of the free offers on its own store: the countdown texts, a damaged stored rest,
-// and development runs. The clock's moves (far ahead, back, a relaunch) are played on the real
-// hub by tests/scenarios/reward_pack_paced.scn and relaunch/reward_pack_relaunch/.
+// The pacing of the free offers on its own store: the countdown texts, a clock set back, a
+// damaged stored rest, and development runs. The far jumps and a relaunch are played on the
+// real hub by tests/scenarios/reward_pack_paced.scn and relaunch/reward_pack_relaunch/.
 
 #include "economy/reward_pacer.h"
 
@@ -11,6 +11,7 @@
 #include "engine/store/store_test_util.h"
 #include "engine/store/stores.h"
 #include "engine/testing/test_world.h"
+#include "engine/time/clock.h"
 
 namespace Rovanta {
 namespace {
@@ -33,6 +34,7 @@ class RewardPacerStore : public ::testing::Test {
     RewardPacer::unlimited = false;
     RewardPacer::Reset();
     engine::Stores::Close();
+    engine::Clock::ResetOffset();
   }
   engine::TestWorld world_;
 };
@@ -49,6 +51,19 @@ TEST_F(RewardPacerStore, ANewSaveStartsWithTheFirstRestsAndATakeIsStoredAtOnce) 
               RewardPacer::CooldownSeconds(RewardOffer::Spin), 1);
   EXPECT_NEAR(RewardPacer::SecondsLeft(RewardOffer::Pack1),
               RewardPacer::FirstRestSeconds(RewardOffer::Pack1), 1);
+}
+
+TEST_F(RewardPacerStore, AClockSetBackCountsTheTimePlayedAndPaysNothingTwice) {
+  RewardPacer::Take(RewardOffer::Spin);
+  const int taken = RewardPacer::SecondsLeft(RewardOffer::Spin);
+  engine::Clock::AddOffsetSeconds(-3600);
+  world_.RunFor(60.f);
+  EXPECT_NEAR(RewardPacer::SecondsLeft(RewardOffer::Spin), taken - 60, 2) << "not stopped";
+  // Forward again to where it was: the hour is not paid a second time.
+  engine::Clock::AddOffsetSeconds(3600);
+  EXPECT_NEAR(RewardPacer::SecondsLeft(RewardOffer::Spin), taken - 60, 2);
+  engine::Clock::AddOffsetSeconds(600);
+  EXPECT_NEAR(RewardPacer::SecondsLeft(RewardOffer::Spin), taken - 660, 2) << "and on it counts";
 }
 
 TEST_F(RewardPacerStore, ARestLongerThanItsCooldownIsSetAsideAndTheOfferIsFree) {
