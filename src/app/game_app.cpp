@@ -7,6 +7,7 @@
 #include "app/render_sandbox_scene.h"
 #include "app/script_runner.h"
 #include "app/windowed_loop.h"
+#include "economy/reward_pacer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -68,6 +69,7 @@ int RunGame(const Options& options) {
   // Only development runs show the HUD's test button and spin the roulette without a video.
   Rovanta::UIMgr::isDevRun = options.dev;
   Rovanta::GameMgr::IsGameDebug = options.dev;
+  Rovanta::RewardPacer::unlimited = options.dev;
   // The HUD places its oil-station badge and lap-income texts over the track as the main camera
   // sees it; without a camera they keep their layout places.
   Rovanta::UIMgr::worldToViewport =

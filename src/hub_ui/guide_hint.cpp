@@ -28,6 +28,21 @@ void PlaceAt(RectTransform& rect, Vector2 centre) {
   rect.SetAnchoredPosition(centre);
 }
 
+// The list a panel's target belongs to: the scroll view the target lies in (a row's button), or
+// the one beside it (the panel's close button). The tutorial's words keep clear of it: under them
+// would be the row just bought and the next row's price.
+const RectTransform* ListOf(const RectTransform& target) {
+  for (const engine::Transform* t = &target; t; t = t->parent()) {
+    if (t->gameObject()->name() == "ScrollView") return dynamic_cast<const RectTransform*>(t);
+  }
+  if (const engine::Transform* parent = target.parent()) {
+    if (const engine::Transform* list = parent->Find("ScrollView")) {
+      return dynamic_cast<const RectTransform*>(list);
+    }
+  }
+  return nullptr;
+}
+
 float ClampCentre(float centre, float half, float extent) {
   const float lo = GuideHint::kMargin + half, hi = extent - GuideHint::kMargin - half;
   return lo > hi ? extent * 0.5f : std::clamp(centre, lo, hi);
@@ -92,6 +107,36 @@ void GuideHint::Show(const RectTransform& target, const std::string& line) {
   }
   const Vector2 bubbleSize = bubbleRect->sizeDelta();
   const float centreX = 0.5f * (lo.x + hi.x);
+
+  // A target in a panel with a list: the words go above the list (a row's button, pointed at
+  // from above) or beside the target (a button over the list, pointed at from its left).
+  if (const RectTransform* list = ListOf(target)) {
+    std::array<engine::Vector3, 4> listCorners;
+    list->GetWorldCorners(listCorners);
+    const Vector2 listHi = canvas->ScreenToCanvas(Vector2(listCorners[2]));
+    const float centreY = 0.5f * (lo.y + hi.y);
+    if (hi.y <= listHi.y + 1.f) {
+      pointing_ = Vector2(0.f, -1.f);
+      handRest_ = Vector2(ClampCentre(centreX, 0.5f * handSize.x, size.x),
+                          hi.y - kReach + 0.5f * handSize.y);
+      handRect->SetLocalEulerAngles(engine::Vector3(0.f, 0.f, 180.f));
+      const float bubbleY = std::max(handRest_.y + 0.5f * handSize.y, listHi.y) + kMargin +
+                            0.5f * bubbleSize.y;
+      PlaceAt(*bubbleRect, Vector2(ClampCentre(centreX, 0.5f * bubbleSize.x, size.x),
+                                   ClampCentre(bubbleY, 0.5f * bubbleSize.y, size.y)));
+    } else {
+      pointing_ = Vector2(1.f, 0.f);
+      handRest_ = Vector2(lo.x + kReach - 0.5f * handSize.x, centreY);
+      handRect->SetLocalEulerAngles(engine::Vector3(0.f, 0.f, -90.f));
+      const float bubbleX = handRest_.x - 0.5f * handSize.x - kMargin - 0.5f * bubbleSize.x;
+      PlaceAt(*bubbleRect, Vector2(ClampCentre(bubbleX, 0.5f * bubbleSize.x, size.x),
+                                   ClampCentre(centreY, 0.5f * bubbleSize.y, size.y)));
+    }
+    PlaceAt(*handRect, handRest_);
+    if (engine::Text* label = text) label->SetText(line);
+    bubbleRect->gameObject()->SetActive(!line.empty());
+    return;
+  }
 
   // Below the target, pointing up, with the bubble under the hand; above it, pointing down,
   // when there is no room below.

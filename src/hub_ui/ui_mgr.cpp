@@ -6,6 +6,7 @@
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/text_format.h"
@@ -312,6 +313,7 @@ void UIMgr::ShowRunningLook() {
 }
 
 void UIMgr::OnBtnLimitDoubleClick() {
+  if (!RewardPacer::IsReady(RewardOffer::CoinBuff)) return;
   SdkMgr* ads = SdkMgr::instance.get();
   if (!ads) {
     engine::LogWarning("UIMgr: no ads bridge; the double-income video cannot be asked for");
@@ -325,6 +327,7 @@ void UIMgr::OnBtnLimitDoubleClick() {
 }
 
 void UIMgr::OnBtnSuperRoadsterClick() {
+  if (SuperRoadsterRuns() || !RewardPacer::IsReady(RewardOffer::SuperRoadster)) return;
   SdkMgr* ads = SdkMgr::instance.get();
   if (!ads) {
     engine::LogWarning("UIMgr: no ads bridge; the super-roadster video cannot be asked for");
@@ -339,9 +342,11 @@ void UIMgr::OnBtnSuperRoadsterClick() {
 
 void UIMgr::VideoCallback(const std::string& param) {
   if (param == SdkMgr::kCoinBuffAD) {
+    RewardPacer::Take(RewardOffer::CoinBuff);
     OpenCoinBuff();
   } else if (param == SdkMgr::kSuperRoadsterAD) {
-    SetActive(superRoadsterBtnObj, false);
+    // The button stays in its place in the column and shows the laps the boost has left.
+    RewardPacer::Take(RewardOffer::SuperRoadster);
     if (ProjectMgr* driver = ProjectMgr::instance.get()) {
       driver->IsOpenSuperRoadster = true;
       driver->SuperRoadsterRound = 0;
@@ -370,8 +375,9 @@ void UIMgr::CoinBuffTime(int time) {
 }
 
 void UIMgr::HideCoinBuffBtn() {
+  // The resting button keeps its place in the column: it shows the time until it is free again
+  // (RewardCountdown) instead of leaving a hole.
   ShowOfferedLook();
-  SetActive(coinBuffBtnObj, false);
   if (ProjectMgr* driver = ProjectMgr::instance.get()) driver->IsBuffHideCountTime = true;
 }
 
@@ -388,6 +394,17 @@ void UIMgr::SetBuffBtn() {
 }
 
 void UIMgr::SetBtnSuperRoadsterShow(bool isShow) { SetActive(superRoadsterBtnObj, isShow); }
+
+std::string UIMgr::SuperRoadsterLapsText() {
+  ProjectMgr* driver = ProjectMgr::instance.get();
+  const int left = driver ? std::max(0, ProjectMgr::kSuperRoadsterPasses - driver->SuperRoadsterRound) : 0;
+  return "x10: " + std::to_string(left) + (left == 1 ? " lap" : " laps");
+}
+
+bool UIMgr::SuperRoadsterRuns() {
+  ProjectMgr* driver = ProjectMgr::instance.get();
+  return driver && driver->IsOpenSuperRoadster;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Panels and buttons

@@ -120,6 +120,10 @@ class UIMgr : public engine::Component {
   void GuideTipsOneCircle();
   void GuideTipsChallenge();
   void SetBtnSuperRoadsterShow(bool isShow);
+  // The super roadster runs its laps now.
+  static bool SuperRoadsterRuns();
+  // The Turbo button's text while the super roadster runs: the start-line passes it has left.
+  static std::string SuperRoadsterLapsText();
   void RemoveOilCarQueue();
 
   // Button handlers.

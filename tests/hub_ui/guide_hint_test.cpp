@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "guide_scene.h"
 #include "hub_ui/guide_hint.h"
+#include "hub_ui/guide_managers.h"
+#include "hub_ui/hud_world.h"
 
 namespace {
 
@@ -128,3 +130,45 @@ TEST(GuideHint, AStepWithoutALineShowsTheHandAloneAndOneWithoutATargetHidesBoth)
 }
 
 }  // namespace
+
+TEST(GuideHint, InAPanelItsWordsKeepClearOfTheListAndItsRows) {
+  // A new player's car shop and first upgrade: under words below the buy button lay the next
+  // row's price, and under words below the close button the row just bought.
+  hudtest::HudWorld hub;
+  hub.Start(0);
+  hub.world.RunFor(0.6f);
+  GuideHint* hint = Rovanta::GuideManagers::m_Instance ? Rovanta::GuideManagers::m_Instance->hint
+                                                       : nullptr;
+  ASSERT_NE(hint, nullptr);
+  auto rect = [&](const engine::GameObject* o) {
+    engine::Canvas* canvas = engine::Canvas::RootCanvasOf(hint->gameObject());
+    std::array<engine::Vector3, 4> c;
+    static_cast<const engine::RectTransform*>(o->transform())->GetWorldCorners(c);
+    Vector2 lo = canvas->ScreenToCanvas(Vector2(c[0])), hi = lo;
+    for (const auto& corner : c) {
+      lo = glm::min(lo, canvas->ScreenToCanvas(Vector2(corner)));
+      hi = glm::max(hi, canvas->ScreenToCanvas(Vector2(corner)));
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  };
+  auto expectClear = [&](const char* list, const char* target, const char* line) {
+    SCOPED_TRACE(target);
+    hub.world.RunFor(0.1f);
+    ASSERT_TRUE(hint->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hint->text->text(), line);
+    const Vector2 screen = engine::Canvas::RootCanvasOf(hint->gameObject())->size();
+    const Rect bubble = rect(hint->bubble->gameObject());
+    const Rect hand = rect(hint->hand->gameObject());
+    EXPECT_TRUE(Inside(bubble, screen));
+    EXPECT_TRUE(Inside(hand, screen));
+    EXPECT_FALSE(Overlap(bubble, rect(hub.At(list))));
+    EXPECT_FALSE(Overlap(bubble, rect(hub.At(target))));
+    EXPECT_TRUE(Overlap(hand, rect(hub.At(target)))) << "the hand's tip on the button";
+  };
+  constexpr const char* kShopRow = "PanShop/ImageBg/ScrollView/Viewport/Content/ItemRow/Item/BtnBuy";
+  hub.Tap("PanShow/PanBottom/BtnCarShop");
+  expectClear("PanShop/ImageBg/ScrollView", kShopRow, "Buy this car");
+  hub.Tap(kShopRow);
+  hub.world.RunFor(0.3f);
+  expectClear("PanShop/ImageBg/ScrollView", "PanShop/ImageBg/BtnClose", "Close the shop");
+}
