@@ -1,5 +1,6 @@
 // The real game on the screens it is played on: every scene and every popup shot through the
-// executable in a 9:19.5 phone window (540 x 1170) and a 3:4 tablet window (720 x 960). Each
+// executable in a 9:19.5 phone window (540 x 1170, with safe-area insets for a notch and a home
+// bar) and a 3:4 tablet window (720 x 960). Each
 // picture has the window's size and no bars at any edge; a popup's dimmer reaches both ends of
 // the screen; the 3D view is the one framed at 9:16 with more shown above and below (or at the
 // sides); the HUD moves in from the safe-area insets; only a window wider than 3:4 gets bars.
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -45,6 +47,8 @@ const Shot kShots[] = {
     {"wheelscale_start", 4, nullptr, false},
     {"match3d_start", 5, nullptr, false},
     {"loading", 6, nullptr, false},
+    {"ui_sandbox", 7, nullptr, false},
+    {"render_sandbox", 8, nullptr, false},
     {"popup_car_shop", 0, "car_shop.scn", true},
     {"popup_upgrade", 0, "upgrade.scn", true},
     {"popup_coin_shop", 0, "coin_shop.scn", true},
@@ -117,12 +121,19 @@ float PatchDifference(const Image& a, int x, int y, int w, int h, const Image& b
 class ShapeShot : public ::testing::TestWithParam<Shot> {
  protected:
   Image Take(const std::string& name, const Size& size, const std::string& extra) {
-    const fs::path dir = world_.dataDir() / (name + "_" + size.name());
+    const std::string file = name + "_" + size.name() + ".png";
     const std::string script =
         GetParam().script ? " --script '" + (fs::path(ROVANTA_TEST_DATA) / "app/shots" / GetParam().script).string() + "'"
                           : " --scene " + std::to_string(GetParam().scene);
-    return apptest::GameScreenshot(apptest::ShotPath(world_.dataDir(), name + "_" + size.name() + ".png"), 3,
-                                   dir, "--seed 1 --window-size " + size.name() + script + " " + extra);
+    Image img = apptest::GameScreenshot(world_.dataDir() / file, 3, world_.dataDir() / (name + "_" + size.name()),
+                                        "--seed 1 --window-size " + size.name() + script + " " + extra);
+    // Kept without the run's log beside it: the folder may be docs/screenshots.
+    if (const char* keep = std::getenv("ROVANTA_SCREENSHOT_DIR")) {
+      std::error_code error;
+      fs::copy_file(world_.dataDir() / file, fs::path(keep) / file, fs::copy_options::overwrite_existing, error);
+      EXPECT_FALSE(error) << "cannot keep " << file << " in " << keep << ": " << error.message();
+    }
+    return img;
   }
   engine::TestWorld world_;
 };
@@ -130,7 +141,8 @@ class ShapeShot : public ::testing::TestWithParam<Shot> {
 TEST_P(ShapeShot, FillsTheWindowWithoutBarsAndDimsItWholeUnderAPopup) {
   const Shot& shot = GetParam();
   for (const Size& size : {kTall, kTablet}) {
-    const Image img = Take(shot.name, size, "");
+    // The phone with a notch and a home bar (100 and 60 canvas units), the tablet with none.
+    const Image img = Take(shot.name, size, size.height == kTall.height ? "--safe-area 100,60" : "");
     ASSERT_EQ(img.width, size.width) << shot.name;
     ASSERT_EQ(img.height, size.height) << shot.name;
     for (Edge edge : {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right}) {
@@ -139,7 +151,7 @@ TEST_P(ShapeShot, FillsTheWindowWithoutBarsAndDimsItWholeUnderAPopup) {
       EXPECT_FALSE(BandIsBar(img, edge, depth)) << shot.name << " " << size.name() << ": a bar at the " << EdgeName(edge);
       // The dimmer covers the window to its ends, not a 9:16 box in its middle.
       if (shot.popup && rows) {
-        EXPECT_LT(BandLuminance(img, edge, size.height / 25), 0.3f)
+        EXPECT_LT(BandLuminance(img, edge, size.height / 25), 0.42f)  // grass and water: 0.55 and up undimmed
             << shot.name << " " << size.name() << ": the " << EdgeName(edge) << " end is not dimmed";
       }
     }
