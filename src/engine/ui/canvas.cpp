@@ -60,8 +60,9 @@ void Canvas::SetSafeInsets(SafeInsets insets) {
   insets.bottom = std::max(insets.bottom, 0.f);
   if (StoredSafeInsets() == insets) return;
   StoredSafeInsets() = insets;
-  if (Engine::TryGet()) {
-    for (Canvas* c : RootCanvasesInDrawOrder()) c->FitToScreen();
+  Engine* engine = Engine::TryGet();
+  if (EventSystem* events = engine ? engine->FindSystem<EventSystem>() : nullptr) {
+    for (Canvas* c : events->RootCanvasesInDrawOrder()) c->FitToScreen();
   }
 }
 

@@ -117,6 +117,31 @@ TEST_F(PlatformTest, OpensAPortraitWindowWithARendererAndTheScreenSize) {
   EXPECT_EQ(platform_.viewport().width * 16, platform_.viewport().height * 9);
 }
 
+// The player resizes the window: a taller phone shape is filled whole, a window wider than 3:4
+// gets a 3:4 picture between bars, and the pointer follows either.
+TEST_F(PlatformTest, AResizedWindowIsFilledOrPillarboxedAndThePointerFollows) {
+  struct Case {
+    int w, h;
+    PixelRect viewport;
+  };
+  const Case cases[] = {{540, 1260, {0, 0, 540, 1260}}, {1000, 960, {140, 0, 720, 960}}};
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(platform_.window().sdlWindow(), c.w, c.h);
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = c.w;
+    e.window.data2 = c.h;
+    platform_.Handle(e);
+    EXPECT_EQ(platform_.viewport(), c.viewport) << c.w << "x" << c.h;
+    EXPECT_EQ(platform_.renderer()->viewport(), c.viewport) << c.w << "x" << c.h;
+    EXPECT_EQ(InputSystem::Get().screenWidth(), c.viewport.width);
+    EXPECT_EQ(InputSystem::Get().screenHeight(), c.viewport.height);
+    // The window's top-left corner of the picture is the screen's top-left pixel.
+    const Vector2 corner = platform_.WindowToScreen({static_cast<float>(c.viewport.x), 0.f});
+    EXPECT_NEAR(corner.x, 0.f, 1e-3f);
+    EXPECT_NEAR(corner.y, static_cast<float>(c.viewport.height), 1e-3f);
+  }
+}
+
 TEST_F(PlatformTest, MouseIsTouchZeroAtTheLetterboxedPosition) {
   platform_.Handle(Button(true, 100, 200));
   world_.Frame();
