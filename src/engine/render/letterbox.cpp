@@ -27,7 +27,6 @@ PixelRect Letterbox::Fit(int w, int h) {
   h = std::max(h, 1);
   const long long lw = w, lh = h;
   if (lw * kWidestH > lh * kWidestW) return FitAspect(w, h, kWidestW, kWidestH);
-  if (lw * kTallestH < lh * kTallestW) return FitAspect(w, h, kTallestW, kTallestH);
   return PixelRect{0, 0, w, h};
 }
 

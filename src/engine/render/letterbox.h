@@ -1,9 +1,9 @@
 #pragma once
-// Fits the game's portrait screen into a window of any shape. Every portrait shape from 3 : 4
-// (tablets) to 9 : 21 (the tallest phones) is used whole: the canvas and the cameras adapt to it.
-// Only a window wider than 3 : 4 gets bars, left and right (the game stays portrait), and one
-// taller than 9 : 21 gets them above and below. The renderer draws into the result and the
-// platform maps pointer positions through it, so touches land exactly where things are drawn.
+// Fits the game's portrait screen into a window of any shape. Every shape from 3 : 4 (tablets)
+// to 9 : 21 (the tallest phones) and beyond is used whole: the canvas and the cameras adapt to
+// it. Only a window wider than 3 : 4 gets bars, left and right: the game stays portrait. The
+// renderer draws into the result and the platform maps pointer positions through it, so touches
+// land exactly where things are drawn.
 
 #include "engine/math/math.h"
 
@@ -20,12 +20,11 @@ class Letterbox {
   // The design's screen, which the canvas and the cameras are laid out for.
   static constexpr int kReferenceWidth = 1080;
   static constexpr int kReferenceHeight = 1920;
-  // The widest and the tallest shapes the game fills (width : height).
+  // The widest shape the game fills (width : height).
   static constexpr int kWidestW = 3, kWidestH = 4;
-  static constexpr int kTallestW = 9, kTallestH = 21;
 
-  // The viewport inside a drawable of this size: the whole drawable when its shape lies between
-  // the widest and the tallest, else the largest centred rectangle of the nearer limit.
+  // The viewport inside a drawable of this size: the whole drawable unless it is wider than the
+  // widest shape, else the largest centred rectangle of that shape.
   static PixelRect Fit(int drawableWidth, int drawableHeight);
   // The largest centred rectangle of exactly this aspect (aspectW : aspectH).
   static PixelRect FitAspect(int drawableWidth, int drawableHeight, int aspectW, int aspectH);

@@ -29,7 +29,7 @@ TEST(Letterbox, FillsEveryPortraitShapeAndBarsOnlyBeyondIt) {
       {720, 960, {0, 0, 720, 960}},        // 3 : 4, the widest filled
       {721, 960, {0, 0, 720, 960}},        // a pixel wider: a 3 : 4 picture in the window
       {1000, 960, {140, 0, 720, 960}},     // wide: bars left and right only
-      {540, 1400, {0, 70, 540, 1260}},     // taller than 9 : 21: bars top and bottom
+      {540, 1400, {0, 0, 540, 1400}},      // taller still: filled, never bars above and below
       {1920, 1080, {555, 0, 810, 1080}},   // landscape monitor
       {1, 1, {0, 0, 1, 1}},                // never a zero-sized viewport
   };
