@@ -17,9 +17,6 @@ struct PixelRect {
 
 class Letterbox {
  public:
-  // The design's screen, which the canvas and the cameras are laid out for.
-  static constexpr int kReferenceWidth = 1080;
-  static constexpr int kReferenceHeight = 1920;
   // The widest shape the game fills (width : height).
   static constexpr int kWidestW = 3, kWidestH = 4;
 
