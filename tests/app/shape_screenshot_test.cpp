@@ -31,11 +31,12 @@ struct Size {
 };
 constexpr Size kTall{540, 1170}, kTablet{720, 960}, kReference{540, 960};
 
-// One picture: a scene at 3 s, or where a scenario under tests/app/shots/ leaves the game.
+// One picture: a scene at 3 s, or where a scenario leaves the game (the popups' own scenarios are
+// in tests/app/shots/; the win page ends a new player's first drift race).
 struct Shot {
   const char* name;
   int scene;
-  const char* script;  // nullptr: the scene at 3 s
+  const char* script;  // under tests/; nullptr: the scene at 3 s
   bool popup;          // a panel over a dimmed scene
 };
 
@@ -49,15 +50,15 @@ const Shot kShots[] = {
     {"loading", 6, nullptr, false},
     {"ui_sandbox", 7, nullptr, false},
     {"render_sandbox", 8, nullptr, false},
-    {"popup_car_shop", 0, "car_shop.scn", true},
-    {"popup_upgrade", 0, "upgrade.scn", true},
-    {"popup_coin_shop", 0, "coin_shop.scn", true},
-    {"popup_roulette", 0, "roulette.scn", true},
-    {"popup_offline", 0, "offline.scn", true},
-    {"popup_return", 0, "return.scn", true},
-    {"popup_revive", 0, "revive.scn", true},
-    {"popup_loss", 0, "loss.scn", true},
-    {"popup_win", 0, "win.scn", true},
+    {"popup_car_shop", 0, "app/shots/car_shop.scn", true},
+    {"popup_upgrade", 0, "app/shots/upgrade.scn", true},
+    {"popup_coin_shop", 0, "app/shots/coin_shop.scn", true},
+    {"popup_roulette", 0, "app/shots/roulette.scn", true},
+    {"popup_offline", 0, "app/shots/offline.scn", true},
+    {"popup_return", 0, "app/shots/return.scn", true},
+    {"popup_revive", 0, "app/shots/revive.scn", true},
+    {"popup_loss", 0, "app/shots/loss.scn", true},
+    {"popup_win", 0, "scenarios/first_drift_race.scn", true},
 };
 
 void PrintTo(const Shot& shot, std::ostream* os) { *os << shot.name; }
@@ -123,7 +124,7 @@ class ShapeShot : public ::testing::TestWithParam<Shot> {
   Image Take(const std::string& name, const Size& size, const std::string& extra) {
     const std::string file = name + "_" + size.name() + ".png";
     const std::string script =
-        GetParam().script ? " --script '" + (fs::path(ROVANTA_TEST_DATA) / "app/shots" / GetParam().script).string() + "'"
+        GetParam().script ? " --script '" + (fs::path(ROVANTA_TEST_DATA) / GetParam().script).string() + "'"
                           : " --scene " + std::to_string(GetParam().scene);
     Image img = apptest::GameScreenshot(world_.dataDir() / file, 3, world_.dataDir() / (name + "_" + size.name()),
                                         "--seed 1 --window-size " + size.name() + script + " " + extra);
