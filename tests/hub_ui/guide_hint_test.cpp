@@ -113,7 +113,7 @@ TEST(GuideHint, PointsAtTheButtonWithItsLineInsideTheScreenWhereverTheButtonIs) 
 }
 
 // The window changes shape under a shown hint (a phone turned into a tablet's 3:4): the button
-// spreads out with its bar, and the hand goes with it.
+// spreads out with its bar, and the hand and the mask's hole go with it.
 TEST(GuideHint, FollowsItsButtonWhenTheScreenChangesShape) {
   GuideScene s(1080, 1920);
   GuideScene::SetStage(0);
@@ -135,6 +135,10 @@ TEST(GuideHint, FollowsItsButtonWhenTheScreenChangesShape) {
     const bool fromBelow = hand.center().y < target.center().y;
     const float tip = fromBelow ? hand.yMax() : hand.yMin(), edge = fromBelow ? target.yMin() : target.yMax();
     EXPECT_LE(std::abs(tip - edge), GuideHint::kReach + GuideHint::kBob + 0.5f) << screen.x << "x" << screen.y;
+    s.world.RunFor(1.f);
+    const Vector2 half = s.canvas->size() * 0.5f;
+    EXPECT_NEAR(s.center().x + half.x, target.center().x, 0.5f) << "the hole, " << screen.x << "x" << screen.y;
+    EXPECT_NEAR(s.center().y + half.y, target.center().y, 0.5f) << "the hole, " << screen.x << "x" << screen.y;
   }
 }
 
