@@ -17,6 +17,7 @@
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_registry.h"
@@ -65,6 +66,7 @@ int RunGame(const Options& options) {
   engine::Log("random seed {}", seed);
   RegisterBuildList();
   RenderSandboxScene::RegisterCarModels();
+  if (options.safeArea) engine::Canvas::SetSafeInsets({options.safeArea->first, options.safeArea->second});
   Rovanta::HubScene::isClearTestData = options.clearTestData;
   // Only development runs show the HUD's test button and spin the roulette without a video.
   Rovanta::UIMgr::isDevRun = options.dev;

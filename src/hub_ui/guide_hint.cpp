@@ -84,18 +84,29 @@ std::string GuideHint::Line(int stage, std::string_view targetName) const {
   return it != lines_.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+std::array<engine::Vector3, 4> GuideHint::CornersOf(const RectTransform& target) {
+  std::array<engine::Vector3, 4> corners;
+  target.GetWorldCorners(corners);
+  return corners;
+}
+
 void GuideHint::Show(const RectTransform& target, const std::string& line) {
+  engine::Canvas* canvas = engine::Canvas::RootCanvasOf(gameObject());
+  if (!canvas || !hand || !bubble) return;
+  gameObject()->SetActive(true);
+  target_ = const_cast<RectTransform*>(&target);
+  line_ = line;
+  placedAt_ = CornersOf(target);
+  // The target in canvas units (its world corners are screen pixels).
+  Place(canvas->ScreenToCanvas(Vector2(placedAt_[0])), canvas->ScreenToCanvas(Vector2(placedAt_[2])));
+}
+
+void GuideHint::Place(Vector2 lo, Vector2 hi) {
   engine::Canvas* canvas = engine::Canvas::RootCanvasOf(gameObject());
   RectTransform* handRect = hand;
   RectTransform* bubbleRect = bubble;
   if (!canvas || !handRect || !bubbleRect) return;
-  gameObject()->SetActive(true);
-
-  // The target in canvas units (its world corners are screen pixels).
-  std::array<engine::Vector3, 4> corners;
-  target.GetWorldCorners(corners);
-  const Vector2 lo = canvas->ScreenToCanvas(Vector2(corners[0]));
-  const Vector2 hi = canvas->ScreenToCanvas(Vector2(corners[2]));
+  const std::string& line = line_;
   const Vector2 size = canvas->size();
   const Vector2 handSize = handRect->sizeDelta();
   // The bubble as wide as its line needs, up to the layout's width.
@@ -156,12 +167,17 @@ void GuideHint::Show(const RectTransform& target, const std::string& line) {
   bubbleRect->gameObject()->SetActive(!line.empty());
 }
 
-void GuideHint::Hide() { gameObject()->SetActive(false); }
+void GuideHint::Hide() {
+  gameObject()->SetActive(false);
+  target_ = nullptr;
+}
 
 void GuideHint::Update() {
-  // The hand taps at the button, on real time: the tutorial runs the game at 2x and 3x.
   RectTransform* handRect = hand;
   if (!handRect) return;
+  // The target moved (the screen changed shape, its panel slid): follow it.
+  if (RectTransform* target = target_; target && CornersOf(*target) != placedAt_) Show(*target, line_);
+  // The hand taps at the button, on real time: the tutorial runs the game at 2x and 3x.
   const float phase = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 7.f);
   handRect->SetAnchoredPosition(handRest_ - pointing_ * (kBob * phase));
 }

@@ -43,12 +43,12 @@ constexpr const char* kChallengeButton = "PanShow/PanRight/BtnChallengeTips";
 // The hub track's marks, by name.
 constexpr const char* kOilStationName = "OilStation";
 constexpr const char* kStartLineName = "StartLine";
-// Placements over the track as shares of the canvas: 75 units above the oil station on a
-// 1920-unit-high canvas, 50 units left of the start line on a 1080-unit-wide one.
-constexpr float kOilBadgeLift = 0.0390625f;
-constexpr float kProfitTextShift = 0.046296295f;
-// The floating lap income rises 55 units (of 1920) while it grows, then holds.
-constexpr float kProfitTextRise = 0.028645834f;
+// Placements over the track in canvas units (the track keeps its size in canvas units on every
+// screen shape): 75 above the oil station, 50 left of the start line.
+constexpr float kOilBadgeLift = 75.f;
+constexpr float kProfitTextShift = 50.f;
+// The floating lap income rises 55 units while it grows, then holds.
+constexpr float kProfitTextRise = 55.f;
 constexpr float kProfitTextGrow = 0.5f;
 constexpr float kProfitTextHold = 0.5f;
 // The tutorial's steps run just after the tap or event that starts them.
@@ -155,6 +155,8 @@ void UIMgr::OnDestroy() {
 }
 
 void UIMgr::Update() {
+  // A new screen shape (a resized window) moves the track under the canvas: follow it.
+  if (oilCanvasTrm && oilCanvasTrm->rect().size() != oilPlacedFor_) ChangeOilUI();
   engine::GameObject* badge = ParentObject(txtOilNum);
   // A car destroyed while queued (its scene going) leaves the queue quietly.
   while (!oilCarQueue.empty() && !oilCarQueue.front()) oilCarQueue.pop_front();
@@ -250,7 +252,7 @@ void UIMgr::UpdateProfitShow(const std::string& goldStr) {
   rect->SetAnchoredPosition(p);
   clone->SetActive(true);
 
-  const float rise = kProfitTextRise * oilCanvasTrm->rect().height;
+  const float rise = kProfitTextRise;
   engine::DOTween::Sequence()
       .Append(engine::DOScale(rect, 1.f, kProfitTextGrow))
       .Insert(0, DOAnchorPosY(rect, p.y + rise, kProfitTextGrow))
@@ -278,19 +280,20 @@ void UIMgr::ChangeOilUI() {
     return;
   }
   const engine::Vector2 size = oilCanvasTrm->rect().size();
+  oilPlacedFor_ = size;
   engine::GameObject* badgeObject = ParentObject(txtOilNum);
   auto* badge =
       badgeObject ? dynamic_cast<engine::RectTransform*>(badgeObject->transform()) : nullptr;
   if (badge && oilStationTrm) {
     if (auto v = worldToViewport(oilStationTrm->position())) {
       badge->SetAnchoredPosition3D(
-          engine::Vector3(v->x * size.x, v->y * size.y + kOilBadgeLift * size.y, 0));
+          engine::Vector3(v->x * size.x, v->y * size.y + kOilBadgeLift, 0));
     }
   }
   if (engine::RectTransform* templ = RectOf(txtRoundProfit); templ && startTrm) {
     if (auto v = worldToViewport(startTrm->position())) {
       templ->SetAnchoredPosition3D(
-          engine::Vector3(v->x * size.x - kProfitTextShift * size.x, v->y * size.y, 0));
+          engine::Vector3(v->x * size.x - kProfitTextShift, v->y * size.y, 0));
     }
   }
 }

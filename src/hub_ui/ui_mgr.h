@@ -91,6 +91,7 @@ class UIMgr : public engine::Component {
   engine::Ref<engine::Transform> oilStationTrm;
   engine::Ref<engine::Transform> startTrm;
   engine::Ref<engine::RectTransform> oilCanvasTrm;  // its size is the reference of placements
+  engine::Vector2 oilPlacedFor_{0.f};               // the size the track marks were placed for
   engine::Ref<engine::GameObject> superRoadsterBtnObj;
   std::deque<engine::Ref<CarCtrl>> oilCarQueue;
   bool isUnFoldMiniGame = false;

@@ -114,6 +114,36 @@ TEST(GuideHint, PointsAtTheButtonWithItsLineInsideTheScreenWhereverTheButtonIs) 
   }
 }
 
+// The window changes shape under a shown hint (a phone turned into a tablet's 3:4): the button
+// spreads out with its bar, and the hand and the mask's hole go with it.
+TEST(GuideHint, FollowsItsButtonWhenTheScreenChangesShape) {
+  GuideScene s(1080, 1920);
+  GuideScene::SetStage(0);
+  auto* button = engine::GameObject::Create<engine::RectTransform>("BtnCarShop", s.canvas->transform());
+  auto* rt = static_cast<engine::RectTransform*>(button->transform());
+  rt->SetAnchors(Vector2(0.125f, 0.f), Vector2(0.125f, 0.f));  // an eighth across the bottom bar
+  rt->SetSizeDelta({240, 240});
+  rt->SetAnchoredPosition({0, 150});
+  button->AddComponent<engine::Image>();
+  s.Point(button, false);
+  GuideHint* hint = s.guide->hint;
+  ASSERT_NE(hint, nullptr);
+  for (const Vector2 screen : {Vector2(1080, 1920), Vector2(1440, 1920), Vector2(1080, 2520)}) {
+    engine::InputSystem::Get().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    s.world.Frames(2);
+    const Rect target = CanvasRect(s, button);
+    const Rect hand = CanvasRect(s, hint->hand->gameObject());
+    EXPECT_NEAR(hand.center().x, target.center().x, 0.5f) << screen.x << "x" << screen.y;
+    const bool fromBelow = hand.center().y < target.center().y;
+    const float tip = fromBelow ? hand.yMax() : hand.yMin(), edge = fromBelow ? target.yMin() : target.yMax();
+    EXPECT_LE(std::abs(tip - edge), GuideHint::kReach + GuideHint::kBob + 0.5f) << screen.x << "x" << screen.y;
+    s.world.RunFor(1.f);
+    const Vector2 half = s.canvas->size() * 0.5f;
+    EXPECT_NEAR(s.center().x + half.x, target.center().x, 0.5f) << "the hole, " << screen.x << "x" << screen.y;
+    EXPECT_NEAR(s.center().y + half.y, target.center().y, 0.5f) << "the hole, " << screen.x << "x" << screen.y;
+  }
+}
+
 TEST(GuideHint, AStepWithoutALineShowsTheHandAloneAndOneWithoutATargetHidesBoth) {
   GuideScene s;
   GuideScene::SetStage(0);
