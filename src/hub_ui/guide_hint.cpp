@@ -121,7 +121,8 @@ void GuideHint::Place(Vector2 lo, Vector2 hi) {
 
   // A target in a panel with a list: the words go above the list (a row's button, pointed at
   // from above) or beside the target (a button over the list, pointed at from its left).
-  if (const RectTransform* list = ListOf(target)) {
+  const RectTransform* target = target_;
+  if (const RectTransform* list = target ? ListOf(*target) : nullptr) {
     std::array<engine::Vector3, 4> listCorners;
     list->GetWorldCorners(listCorners);
     const Vector2 listHi = canvas->ScreenToCanvas(Vector2(listCorners[2]));
