@@ -6,6 +6,7 @@
 
 #include "economy/config_mgr.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
 
@@ -81,7 +82,11 @@ int ModelNumber(const car& row) {
 
 }  // namespace
 
-void DataMgr::Init() { instance = std::make_unique<DataMgr>(); }
+void DataMgr::Init() {
+  instance = std::make_unique<DataMgr>();
+  // The paced offers read their rest from this store afresh.
+  RewardPacer::Reset();
+}
 
 std::string DataMgr::GetGold() {
   return LoadOrCreate<std::string>(GOLD, "0", IsGoldAmount, "not a gold amount in decimal digits");

@@ -13,6 +13,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
@@ -202,6 +203,7 @@ void FillNode(GameObject& object, const json& node, const UiLayout::Actions& act
                          scroll->get<std::string>());
     }
   }
+  if (UiLayout::ReadBool(node, "safeArea", false)) object.AddComponent<SafeArea>();
   if (binds) {
     const std::string bind = UiLayout::ReadString(node, "bind");
     if (!bind.empty()) (*binds)[bind].push_back(&object);

@@ -10,6 +10,7 @@
 // "text": {"value", "size", "color", "align", "bold", "fit", "minSize", "samples"},
 // "outline": {"color", "width"}, "shadow": {"color", "offset": [x, y]},
 // "button": ACTION | {"action", "arg"} | true, "scroll": CONTENT-PATH, "clip": true,
+// "safeArea": true (an edge group kept inside the screen's safe area, see SafeArea),
 // "children": [...]}. Colours are "#RRGGBB" or "#RRGGBBAA"; ACTION names a handler the builder
 // of that layout offers; `true` makes a button its builder wires in code. "bind" collects the
 // element under that name for the builder to wire.
