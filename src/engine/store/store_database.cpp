@@ -56,6 +56,32 @@ bool IsDiskRefusal(int rc) {
          primary == SQLITE_FULL;
 }
 
+// Opens a store for reading only, needing nothing written beside it: with no log to replay, as
+// an immutable file (no locks, no -shm, no log); with a log, without locks in exclusive mode,
+// which keeps the log's index in memory.
+int OpenForReadingOnly(const fs::path& file, sqlite3** db) {
+  std::error_code ec;
+  const fs::path wal = fs::path(file.string() + "-wal");
+  const bool log = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+  if (log) {
+    int rc = sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY, kNoLockVfs);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(*db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    return rc;
+  }
+  std::string uri = "file:";
+  for (char c : fs::absolute(file, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
 bool IsDamageCode(int rc) {
   int primary = rc & 0xff;
   // A hot rollback journal: our stores never write one, so the file is not ours.
@@ -465,8 +491,8 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
 
   // A read-only connection that never checkpoints: checking a file must not change it.
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY,
-                           withoutLocks ? kNoLockVfs : nullptr);
+  int rc = withoutLocks ? OpenForReadingOnly(file, &db)
+                        : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   auto fail = [&](int code, std::string text) {
     validateRc_ = code;
     why = text.empty() ? sqlite3_errstr(code) : std::move(text);
@@ -476,13 +502,6 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
   if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : "");
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(db, 1);
-  if (withoutLocks) {
-    // Before the first read: the log's index then lives in memory, so checking grows no -shm
-    // file (a full or read-only disk refuses one). Without locks, the exclusive mode needs no
-    // write lock on a file opened for reading.
-    rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
-  }
 
   sqlite3_stmt* stmt = nullptr;
   rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
@@ -678,11 +697,10 @@ bool StoreDatabase::ConnectReadOnly(const fs::path& file) {
   // An intact store the disk will not let us write (full, read-only): opened for reading with
   // the log's index in memory, so nothing needs creating. Writes are refused; the caller keeps
   // them in memory until the store takes them (ReopenWritable).
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, kNoLockVfs);
+  int rc = OpenForReadingOnly(file, &db_);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
   }
   auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
     if (rc == SQLITE_OK)
