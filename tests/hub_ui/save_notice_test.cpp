@@ -12,6 +12,7 @@
 
 #include "economy/data_mgr.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_test_util.h"
 #include "engine/store/stores.h"
 #include "hub/project_mgr.h"
 #include "hub_ui/hud_world.h"
@@ -63,22 +64,6 @@ TEST(SaveNotice, APlayerIsToldOnceAndTheGoldEarnedIsKept) {
             Rovanta::GoldStringUtil::NumberStringPlus(gold, "501"));
 }
 
-namespace {
-
-struct FileSizeLimit {
-  explicit FileSizeLimit(rlim_t room) {
-    getrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit full = old;
-    full.rlim_cur = room;
-    setrlimit(RLIMIT_FSIZE, &full);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-  struct rlimit old {};
-};
-
-}  // namespace
-
 TEST(SaveNotice, EveryNewOutageIsToldAgainAndItsChangesKept) {
   hudtest::HudWorld hub;
   hub.Own({0});
@@ -86,7 +71,7 @@ TEST(SaveNotice, EveryNewOutageIsToldAgainAndItsChangesKept) {
   for (int outage = 0; outage < 2; ++outage) {
     SCOPED_TRACE(outage);
     {
-      FileSizeLimit full(0);
+      engine::testing::FullDisk full(0);
       Rovanta::DataMgr::instance->AddOwnCarList(outage + 1);  // a car bought while the disk is full
       hub.world.Frame();
       EXPECT_TRUE(hub.ActiveAt("SaveNotice"));

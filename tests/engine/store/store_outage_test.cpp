@@ -22,29 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileMode;
 using testing::FilesContaining;
+using testing::FullDisk;
 using testing::LogCapture;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
 using Kind = StoreDatabase::Damage::Kind;
-
-// A file-size limit stands in for a full disk; restored when the object goes.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t room) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit full = old_;
-    full.rlim_cur = room;
-    setrlimit(RLIMIT_FSIZE, &full);
-  }
-  ~FullDisk() { Lift(); }
-  void Lift() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  struct rlimit old_ {};
-};
 
 void WriteProgress(const fs::path& dir) {
   ASSERT_TRUE(Stores::Open(dir));
