@@ -388,6 +388,8 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
       damage_.push_back({Damage::Kind::Empty, movedAside_, 0});
       return OpenResult::MovedAside;
     case Check::Damaged:
+      // The whole store goes aside, its log with it: one loss to tell, not two.
+      std::erase_if(damage_, [](const Damage& d) { return d.kind == Damage::Kind::LogLost; });
       if (!MoveAside(file)) {
         LogError(
             "{}: {} cannot be read ({}) nor moved aside; running with defaults and leaving "
