@@ -157,6 +157,7 @@ TEST(StoreOutage, TheLogStaysSmallOverHoursOfLaps) {
     }
     largest = std::max(largest, fs::file_size(dir / "save.db-wal"));
   }
+  RecordProperty("largest_log_bytes", std::to_string(largest));
   EXPECT_LT(largest, 160u * 1024) << "the log grew to " << largest << " bytes";
   Stores::Close();
 }
