@@ -17,6 +17,7 @@
 #include "engine/time/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/painted_cache.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_registry.h"
 #include "economy/config_mgr.h"
@@ -94,6 +95,8 @@ int RunGame(const Options& options) {
   if (!options.headless) {
     // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
     if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
+    // The painted sprites and the font's glyphs are kept there too: read back, not made again.
+    if (!dataDir.empty()) engine::PaintedCache::folder = dataDir / "painted-cache";
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
