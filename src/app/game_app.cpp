@@ -100,9 +100,15 @@ int RunGame(const Options& options) {
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
-  // After what the first frame draws: the music is first heard when the sound device opens,
-  // after the first frame.
-  Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
+  // The music is first heard when the sound device opens, after the first frame: a window has
+  // it composed from then on (beside the GL driver's load it would slow the load); other runs
+  // compose it after what their start needs.
+  const bool scripted = options.scriptGiven || !options.script.empty();
+  if (!options.headless && !scripted && WindowedLoop::windowOptions().screenshot.empty()) {
+    Rovanta::AudioClipCatalog::DeferMusic(StartSceneLoop(options.scene));
+  } else {
+    Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
+  }
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;
@@ -117,7 +123,6 @@ int RunGame(const Options& options) {
     DataErrorScene::message = error;
     return false;
   };
-  const bool scripted = options.scriptGiven || !options.script.empty();
   // A window opens first and takes the check's answer once it is open.
   if (!options.headless && !scripted) return WindowedLoop::Run(engine, options, dataChecked);
   if (!dataChecked()) return kDataBroken;
