@@ -5,9 +5,7 @@
 // software GL driver generates code for each new state at its first draw, so this is what the
 // driver alone costs for such a frame. SDL and GL calls only, nothing of the engine.
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/bare_gl_window.h"
+
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = benchsupport::kBareWidth, kHeight = benchsupport::kBareHeight;
 
 const char* kLitVert = R"(
 layout(location = 0) in vec3 aPosition;
@@ -221,23 +221,9 @@ void Mat4Perspective(float* m, float fovY, float aspect, float zNear, float zFar
 }  // namespace
 
 int main(int, char**) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bare5", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    std::fprintf(stderr, "GL: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetSwapInterval(1);
+  SDL_GLContext context = nullptr;
+  SDL_Window* window = benchsupport::OpenBareWindow("bare5", &context);
+  if (!window) return 1;
 
   const GLuint lit = Program("", kLitVert, kLitFrag);
   GLuint ui[3];
@@ -371,14 +357,8 @@ int main(int, char**) {
     glDrawArrays(GL_TRIANGLES, program * 240, 240);
   }
 
-  SDL_GL_SwapWindow(window);
-  glFinish();
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  std::printf("first_frame_clock_ms %.3f\n", static_cast<double>(ts.tv_sec) * 1000.0 + ts.tv_nsec / 1e6);
+  benchsupport::ShowFirstFrame(window);
   if (glGetError() != GL_NO_ERROR) std::fprintf(stderr, "GL error in the frame\n");
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  benchsupport::CloseBareWindow(window, context);
   return 0;
 }
