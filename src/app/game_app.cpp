@@ -78,8 +78,9 @@ int RunGame(const Options& options) {
     return camera->WorldToViewportPoint(world);
   };
   // Opening the window and its GL context is most of a launch: the stores, the design tables,
-  // the check of the shipped files and, for a window, the sprites and the font's glyphs are
-  // made on a worker thread meanwhile, in the order the first frame needs them. Scenes read the
+  // the check of the shipped files and, for a window, the sprites and the font's glyphs (read
+  // back from the data folder after the first launch) are made on a worker thread meanwhile,
+  // once the GL driver is loaded, in the order the first frame needs them. Scenes read the
   // stores as they start: any use of them waits for the open.
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
@@ -87,6 +88,8 @@ int RunGame(const Options& options) {
   struct FinishPreloads {
     ~FinishPreloads() { engine::WaitForPreloads(); }
   } finishPreloads;
+  // A window's GL driver loads first, undisturbed; the window releases the worker then.
+  if (!options.headless) engine::HoldPreloads();
   engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
     if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
   });
