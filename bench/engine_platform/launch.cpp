@@ -8,6 +8,7 @@
 // to its end (exit_ms) and its whole run (run_ms). Each scene runs warm and with Mesa's shader
 // disk cache turned off (MESA_SHADER_CACHE_DISABLE=true, the second argument 1), which is a
 // first launch as far as the driver is concerned.
+// ROVANTA_LAUNCH_ROUNDS sets the launches of each (default 5; a noisy machine needs more).
 //   bench_launch --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,11 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+int Rounds() {
+  const char* rounds = std::getenv("ROVANTA_LAUNCH_ROUNDS");
+  const int n = rounds ? std::atoi(rounds) : 0;
+  return n > 0 ? n : 5;
+}
 
 // One launch: its first-frame time and peak RSS (MB); false with the reason set on failure.
 bool Launch(benchmark::State& state, const std::vector<std::string>& argv,
@@ -80,7 +85,7 @@ void BM_FirstFrameNextToBareWindow(benchmark::State& state) {
   std::vector<double> bareMs, bareRss, bareExit, bareRun, gameMs, gameRss, gameExit, gameRun;
   std::vector<double> bare5Ms, bare5Rss, bare5Exit, bare5Run;
   for (auto _ : state) {
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0, rounds = Rounds(); i < rounds; ++i) {
       if (!Launch(state, bare, bareMs, bareRss, bareExit, bareRun) ||
           !Launch(state, bare5, bare5Ms, bare5Rss, bare5Exit, bare5Run) ||
           !Launch(state, game, gameMs, gameRss, gameExit, gameRun))
