@@ -60,7 +60,9 @@ void BuildGame(const RoadChunks& road) {
   PrepareRaceSounds();
   GameObject::Create("DataManager")->AddComponent<DataManager>();
   auto* prefabs = GameObject::Create("PrefabManager")->AddComponent<PrefabManager>();
-  prefabs->m_roadItems = RaceLook::ChunkTemplates(road);
+  prefabs->chunkTemplates = RaceLook::ChunkTemplates(road);
+  prefabs->m_roadItems = prefabs->chunkTemplates;
+  prefabs->road = road;
   prefabs->m_aIControllers = RaceLook::RivalTemplates();
   prefabs->m_playerControllers = RaceLook::PlayerTemplates();
   prefabs->m_goSkidmarks = RaceLook::Skidmarks();

@@ -99,6 +99,7 @@ void GameManager::InitRoadAndAI() {
 
   PrefabManager* prefabs = PrefabManager::m_Instance;
   const int count = GetCurrentCount();
+  if (prefabs) prefabs->UseRoadOf(std::max(DataManager::PlayerLevel(), 1), count + 8);
   for (int i = 0; prefabs && i < count + 8; ++i) {
     engine::GameObject* chunk = prefabs->GetRoadItem(i);
     if (!chunk) break;

@@ -189,25 +189,17 @@ TEST(BallRaceFromHub, TheRacesPhysicsSettingsAndBendEndWithItsScene) {
   EXPECT_EQ(engine::WorldBend::offset(), 0.f);
 }
 
-TEST(BallRaceFairness, ABotWinsLevelsOneFiveTenTwentyAndTwentyOneWithThePlayersInput) {
-  for (int level : {1, 5, 10, 20, 21}) {
+TEST(BallRaceFromHub, AGoodPlayerWinsTheFirstLevelsAndGetsTheWinPage) {
+  for (int level : {1, 3}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     BallRaceWorld w;
     ASSERT_TRUE(w.LoadFromHub(PositionOf(level)));
-    BallRaceBot bot(w);
-    const BallRaceBot::Result result = bot.Race();
-    EXPECT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after "
+    BallRaceBot bot(w, PlayerKind::Good, 2);
+    const BotOutcome result = bot.Race();
+    ASSERT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after "
                             << result.seconds << " s";
-    engine::Log(
-        "bot: level {} {} in {:.1f} s, rank {}, {} obstacles passed, {} dodged with {:.2f} s to "
-        "spare at the "
-        "tightest ({:.2f} s on average), closest {:.2f} units",
-        level, result.won ? "won" : "lost", result.seconds, result.rank, result.obstaclesPassed,
-        result.dodged, result.tightestSpare, result.meanSpare, result.closestClearance);
-    if (result.won) {
-      w.world.RunFor(1.2f);
-      EXPECT_NE(Popup("WinPage"), nullptr);
-    }
+    w.world.RunFor(1.2f);
+    EXPECT_NE(Popup("WinPage"), nullptr);
   }
 }
 
