@@ -219,13 +219,10 @@ void GameManager::GameOver(bool IsSuccess) {
     if (CameraManager* camera = CameraManager::instance)
       camera->Shake(kCrashShakeTime, kCrashShake);
   }
-  if (IsSuccess) {
-    winReport_ = DelayActoin(kWinDelay, [this] {
-      if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(true);
-    });
-  } else if (m_uiGameBallRace) {
-    m_uiGameBallRace->OnGameEnd(false);
-  }
+  // The finish, or the crash, is seen for a second before its page covers the road.
+  winReport_ = DelayActoin(kEndDelay, [this, IsSuccess] {
+    if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(IsSuccess);
+  });
 }
 
 void GameManager::DestroyCar(AIController* car) {

@@ -157,9 +157,9 @@ TEST(BallRacePlayer, AnObstacleEndsTheRaceLostAndThrowsTheCarBack) {
   EXPECT_GT(glm::length(view->localPosition() - rest), 0.01f) << "the camera jolts";
   w.world.RunFor(0.5f);
   EXPECT_EQ(view->localPosition(), rest) << "and settles back";
-  // Alone, the race is rebuilt 2 s later at the same level.
+  // Alone, the race is rebuilt 2 s after the crash's second, at the same level.
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 2);
-  ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 2.5f));
+  ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 3.5f));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 2);
   EXPECT_NEAR(BallRaceWorld::CarAt().z, 0.f, 0.01f);
 }
