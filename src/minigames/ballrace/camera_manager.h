@@ -29,6 +29,8 @@ class CameraManager : public engine::Component {
   static constexpr float kLean = 0.45f;
   static constexpr float kLeanRate = 6.f;
 
+  // How far the camera leans sideways after the car now (world x).
+  float Lean() const { return lean_; }
   // The camera under the rig shakes for `seconds`, fading out: the jolt of a crash.
   void Shake(float seconds, float amplitude);
 

@@ -13,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/time/time.h"
+#include "minigames/ballrace/camera_manager.h"
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/obstacle_item.h"
 #include "minigames/ballrace/prefab_manager.h"
@@ -125,7 +126,11 @@ Vector3 PlayerController::PointUnder(engine::Vector2 screen) const {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return transform()->position();
   const float depth = camera->WorldToScreenPoint(transform()->position()).z;
-  return camera->ScreenToWorldPoint(Vector3(screen, depth));
+  Vector3 point = camera->ScreenToWorldPoint(Vector3(screen, depth));
+  // The camera's lean after the car is framing only: the finger steers by the road as the
+  // upright camera shows it, or each lean would carry the car further.
+  if (const CameraManager* rig = CameraManager::instance) point.x -= rig->Lean();
+  return point;
 }
 
 void PlayerController::FigerMove() {

@@ -260,7 +260,7 @@ class BallRaceBot {
 
   void MoveThumbTowards(float carX, float aimError = 0.f) {
     const Vector3 car = BallRaceWorld::CarAt();
-    const Vector2 want = BallRaceWorld::ScreenOf(Vector3(carX + offset_, car.y, car.z));
+    const Vector2 want = BallRaceWorld::SteerScreenOf(Vector3(carX + offset_, car.y, car.z));
     const float width = static_cast<float>(engine::Screen::width());
     const float reach = kThumbSpeed * testsupport::PlayerHand::frameSeconds * width / 1080.f;
     const float dx = std::clamp(want.x + aimError - thumb_.x, -reach, reach);

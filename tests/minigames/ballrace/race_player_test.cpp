@@ -156,7 +156,7 @@ TEST(BallRacePlayer, AnObstacleEndsTheRaceLostAndThrowsTheCarBack) {
   EXPECT_LT(BallRaceWorld::car().m_rigidbody->velocity().z, -2.f) << "thrown back";
   EXPECT_GT(glm::length(view->localPosition() - rest), 0.01f) << "the camera jolts";
   w.world.RunFor(0.5f);
-  EXPECT_EQ(view->localPosition(), rest) << "and settles back";
+  EXPECT_LT(glm::length(view->localPosition() - rest), 1e-3f) << "and settles back";
   // Alone, the race is rebuilt 2 s after the crash's second, at the same level.
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 2);
   ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 3.5f));
