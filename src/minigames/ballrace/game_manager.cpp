@@ -161,7 +161,7 @@ float GameManager::GetPercent() const {
 
 void GameManager::Update() {
   const float dt = engine::Time::deltaTime();
-  if (m_gameState == GameState::OverGame) speed = engine::Lerp(speed, 0.f, dt);
+  if (m_gameState == GameState::OverGame) speed = engine::Lerp(speed, 0.f, RaceRules::Pull(1.f, dt));
   engine::WorldBend::SetOffset(m_Player ? m_Player->transform()->position().z : 0.f);
   if (m_gameState != GameState::RunGame) return;
 
@@ -178,7 +178,7 @@ void GameManager::Update() {
 
   const bool boosted = m_Player && m_Player->IsAddSpeed;
   const float target = static_cast<float>(boosted ? SpeedAdd : SpeedNormal);
-  speed = engine::Lerp(speed, target, dt * (boosted ? kBoostRate : kCruiseRate));
+  speed = engine::Lerp(speed, target, RaceRules::Pull(boosted ? kBoostRate : kCruiseRate, dt));
 
   if (m_uiGameBallRace) m_uiGameBallRace->UpdateGameMessage(GetPlayerRank(), GetPercent());
 }

@@ -17,6 +17,7 @@
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/obstacle_item.h"
 #include "minigames/ballrace/prefab_manager.h"
+#include "minigames/ballrace/race_rules.h"
 #include "minigames/ballrace/race_sound.h"
 #include "services/audio_clip_catalog.h"
 #include "services/haptics.h"
@@ -172,9 +173,9 @@ void PlayerController::Update() {
   const Vector3 p = t->position();
   const float x =
       engine::Lerp(p.x, engine::Clamp(TargetPosition.x - Offset, -kRoadHalfWidth, kRoadHalfWidth),
-                   dt * kSteerRate);
+                   RaceRules::Pull(kSteerRate, dt));
   const float z = p.z + manager->speed * dt;
-  const float y = isFly ? engine::Lerp(p.y, kHopHeight, dt * kHopRate) : p.y;
+  const float y = isFly ? engine::Lerp(p.y, kHopHeight, RaceRules::Pull(kHopRate, dt)) : p.y;
   t->SetPosition(Vector3(x, y, z));
   const engine::Quaternion level =
       isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();

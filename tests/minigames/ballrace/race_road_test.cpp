@@ -234,5 +234,17 @@ TEST(BallRaceRoad, TheFirstObstacleRowIsMetAtCruisingSpeed) {
   }
 }
 
+TEST(BallRaceRoad, ThePullsTowardsSpeedAndLaneTakeTheSameCourseAtThirtyAndSixtyFrames) {
+  for (float rate : {1.f, 10.f, 15.f, 30.f}) {
+    SCOPED_TRACE(rate);
+    // At 60 frames a second, the pull of the per-frame lerp by frame time x rate.
+    EXPECT_NEAR(RaceRules::Pull(rate, 1.f / 60.f), rate / 60.f, 1e-5f);
+    // Two frames of 1/60 s bring a value as far as one of 1/30 s.
+    const float twice = 1.f - (1.f - RaceRules::Pull(rate, 1.f / 60.f)) * (1.f - RaceRules::Pull(rate, 1.f / 60.f));
+    EXPECT_NEAR(RaceRules::Pull(rate, 1.f / 30.f), twice, 1e-5f);
+  }
+  EXPECT_EQ(RaceRules::Pull(15.f, 0.f), 0.f);
+}
+
 }  // namespace
 }  // namespace ballracetest
