@@ -229,5 +229,15 @@ TEST(BallRaceRivals, RivalPaintsKeepApartFromEveryHubModelsPaint) {
   }
 }
 
+TEST_F(BallRaceLook, TheDragHintSitsBelowTheCar) {
+  w_.LoadStandalone(1);
+  BallRaceWorld::ClearRoad();
+  ASSERT_TRUE(w_.StartRace());
+  ASSERT_TRUE(w_.panel().m_TipAnchor->activeInHierarchy());
+  const rendertest::Image img = Shoot("ballrace_drag_hint");
+  const Vector2 car = Drawn(BallRaceWorld::CarAt() + Vector3(0.f, 0.8f, -1.5f));
+  EXPECT_GT(Share(img, car, 8, Near(kPlayerPaint, 0.35f)), 0.3f) << "the car's rear, uncovered";
+}
+
 }  // namespace
 }  // namespace ballracetest

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
 #include "minigames/ballrace/ballrace_world.h"
+#include "minigames/common/human_player.h"
 
 namespace ballracetest {
 namespace {
@@ -148,6 +150,25 @@ TEST(BallRacePanel, DamagedStoredLevelsAndTipsRaceAsTheNearestSoundValue) {
     w.PressStart();
     EXPECT_FALSE(Active(w.panel().m_TipAnchor)) << "a winner gets no hint";
   }
+}
+
+TEST(BallRacePanel, TheDragHintLeavesTheCarInView) {
+  BallRaceWorld w;
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  ASSERT_TRUE(Active(w.panel().m_TipAnchor)) << "a new player, no finger down";
+  const auto hint = minigametest::HudRects({w.panel().m_TipAnchor.get()});
+  ASSERT_FALSE(hint.empty());
+  const engine::Camera& camera = *engine::Camera::main();
+  const auto* box = BallRaceWorld::car().gameObject()->GetComponent<engine::BoxCollider>();
+  const Vector3 car = BallRaceWorld::CarAt();
+  const float half = 0.5f * box->size().x, length = 0.5f * box->size().z;
+  for (float x : {-half, 0.f, half})
+    for (float z : {-length, 0.f, length})
+      for (float y : {0.2f, 1.f}) {
+        EXPECT_TRUE(minigametest::OnScreen(camera, car + Vector3(x, y, z), hint))
+            << "the hint covers the car at " << x << ", " << y << ", " << z;
+      }
 }
 
 }  // namespace
