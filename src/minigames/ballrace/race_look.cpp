@@ -52,7 +52,7 @@ constexpr float kGroundHalf = 90.f;
 constexpr float kObstacleHeight = 1.6f;
 constexpr float kObstacleDepth = 1.2f;
 // The warning volume ahead of an obstacle, where rivals start to swerve.
-constexpr float kWarningDepth = 16.f;
+constexpr float kWarningDepth = 22.f;
 constexpr float kTriggerDepth = 3.f;
 
 const Vector4 kWhite(0.97f, 0.97f, 0.97f, 1.f);
