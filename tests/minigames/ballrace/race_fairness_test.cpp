@@ -24,10 +24,7 @@ using minigametest::KindName;
 // stays 60 chunks and only its chunks grow harder.
 const std::vector<int> kSlots = {1, 2, 3, 5, 8, 12, 16, 21, 28, 36};
 
-struct Runs {
-  PlayerKind kind;
-  int seeds;
-};
+using minigametest::KindRuns;
 
 BotOutcome RaceOnce(int level, PlayerKind kind, uint32_t seed) {
   BallRaceWorld w;
@@ -39,12 +36,8 @@ BotOutcome RaceOnce(int level, PlayerKind kind, uint32_t seed) {
   return bot.Race();
 }
 
-CurveTable Measure(const std::vector<int>& slots, const std::vector<Runs>& runs) {
-  CurveTable table("ballrace", "tightest dodge, s to spare");
-  for (int slot : slots)
-    for (const Runs& r : runs)
-      for (int seed = 1; seed <= r.seeds; ++seed) table.Add(r.kind, slot, RaceOnce(slot, r.kind, seed));
-  return table;
+CurveTable Measure(const std::vector<int>& slots, const std::vector<KindRuns>& runs) {
+  return minigametest::MeasureCurve("ballrace", "tightest dodge, s to spare", slots, runs, RaceOnce);
 }
 
 // The targets the curve misses, in words; empty when it meets them all.
@@ -127,15 +120,10 @@ TEST(BallRaceFairness, TheTargetsCatchARoadMadeTrivialOrImpossible) {
   for (const Case& c : {Case{"no obstacles", &open, "idle: won"},
                         Case{"walls across", &walls, "good: wins"}}) {
     SCOPED_TRACE(c.name);
-    const auto folder = std::filesystem::temp_directory_path() / ("rovanta-fair-" + std::string(c.name));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::vector<std::string> misses;
-    {
-      testsupport::AlteredAssets assets(folder, "levels/ballrace_road.json", c.file->dump());
-      misses = Misses(Measure({3, 21}, {{PlayerKind::Good, 2}, {PlayerKind::Idle, 2}}));
-    }
-    std::filesystem::remove_all(folder);
+    const std::vector<std::string> misses = testsupport::WithAlteredFile(
+        "rovanta-fair-" + std::string(c.name), "levels/ballrace_road.json", c.file->dump(), [] {
+          return Misses(Measure({3, 21}, {{PlayerKind::Good, 2}, {PlayerKind::Idle, 2}}));
+        });
     const bool caught = std::any_of(misses.begin(), misses.end(), [&](const std::string& m) {
       return m.find(c.expected) != std::string::npos;
     });

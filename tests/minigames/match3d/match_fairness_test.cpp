@@ -16,10 +16,7 @@ namespace {
 
 using minigametest::CurveTable;
 
-struct Runs {
-  PlayerKind kind;
-  int seeds;
-};
+using minigametest::KindRuns;
 
 BotOutcome PlayOnce(int level, PlayerKind kind, uint32_t seed) {
   Match3DWorld w;
@@ -33,12 +30,8 @@ BotOutcome PlayOnce(int level, PlayerKind kind, uint32_t seed) {
   return bot.Play();
 }
 
-CurveTable Measure(const std::vector<int>& levels, const std::vector<Runs>& runs) {
-  CurveTable table("match3d", "seconds left on the clock");
-  for (int level : levels)
-    for (const Runs& r : runs)
-      for (int seed = 1; seed <= r.seeds; ++seed) table.Add(r.kind, level, PlayOnce(level, r.kind, seed));
-  return table;
+CurveTable Measure(const std::vector<int>& levels, const std::vector<KindRuns>& runs) {
+  return minigametest::MeasureCurve("match3d", "seconds left on the clock", levels, runs, PlayOnce);
 }
 
 std::vector<std::string> Misses(const CurveTable& t) {
@@ -80,15 +73,10 @@ TEST(MatchFairness, TheTargetsCatchACountdownMadeImpossibleOrTrivial) {
        "careless: wins most"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto folder = std::filesystem::temp_directory_path() / ("rovanta-match-" + std::string(c.name));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::vector<std::string> misses;
-    {
-      testsupport::AlteredAssets assets(folder, "levels/match3d.json", std::string(c.levels));
-      misses = Misses(Measure({4}, {{PlayerKind::Good, 2}, {PlayerKind::Careless, 2}}));
-    }
-    std::filesystem::remove_all(folder);
+    const std::vector<std::string> misses = testsupport::WithAlteredFile(
+        "rovanta-match-" + std::string(c.name), "levels/match3d.json", std::string(c.levels), [] {
+          return Misses(Measure({4}, {{PlayerKind::Good, 2}, {PlayerKind::Careless, 2}}));
+        });
     const bool caught = std::any_of(misses.begin(), misses.end(), [&](const std::string& m) {
       return m.find(c.expected) != std::string::npos;
     });
