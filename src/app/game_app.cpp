@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/painted_cache.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_registry.h"
 #include "economy/config_mgr.h"
@@ -75,8 +76,9 @@ int RunGame(const Options& options) {
     return camera->WorldToViewportPoint(world);
   };
   // Opening the window and its GL context is most of a launch: the stores, the design tables,
-  // the check of the shipped files and, for a window, the sprites and the font's glyphs are
-  // made on a worker thread meanwhile, in the order the first frame needs them. Scenes read the
+  // the check of the shipped files and, for a window, the sprites and the font's glyphs (read
+  // back from the data folder after the first launch) are made on a worker thread meanwhile,
+  // once the GL driver is loaded, in the order the first frame needs them. Scenes read the
   // stores as they start: any use of them waits for the open.
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
@@ -84,6 +86,8 @@ int RunGame(const Options& options) {
   struct FinishPreloads {
     ~FinishPreloads() { engine::WaitForPreloads(); }
   } finishPreloads;
+  // A window's GL driver loads first, undisturbed; the window releases the worker then.
+  if (!options.headless) engine::HoldPreloads();
   engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
     if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
   });
@@ -92,12 +96,20 @@ int RunGame(const Options& options) {
   if (!options.headless) {
     // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
     if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
+    // The painted sprites and the font's glyphs are kept there too: read back, not made again.
+    if (!dataDir.empty()) engine::PaintedCache::folder = dataDir / "painted-cache";
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
-  // After what the first frame draws: the music is first heard when the sound device opens,
-  // after the first frame.
-  Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
+  // The music is first heard when the sound device opens, after the first frame: a window has
+  // it composed from then on (beside the GL driver's load it would slow the load); other runs
+  // compose it after what their start needs.
+  const bool scripted = options.scriptGiven || !options.script.empty();
+  if (!options.headless && !scripted && WindowedLoop::windowOptions().screenshot.empty()) {
+    Rovanta::AudioClipCatalog::DeferMusic(StartSceneLoop(options.scene));
+  } else {
+    Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
+  }
   struct CloseStores {
     ~CloseStores() { engine::Stores::Close(); }
   } closeStores;
@@ -112,7 +124,6 @@ int RunGame(const Options& options) {
     DataErrorScene::message = error;
     return false;
   };
-  const bool scripted = options.scriptGiven || !options.script.empty();
   // A window opens first and takes the check's answer once it is open.
   if (!options.headless && !scripted) return WindowedLoop::Run(engine, options, dataChecked);
   if (!dataChecked()) return kDataBroken;

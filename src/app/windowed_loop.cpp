@@ -12,6 +12,7 @@
 #include "app/data_error_scene.h"
 #include "app/game_app.h"
 #include "engine/audio/audio_system.h"
+#include "services/audio_clip_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/frame_pacer.h"
@@ -186,7 +187,10 @@ int WindowedLoop::Run(engine::Engine& engine, const Options& options,
     }
     // Sound comes once the game shows: the device (and the mixer library) open on a worker
     // thread beside the next frames, and the music joins in when it is ready.
-    if (frame == 0) engine::AudioSystem::Get().OpenDeviceInBackground();
+    if (frame == 0) {
+      Rovanta::AudioClipCatalog::ComposeDeferredMusic();
+      engine::AudioSystem::Get().OpenDeviceInBackground();
+    }
     if (w.frameStats && engine::Time::unscaledTime() >= w.statsAfter) {
       work.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }

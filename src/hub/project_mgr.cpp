@@ -227,7 +227,9 @@ void ProjectMgr::OfflineProfit() {
   if (minutes >= 1) {
     int seconds = 60 * static_cast<int>(
                            std::floor(std::min(minutes, static_cast<double>(kMaxOfflineMinutes))));
-    // Absences not yet paid join into one settlement, and together they keep the cap.
+    // Absences not yet paid join into one settlement, and together they keep the cap (the
+    // waiting seconds are read within it, so the bounds are in order).
+    static_assert(kMaxOfflineSeconds == DataMgr::kMaxOfflineSeconds);
     seconds = std::clamp(seconds, 0, kMaxOfflineSeconds - data.GetOfflinePendingSeconds());
     const std::string gold =
         GoldStringUtil::NumberStringMulti(GetCarSecondProfit(), std::to_string(seconds));

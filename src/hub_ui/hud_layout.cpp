@@ -260,7 +260,8 @@ T* BuildPanel(json node, const std::string& name, engine::Transform* parent,
   auto slot = std::make_shared<engine::Ref<T>>();
   HudLayout::Actions wired;
   for (auto& [key, fn] : actions) {
-    wired[key] = [slot, fn](int arg) {
+    // An init-capture: clang 14 (the fuzz build) captures no structured binding by name.
+    wired[key] = [slot, fn = fn](int arg) {
       if (*slot) fn(arg);
     };
   }

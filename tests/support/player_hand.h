@@ -23,6 +23,9 @@ class PlayerHand {
   static constexpr double kAimSeconds = 0.3;
   // The hand is the mouse's primary button, or a finger on a touch screen.
   bool useFinger = false;
+  // The length of the frame each press, move or release runs: a test of a slower device sets
+  // 1/30 s.
+  static inline float frameSeconds = engine::TestWorld::kFrame;
 
   static engine::InputSystem& input() { return engine::InputSystem::Get(); }
 
@@ -80,7 +83,7 @@ class PlayerHand {
 
  protected:
   // One frame of the running engine, as a TestWorld steps it.
-  static void Step() { engine::Engine::Get().RunFrame(engine::TestWorld::kFrame); }
+  static void Step() { engine::Engine::Get().RunFrame(frameSeconds); }
 
  private:
   double lastRelease_ = -1e9;

@@ -32,6 +32,15 @@ bool Bind(void* library, const char* name, Fn& fn, std::string& error) {
 }
 
 void LoadOnce() {
+#if defined(ROVANTA_MIXER_LINKED)
+  // The self-contained package links its own mixer (no decoders: the game makes its samples).
+  static const Api linked{&::Mix_OpenAudioDevice, &::Mix_CloseAudio, &::Mix_AllocateChannels,
+                          &::Mix_PlayChannelTimed, &::Mix_Volume, &::Mix_Pause, &::Mix_Resume,
+                          &::Mix_HaltChannel, &::Mix_Playing, &::Mix_GetChunk, &::Mix_QuickLoad_RAW,
+                          &::Mix_FreeChunk};
+  g_loaded.store(&linked, std::memory_order_release);
+  return;
+#endif
   void* library = nullptr;
   for (const char* name : kLibraryNames) {
     if ((library = SDL_LoadObject(name))) break;

@@ -20,7 +20,16 @@ class Worker {
     if (thread_.joinable()) thread_.join();
   }
 
+  void SetHeld(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    if (!held) wake_.notify_one();
+  }
+
   void WaitUntilIdle() {
+    SetHeld(false);
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !running_; });
   }
@@ -38,7 +47,7 @@ class Worker {
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && !held_); });
       if (jobs_.empty()) return;  // stopping with nothing left
       std::function<void()> job = std::move(jobs_.front());
       jobs_.pop_front();
@@ -56,6 +65,7 @@ class Worker {
   std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> jobs_;
   bool running_ = false;
+  bool held_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };
@@ -74,5 +84,9 @@ void Post(std::function<void()> job) { TheWorker().Post(std::move(job)); }
 namespace engine {
 
 void WaitForPreloads() { preload_detail::TheWorker().WaitUntilIdle(); }
+
+void HoldPreloads() { preload_detail::TheWorker().SetHeld(true); }
+
+void ReleasePreloads() { preload_detail::TheWorker().SetHeld(false); }
 
 }  // namespace engine

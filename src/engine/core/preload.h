@@ -20,6 +20,14 @@ namespace preload_detail {
 void Post(std::function<void()> job);
 }  // namespace preload_detail
 
+// Keeps the worker from starting jobs until ReleasePreloads. A launch with a window holds it
+// while the GL driver loads: any second busy thread of the process slows that load (the driver
+// maps much memory, and every mapping interrupts the process's other running threads) by more
+// than the worker's jobs take once the load is done. A Take or WaitForPreloads releases it, so
+// nothing ever waits on a held worker.
+void HoldPreloads();
+void ReleasePreloads();
+
 // Waits until every preload started so far has run, taken or not. Call it before leaving main:
 // a job still running at exit would use statics that the exit is destroying.
 void WaitForPreloads();
@@ -37,6 +45,7 @@ class Preload {
   bool pending() const { return future_.valid(); }
   std::optional<T> Take() {
     if (!future_.valid()) return std::nullopt;
+    ReleasePreloads();
     return future_.get();
   }
 

@@ -39,6 +39,12 @@ class FontAtlas {
   static void PrepareDefaultInBackground();
 
   bool Load(const std::filesystem::path& path, std::string* error);
+  // The glyphs made so far (atlas, metrics, packing) kept in the painted cache, keyed by the
+  // font file's bytes, the atlas's settings and the rasteriser's code; Restore takes them back
+  // into a freshly loaded font of the same file, false when the cache has none or a stale or
+  // damaged copy (the font is then unchanged).
+  void SaveGlyphs() const;
+  bool RestoreGlyphs();
   const Glyph& GetGlyph(uint32_t codepoint);
   // Kerning between two glyphs in atlas pixels.
   float Kerning(uint32_t a, uint32_t b) const;
@@ -52,6 +58,7 @@ class FontAtlas {
 
  private:
   bool Rasterise(uint32_t codepoint, Glyph& g);
+  uint64_t CacheKey() const;
   bool Grow();
 
   std::vector<unsigned char> fontData_;

@@ -46,8 +46,14 @@ class UiLayout {
   // Elements of a layout by their "bind" name, in build order.
   using Binds = std::map<std::string, std::vector<GameObject*>, std::less<>>;
 
+  // Layout numbers (positions, sizes, font sizes) beyond this are a broken file, not a design.
+  static constexpr double kMaxLayoutNumber = 100000;
+  // True for a layout the builders can use: a non-empty object, every number finite and within
+  // ±kMaxLayoutNumber, every "children" a list of elements. Otherwise false with the file and
+  // the field at fault in *error.
+  static bool Check(const nlohmann::json& layout, std::string_view file, std::string* error);
   // The layout file under the asset folder; nothing (and a log line naming the file) when it
-  // cannot be read or is not an object.
+  // cannot be read or fails Check.
   static std::optional<nlohmann::json> Load(std::string_view file, std::string* error = nullptr);
 
   // One element with its children under `parent`.
