@@ -222,8 +222,8 @@ T* BuildPanel(json node, const std::string& name, engine::Transform* parent,
   node["active"] = false;
   auto slot = std::make_shared<engine::Ref<T>>();
   HudLayout::Actions wired;
-  for (auto& [key, fn] : actions) {
-    wired[key] = [slot, fn](int arg) {
+  for (auto& entry : actions) {
+    wired[entry.first] = [slot, fn = entry.second](int arg) {
       if (*slot) fn(arg);
     };
   }

@@ -21,7 +21,7 @@ bool GlWindow::Open(const Options& options, std::string* error) {
   // window, and a driver unloaded with its own start-up allocations inside reads as leaks.
   static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)driverHeld;
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/resources/assets.h"
 
 namespace engine {
 namespace {
@@ -74,7 +75,7 @@ struct LoadedFont {
 LoadedFont LoadDefault(bool withAscii) {
   LoadedFont loaded;
   auto f = std::make_unique<FontAtlas>();
-  if (!f->Load(FontAtlas::kDefaultFontPath, &loaded.error)) return loaded;
+  if (!f->Load(FontAtlas::DefaultFontPath(), &loaded.error)) return loaded;
   if (withAscii) {
     for (uint32_t c = 0x20; c < 0x7F; ++c) f->GetGlyph(c);
   }
@@ -88,6 +89,8 @@ Preload<LoadedFont>& Prepared() {
 }
 
 }  // namespace
+
+std::filesystem::path FontAtlas::DefaultFontPath() { return AssetPath("fonts/DejaVuSans-Bold.ttf"); }
 
 void FontAtlas::PrepareDefaultInBackground() {
   if (!Prepared().pending()) Prepared().Start([] { return LoadDefault(true); });

@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/platform/os/platform_files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -42,27 +43,6 @@ bool IsDamageCode(int rc) {
   // A hot rollback journal: our stores never write one, so the file is not ours.
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
          rc == SQLITE_READONLY_ROLLBACK;
-}
-
-void FsyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Renames without ever replacing an existing file.
-bool RenameNoReplace(const fs::path& from, const fs::path& to, std::string& why) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS) {
-    // A file system without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      return true;
-    }
-  }
-  why = std::strerror(errno);
-  return false;
 }
 
 void MakeUserOnly(const fs::path& file) {
@@ -299,8 +279,8 @@ void StoreDatabase::SetAsideForeignCompanions(const fs::path& file) {
       target = companion.string() + ".foreign-" + TimeStamp() + "-" + std::to_string(n);
     }
     std::string why;
-    if (RenameNoReplace(companion, target, why)) {
-      FsyncDirectory(file.parent_path());
+    if (PlatformFiles::RenameNoReplace(companion, target, why)) {
+      PlatformFiles::SyncDirectory(file.parent_path());
       LogWarning("{}: {} is {}; moved it aside as {} and kept {}", label_, companion.string(),
                  what, target, file.string());
     } else {
@@ -448,12 +428,12 @@ bool StoreDatabase::MoveAside(const fs::path& file) {
     fs::path from = WithSuffix(file, s);
     if (!fs::exists(from, ec)) continue;
     std::string why;
-    if (!RenameNoReplace(from, target + s, why)) {
+    if (!PlatformFiles::RenameNoReplace(from, target + s, why)) {
       LogError("{}: cannot move {} aside: {}", label_, from.string(), why);
       return false;
     }
   }
-  FsyncDirectory(file.parent_path());
+  PlatformFiles::SyncDirectory(file.parent_path());
   movedAside_ = target;
   return true;
 }
@@ -496,12 +476,12 @@ bool StoreDatabase::CreateFresh(const fs::path& file) {
   for (const char* s : kCompanions) fs::remove(WithSuffix(temp, s), ec);
 
   std::string why;
-  if (!RenameNoReplace(temp, file, why)) {
+  if (!PlatformFiles::RenameNoReplace(temp, file, why)) {
     LogError("{}: cannot put the fresh store at {}: {}", label_, file.string(), why);
     fs::remove(temp, ec);
     return false;
   }
-  FsyncDirectory(file.parent_path());
+  PlatformFiles::SyncDirectory(file.parent_path());
   return true;
 }
 
@@ -896,6 +876,7 @@ bool StoreDatabase::SyncLogLocked() {
     return false;
   }
   unsynced_ = false;
+  PlatformFiles::Persist(path_.parent_path());
   return true;
 }
 
@@ -908,6 +889,7 @@ bool StoreDatabase::CheckpointLocked() {
     return false;
   }
   unsynced_ = false;
+  PlatformFiles::Persist(path_.parent_path());
   return true;
 }
 

@@ -176,7 +176,7 @@ std::vector<std::pair<std::string, const json*>> Panels(const json& layout) {
 
 TEST(LayoutFit, EveryLabelOfEveryLayoutFitsItsBoxAndKeepsClearOfItsIcons) {
   engine::FontAtlas* font = engine::FontAtlas::Default();
-  ASSERT_NE(font, nullptr) << "the game's font " << engine::FontAtlas::kDefaultFontPath;
+  ASSERT_NE(font, nullptr) << "the game's font " << engine::FontAtlas::DefaultFontPath();
   const std::vector<std::filesystem::path> files = LayoutFiles();
   ASSERT_FALSE(files.empty()) << "no layouts under " << engine::AssetPath("layouts");
 
