@@ -19,9 +19,9 @@ def main():
     ap.add_argument("--site", required=True, type=Path)
     a = ap.parse_args()
     site = a.site
-    for f in ["index.html", "rovanta.css", "page.js"]:
+    for f in ["index.html", "rovanta.css", "page.js"] + [p.name for p in a.page.glob("icon-*.png")]:
         shutil.copyfile(a.page / f, site / f)
-    icons = sorted(p.name for p in site.glob("icon-*.png"))
+    icons = sorted(p.name for p in a.page.glob("icon-*.png"))
     manifest = {
         "name": "Rovanta",
         "short_name": "Rovanta",

@@ -46,7 +46,11 @@ function serve() {
     child.stdout.setEncoding('utf8');
     child.stdout.once('data', (line) => resolve({
       url: line.trim(),
-      stop: () => new Promise((done) => { child.once('exit', done); child.kill(); }),
+      stop: () => new Promise((done) => {
+        if (child.exitCode !== null || child.signalCode !== null) return done();
+        child.once('exit', done);
+        child.kill();
+      }),
     }));
     child.once('error', reject);
   });
@@ -154,7 +158,9 @@ for (const scn of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scn')).
 // The save is written by one run and read by the next: after a reload and after the browser
 // itself is closed and started again on the same profile.
 check('save kept over a reload and a browser restart', async () => {
-  fs.writeFileSync(path.join(fixtures, 'write.scn'), 'set save Gold "123456789"\nwait 0.5\nexpect save Gold "123456789"\n');
+  // (The first-run gold is marked as granted, or it would be added on top.)
+  fs.writeFileSync(path.join(fixtures, 'write.scn'),
+    'set save InitGold true\nset save Gold "123456789"\nwait 0.5\nexpect save Gold "123456789"\n');
   fs.writeFileSync(path.join(fixtures, 'read.scn'), 'wait 0.5\nexpect save Gold "123456789"\n');
   const keep = path.join(work, 'keep');
   let ctx = await launch(keep);
@@ -216,7 +222,7 @@ check('starts offline after the first visit', async () => {
     await running(again, lines);
     const n = await colours(again);
     expect(n > 40, 'offline, the canvas shows ' + n + ' colours');
-  } finally { await ctx.close(); await own.stop().catch(() => {}); }
+  } finally { await ctx.close(); await own.stop(); }
 });
 
 // The hub's "Cars" button, bottom left, opens the car shop: a press and its release sent in
