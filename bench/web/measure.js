@@ -10,10 +10,8 @@
 const path = require('path');
 const fs = require('fs');
 const os = require('os');
-const { spawn, execFileSync } = require('child_process');
-const { chromium } = require(path.join(__dirname, '..', '..', 'web', 'test', 'node_modules', 'playwright-core'));
+const { root, launch, serve } = require(path.join(__dirname, '..', '..', 'web', 'test', 'chromium'));
 
-const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const runs = Number(process.argv[3] || 5);
 const page = ['index.html', 'rovanta.css', 'page.js', 'rovanta.js', 'rovanta.wasm', 'rovanta.data',
@@ -34,19 +32,15 @@ function median(v) { const s = [...v].sort((a, b) => a - b); return s[Math.floor
 
 (async () => {
   sizes();
-  const server = spawn('python3', [path.join(root, 'web', 'serve.py'), '--root', site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((r) => server.stdout.once('data', (d) => r(String(d).trim())));
-  const executablePath = process.env.ROVANTA_CHROMIUM || execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+  const server = await serve(site);
   const first = [], work = [], rate = [];
   for (let i = 0; i < runs; i++) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rovanta-measure-'));
-    const ctx = await chromium.launchPersistentContext(dir, { executablePath, headless: true, args, viewport: { width: 360, height: 640 } });
+    const ctx = await launch(dir);
     const p = await ctx.newPage();
     const lines = [];
     p.on('console', (m) => lines.push(m.text()));
-    await p.goto(url + '?frame-stats&seconds=8&stats-after=3');
+    await p.goto(server.url + '?frame-stats&seconds=8&stats-after=3');
     await p.waitForFunction(() => window.rovantaExitStatus !== undefined, null, { timeout: 60000 });
     const ff = lines.map((l) => /^first_frame_clock_ms ([\d.]+)/.exec(l)).find(Boolean);
     const fm = lines.map((l) => /^frame_ms median ([\d.]+) p95 ([\d.]+) frames (\d+)/.exec(l)).find(Boolean);
@@ -56,7 +50,7 @@ function median(v) { const s = [...v].sort((a, b) => a - b); return s[Math.floor
     await ctx.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  server.kill();
+  await server.stop();
   console.log(`first_frame_ms median ${median(first).toFixed(0)} (${runs} runs, cores: ${os.cpus().length} visible)`);
   console.log(`hub_frame_work_ms median ${median(work).toFixed(2)}; frame rate median ${median(rate).toFixed(1)}/s`);
 })();

@@ -68,6 +68,15 @@
       }));
     }, true);
   }
+  // On a phone the first touch takes the whole screen, held in portrait where the browser lets
+  // a page do that (browsers allow both only in answer to a touch).
+  window.addEventListener('touchend', function () {
+    const el = document.documentElement;
+    if (!matchMedia('(pointer: coarse)').matches || document.fullscreenElement || !el.requestFullscreen) return;
+    el.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+    }).catch(function () { /* the browser said no: the page stays as it is */ });
+  }, { once: true, capture: true });
   // No pinch zoom or double-tap zoom on touch screens.
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });

@@ -9,13 +9,11 @@
 // Chromium is found on the PATH (or ROVANTA_CHROMIUM). Prints one line per check and closes
 // with "N passed, N failed"; the exit status is 1 if any failed.
 'use strict';
-const { chromium } = require('playwright-core');
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { root, launch: open, serve: serveSite } = require('./chromium');
 
-const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const onlyAt = process.argv.indexOf('--only');
 const only = onlyAt > 0 ? new RegExp(process.argv[onlyAt + 1]) : null;
@@ -24,44 +22,8 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rovanta-web-'));
 const fixtures = path.join(work, 'fixtures');
 fs.mkdirSync(fixtures);
 
-function findChromium() {
-  if (process.env.ROVANTA_CHROMIUM) return process.env.ROVANTA_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch (e) { /* next */ }
-  }
-  throw new Error('no chromium on the PATH (scripts/web installs Debian\'s)');
-}
-const executablePath = findChromium();
-// The network here is closed: Chromium's own background traffic is turned off.
-const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-
-// web/serve.py on a free port; resolves to { url, stop }.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(root, 'web', 'serve.py'), '--root', site, '--port', '0',
-      '--extra', 'scenarios=' + scenarioDir, '--extra', 'fixtures=' + fixtures], { stdio: ['ignore', 'pipe', 'inherit'] });
-    child.stdout.setEncoding('utf8');
-    child.stdout.once('data', (line) => resolve({
-      url: line.trim(),
-      stop: () => new Promise((done) => {
-        if (child.exitCode !== null || child.signalCode !== null) return done();
-        child.once('exit', done);
-        child.kill();
-      }),
-    }));
-    child.once('error', reject);
-  });
-}
-
-async function launch(profile) {
-  return chromium.launchPersistentContext(profile, {
-    executablePath, headless: true, args: chromiumArgs,
-    viewport: { width: 360, height: 640 }, hasTouch: true,
-  });
-}
+function serve() { return serveSite(site, { scenarios: scenarioDir, fixtures }); }
+function launch(profile) { return open(profile, { hasTouch: true }); }
 
 // Collects a page's console lines; waits for the run's exit status or a line.
 function watch(page) {

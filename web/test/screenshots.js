@@ -7,10 +7,8 @@
 const path = require('path');
 const fs = require('fs');
 const os = require('os');
-const { spawn, execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
+const { root, launch, serve } = require('./chromium');
 
-const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const out = path.resolve(process.argv[3] || path.join(root, 'docs', 'screenshots'));
 const shots = [
@@ -19,17 +17,12 @@ const shots = [
 ];
 
 (async () => {
-  const server = spawn('python3', [path.join(root, 'web', 'serve.py'), '--root', site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((r) => server.stdout.once('data', (d) => r(String(d).trim())));
-  const executablePath = process.env.ROVANTA_CHROMIUM || execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+  const server = await serve(site);
   for (const [name, scene, wait] of shots) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rovanta-shot-'));
-    const ctx = await chromium.launchPersistentContext(dir, { executablePath, headless: true, args,
-      viewport: { width: 360, height: 640 }, deviceScaleFactor: 1.5 });
+    const ctx = await launch(dir, { deviceScaleFactor: 1.5 });
     const page = await ctx.newPage();
-    await page.goto(`${url}?seed=7&scene=${scene}`);
+    await page.goto(`${server.url}?seed=7&scene=${scene}`);
     await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 30000 });
     await page.waitForTimeout(wait);
     await page.screenshot({ path: path.join(out, name + '.png') });
@@ -37,5 +30,5 @@ const shots = [
     await ctx.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  server.kill();
+  await server.stop();
 })();
