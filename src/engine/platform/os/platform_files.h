@@ -27,7 +27,8 @@ class PlatformFiles {
   static std::filesystem::path PrefPath();
 
   // An exclusive hold on a data folder, for as long as the object lives: a second copy of the
-  // game on the same folder is refused. Null (with `why`) if another process holds it.
+  // game on the same folder is refused. Null (with `why`) if another copy holds it; a folder
+  // that cannot hold a lock file (read-only, say) gives a hold that guards nothing.
   class Lock {
    public:
     virtual ~Lock() = default;

@@ -52,7 +52,9 @@ namespace {
 class FileLock final : public PlatformFiles::Lock {
  public:
   explicit FileLock(int fd) : fd_(fd) {}
-  ~FileLock() override { ::close(fd_); }  // closing lets the lock go
+  ~FileLock() override {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
 
  private:
   int fd_;
@@ -64,8 +66,9 @@ std::unique_ptr<PlatformFiles::Lock> PlatformFiles::LockFolder(const fs::path& d
   const fs::path file = dir / "rovanta.lock";
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    why = std::strerror(errno);
-    return nullptr;
+    // A folder the lock cannot be made in (read-only, full, not a folder) is left to the
+    // stores, which say what they can do with it; no other copy can be seen there anyway.
+    return std::make_unique<FileLock>(-1);
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     why = errno == EWOULDBLOCK ? "the game is open elsewhere on this folder" : std::strerror(errno);
