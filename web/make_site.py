@@ -54,6 +54,7 @@ def main():
         br = site / (name + ".br")
         if brotli and (not br.exists() or br.stat().st_mtime < path.stat().st_mtime):
             subprocess.run([brotli, "-f", "-q", "11", "-o", str(br), str(path)], check=True)
+            br.touch()  # brotli copies the source's time, which the server would take as stale
 
 
 if __name__ == "__main__":
