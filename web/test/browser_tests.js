@@ -88,14 +88,19 @@ function check(name, fn) { checks.push({ name, fn }); }
 function expect(ok, what) { if (!ok) throw new Error(what); }
 
 let server;
-const profile = path.join(work, 'profile');
+
+// A new tab on the game's page (with a query of options); its console lines are collected.
+async function openPage(ctx, query = '', url = null) {
+  const page = await ctx.newPage();
+  const lines = watch(page);
+  await page.goto((url || server.url) + query);
+  return { page, lines };
+}
 
 check('hub drawn in a window', async () => {
   const ctx = await launch(path.join(work, 'hub'));
   try {
-    const page = await ctx.newPage();
-    const lines = watch(page);
-    await page.goto(server.url);
+    const { page, lines } = await openPage(ctx);
     await running(page, lines);
     const n = await colours(page);
     expect(n > 40, 'the canvas shows ' + n + ' colours: not the hub');
@@ -108,9 +113,7 @@ for (const scn of fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.scn')).
   check('scenario ' + scn, async () => {
     const ctx = await launch(path.join(work, 'scn-' + scn));
     try {
-      const page = await ctx.newPage();
-      const lines = watch(page);
-      await page.goto(server.url + '?headless&seed=1&data-dir=/tmp/scenario&script=scenarios/' + scn);
+      const { page, lines } = await openPage(ctx, '?headless&seed=1&data-dir=/tmp/scenario&script=scenarios/' + scn);
       const status = await exitStatus(page, 180000);
       expect(status === 0, 'exit status ' + status + ':\n  ' + lines.slice(-15).join('\n  '));
     } finally { await ctx.close(); }
@@ -138,9 +141,7 @@ check('save kept over a reload and a browser restart', async () => {
   } finally { await ctx.close(); }
   ctx = await launch(keep);
   try {
-    const page = await ctx.newPage();
-    const lines = watch(page);
-    await page.goto(server.url + '?headless&seed=1&script=fixtures/read.scn');
+    const { page, lines } = await openPage(ctx, '?headless&seed=1&script=fixtures/read.scn');
     expect(await exitStatus(page, 60000) === 0, 'after a browser restart the save is gone:\n  ' + lines.slice(-10).join('\n  '));
   } finally { await ctx.close(); }
 });
@@ -148,13 +149,9 @@ check('save kept over a reload and a browser restart', async () => {
 check('a second tab is refused and writes nothing', async () => {
   const ctx = await launch(path.join(work, 'tabs'));
   try {
-    const first = await ctx.newPage();
-    const firstLines = watch(first);
-    await first.goto(server.url);
+    const { page: first, lines: firstLines } = await openPage(ctx);
     await running(first, firstLines);
-    const second = await ctx.newPage();
-    const lines = watch(second);
-    await second.goto(server.url);
+    const { page: second, lines } = await openPage(ctx);
     await second.waitForFunction(() => window.rovantaRefused === true, null, { timeout: 15000 });
     const text = await second.textContent('#notice');
     expect(/open in another tab/.test(text), 'the second tab says: ' + text);
@@ -168,19 +165,15 @@ check('starts offline after the first visit', async () => {
   const own = await serve();
   const ctx = await launch(path.join(work, 'offline'));
   try {
-    const page = await ctx.newPage();
-    let lines = watch(page);
-    await page.goto(own.url);
-    await running(page, lines);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-      caches.keys().then((k) => k.length > 0), null, { timeout: 20000 });
+    const { page, lines: firstLines } = await openPage(ctx, '', own.url);
+    await running(page, firstLines);
+    // The service worker runs the page and has its copy of the files.
+    await page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+      (await caches.keys()).some((k) => k.startsWith('rovanta-')), null, { timeout: 20000, polling: 200 });
     await own.stop();  // no server at all from here
     await ctx.setOffline(true);
-    const again = await ctx.newPage();
-    lines = watch(again);
     await page.close();
-    await again.goto(own.url);
+    const { page: again, lines } = await openPage(ctx, '', own.url);
     await running(again, lines);
     const n = await colours(again);
     expect(n > 40, 'offline, the canvas shows ' + n + ' colours');
@@ -194,9 +187,7 @@ for (const kind of ['touch', 'mouse']) {
   check(kind + ' tap with press and release in one frame', async () => {
     const ctx = await launch(path.join(work, 'tap-' + kind));
     try {
-      const page = await ctx.newPage();
-      const lines = watch(page);
-      await page.goto(server.url + '?seed=3');
+      const { page, lines } = await openPage(ctx, '?seed=3');
       await running(page, lines);
       await page.waitForTimeout(1500);
       const before = await page.screenshot();
