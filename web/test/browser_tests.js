@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // The browser build's checks, in Debian's headless Chromium driven by playwright-core:
 // every tests/scenarios/*.scn played in the page, the save kept over a reload and a browser
-// restart, a second tab refused, the offline start through the service worker, taps whose
-// press and release fall in one frame (touch and mouse), and the windowed hub drawn.
+// restart, a second tab refused, the offline start through the service worker, the back
+// gesture as the back key, taps whose press and release fall in one frame (touch and mouse),
+// and the windowed hub drawn.
 //
 //   node web/test/browser_tests.js SITE_DIR [--only REGEX]
 //
@@ -178,6 +179,20 @@ check('starts offline after the first visit', async () => {
     const n = await colours(again);
     expect(n > 40, 'offline, the canvas shows ' + n + ' colours');
   } finally { await ctx.close(); await own.stop(); }
+});
+
+// The browser's back (a phone's back gesture) is the game's back key, which in the hub ends the
+// game: the run reports its status to the page.
+check('back gesture is the back key', async () => {
+  const ctx = await launch(path.join(work, 'back'));
+  try {
+    const { page, lines } = await openPage(ctx);
+    await running(page, lines);
+    expect(await page.evaluate(() => window.rovantaExitStatus) === undefined, 'the game stopped by itself');
+    await page.evaluate(() => history.back());
+    expect(await exitStatus(page, 10000) === 0, 'the back key did not end the game');
+    expect(page.url().startsWith(server.url), 'the back gesture left the page: ' + page.url());
+  } finally { await ctx.close(); }
 });
 
 // The hub's "Cars" button, bottom left, opens the car shop: a press and its release sent in
