@@ -8,6 +8,7 @@
 #include "app/render_sandbox_scene.h"
 #include "app/script_runner.h"
 #include "app/windowed_loop.h"
+#include "economy/reward_pacer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,6 +19,7 @@
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_registry.h"
@@ -70,10 +72,12 @@ int RunGame(const Options& options) {
   engine::Log("random seed {}", seed);
   RegisterBuildList();
   RenderSandboxScene::RegisterCarModels();
+  if (options.safeArea) engine::Canvas::SetSafeInsets({options.safeArea->first, options.safeArea->second});
   Rovanta::HubScene::isClearTestData = options.clearTestData;
   // Only development runs show the HUD's test button and spin the roulette without a video.
   Rovanta::UIMgr::isDevRun = options.dev;
   Rovanta::GameMgr::IsGameDebug = options.dev;
+  Rovanta::RewardPacer::unlimited = options.dev;
   // The HUD places its oil-station badge and lap-income texts over the track as the main camera
   // sees it; without a camera they keep their layout places.
   Rovanta::UIMgr::worldToViewport =
