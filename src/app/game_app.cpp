@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/build_list.h"
 #include "app/data_error_scene.h"
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
 #include "engine/math/random.h"
+#include "engine/platform/os/platform_files.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
@@ -53,7 +55,11 @@ bool StartFirstScene(int buildIndex) {
 }
 
 int RunGame(const Options& options) {
-  engine::Engine engine;
+  // In the browser the page goes on calling the frame loop after this returns: the engine and
+  // what the guards below would close then live on until the page ends.
+  auto engineOwner = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *engineOwner;
+  bool handedToPage = false;
   // Every launch deals new tables and rolls; --seed repeats a run exactly. The log names the
   // seed, so a run seen once can be played again.
   const uint32_t seed = options.seed ? *options.seed : engine::Random::ClockSeed();
@@ -84,13 +90,28 @@ int RunGame(const Options& options) {
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
   // However the run ends, no preload is left running into the exit (its statics die there).
   struct FinishPreloads {
-    ~FinishPreloads() { engine::WaitForPreloads(); }
-  } finishPreloads;
+    const bool& handedToPage;
+    ~FinishPreloads() {
+      if (!handedToPage) engine::WaitForPreloads();
+    }
+  } finishPreloads{handedToPage};
   // A window's GL driver loads first, undisturbed; the window releases the worker then.
   if (!options.headless) engine::HoldPreloads();
-  engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
-    if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
-  });
+  // One copy of the game at a time owns a save folder (in the browser: one tab). A second one
+  // plays with the defaults and writes nothing.
+  std::string lockWhy;
+  std::error_code madeDir;
+  if (!dataDir.empty()) std::filesystem::create_directories(dataDir, madeDir);
+  std::unique_ptr<engine::PlatformFiles::Lock> dataLock =
+      dataDir.empty() ? nullptr : engine::PlatformFiles::LockFolder(dataDir, lockWhy);
+  if (dataLock) {
+    engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
+      if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
+    });
+  } else if (!dataDir.empty()) {
+    engine::LogWarning("the save in '{}' is not opened ({}): playing with defaults, nothing is saved",
+                       dataDir.string(), lockWhy);
+  }
   Rovanta::ConfigMgr::LoadInBackground();
   CheckShippedDataInBackground();
   if (!options.headless) {
@@ -111,8 +132,11 @@ int RunGame(const Options& options) {
     Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
   }
   struct CloseStores {
-    ~CloseStores() { engine::Stores::Close(); }
-  } closeStores;
+    const bool& handedToPage;
+    ~CloseStores() {
+      if (!handedToPage) engine::Stores::Close();
+    }
+  } closeStores{handedToPage};
 
   // Broken shipped data stops the start before any scene is built, so nothing of the save
   // changes: a window shows the message, a headless run prints it and fails.
@@ -125,7 +149,15 @@ int RunGame(const Options& options) {
     return false;
   };
   // A window opens first and takes the check's answer once it is open.
-  if (!options.headless && !scripted) return WindowedLoop::Run(engine, options, dataChecked);
+  if (!options.headless && !scripted) {
+    const int status = WindowedLoop::Run(engine, options, dataChecked);
+    if (status == WindowedLoop::kRunningInPage) {
+      handedToPage = true;
+      (void)engineOwner.release();
+      (void)dataLock.release();
+    }
+    return status;
+  }
   if (!dataChecked()) return kDataBroken;
 
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.
