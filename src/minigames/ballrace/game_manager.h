@@ -91,7 +91,7 @@ class GameManager : public engine::Component {
   void InitRoadAndAI();
   void ShowWind(bool show);
 
-  // The win's delayed report, dropped when the race is rebuilt before it is due.
+  // The end's delayed report, dropped when the race is rebuilt before it is due.
   engine::SequenceHandle winReport_;
 };
 
