@@ -117,8 +117,11 @@ int RunGame(const Options& options) {
   if (!options.headless) {
     // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
     if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
-    // The painted sprites and the font's glyphs are kept there too: read back, not made again.
+    // The painted sprites and the font's glyphs are kept there too: read back, not made again
+    // (not in the browser, where no program file can key them).
+#ifndef __EMSCRIPTEN__
     if (!dataDir.empty()) engine::PaintedCache::folder = dataDir / "painted-cache";
+#endif
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
