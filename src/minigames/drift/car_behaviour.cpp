@@ -86,7 +86,7 @@ void CarBehaviour::UpdateSmoke() {
     Show(SmokeRight, false);
     return;
   }
-  const bool drifting = std::abs(car->CurrentSteeringAmount()) >= StartsLeavingSkidmarksAt;
+  const bool drifting = car->Drifting(StartsLeavingSkidmarksAt);
   Show(SmokeLeftSmall, !drifting);
   Show(SmokeRightSmall, !drifting);
   Show(SmokeLeft, drifting);
@@ -119,7 +119,8 @@ void CarBehaviour::UpdateSound(bool running, bool drifting) {
 
 void CarBehaviour::UpdateSkidmarks() {
   const CarController* car = _carController;
-  const bool marking = car && std::abs(car->CurrentSteeringAmount()) > StartsLeavingSkidmarksAt;
+  const bool marking = car && car->Drifting(StartsLeavingSkidmarksAt) &&
+                       std::abs(car->CurrentSteeringAmount()) > StartsLeavingSkidmarksAt;
   const std::pair<GameObject*, ParticleSystem*> sides[] = {{_skidmarksLeft, SmokeLeft},
                                                            {_skidmarksRight, SmokeRight}};
   for (const auto& [marks, emitter] : sides) {

@@ -44,7 +44,7 @@ using engine::Vector4;
 
 constexpr float kKerbWidth = 0.7f;
 constexpr float kTriggerHeight = 4.f;
-constexpr float kTipAfterTrigger = 6.f;
+constexpr float kTipAfterTrigger = 1.5f;
 
 Vector4 Hex(uint32_t rgb) {
   return Vector4(((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, 1.f);
@@ -151,14 +151,17 @@ void AddArrow(engine::Mesh& m, Vector3 centre, Vector3 dir, Vector3 across, floa
   }
 }
 
-// Arrows painted on the asphalt where a corner's trigger stands, pointing the way it turns: the
-// place to tap.
+// Arrows painted on the asphalt from a corner's trigger on, pointing the way it turns: the
+// stretch where a tap arms the corner's drift.
 void AddChevrons(engine::Mesh& m, const RoadCorner& corner, float width) {
   const engine::Quaternion q = engine::Euler(0.f, corner.yawIn, 0.f);
   const Vector3 fwd = q * Vector3(0, 0, 1), right = q * Vector3(1, 0, 0);
   const Vector3 dir = corner.side == CarMoveDir::Right ? right : -right;
   const Vector4 yellow(1.f, 0.86f, 0.15f, 1.f);
-  for (int row = 0; row < 2; ++row) {
+  // Rows 3 apart up to the rounding, at least two.
+  const float zone = std::max(corner.arm - RoadGeometry::TurnInDistance(0.f, corner.turn), 4.f);
+  const int rows = std::clamp(static_cast<int>(zone / 3.f), 2, 8);
+  for (int row = 0; row < rows; ++row) {
     const Vector3 base = corner.trigger + fwd * (0.6f + row * 3.f) + Vector3(0, 0.045f, 0);
     for (int k = -1; k <= 1; ++k) AddArrow(m, base + right * (k * width * 0.3f), dir, fwd, 2.4f, yellow);
   }
@@ -413,10 +416,13 @@ void BuildRoad(GameObject& root, const RoadPlan& plan, int index, const std::sha
     auto* dir = trigger->AddComponent<ChangeCarDir>();
     dir->m_carMoveDir = corner.side;
     dir->m_CarMoveFoward = Vector3(0.f, corner.heading, 0.f);
+    dir->m_v3CornerPoint = corner.point;
+    dir->m_v3CornerIn = engine::Euler(0.f, corner.yawIn, 0.f) * Vector3(0, 0, 1);
+    dir->m_fTurn = corner.turn;
   }
   if (!geometry->corners().empty()) {
-    // The tip stops the race on the first corner's arrows, where a tap drifts best (a
-    // person's reaction time after the corner's trigger).
+    // The tip stops the race as the car runs onto the first corner's arrows: from there a tap
+    // arms the drift, which swings the car round once it reaches the corner.
     const RoadCorner& first = geometry->corners().front();
     const Vector3 fwd = engine::Euler(0.f, first.yawIn, 0.f) * Vector3(0, 0, 1);
     Trigger("Tips", t, first.trigger + fwd * kTipAfterTrigger, first.yawIn, across)->AddComponent<TipsTrigger>();

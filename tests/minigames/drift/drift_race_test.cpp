@@ -310,8 +310,7 @@ TEST(DriftRace, ACornerMetDuringADriftTakesEffectWhenTheDriftEnds) {
   // trigger (a left turn).
   ASSERT_TRUE(w.RunUntil([&] { return input->m_carMoveDir == CarMoveDir::Right; }, 10.f));
   w.TapRoad();
-  w.world.Frames(3);
-  ASSERT_FALSE(player->isReset) << "drifting";
+  ASSERT_TRUE(w.RunUntil([&] { return !player->isReset; }, 2.f)) << "drifting";
   const Vector3 aim = player->m_v3carEndMoveDirLast;
   Teleport(player, corners[1]->transform()->position());
   player->_rigidbody->SetVelocity(Vector3(10.f, 0.f, 0.f));
