@@ -98,7 +98,7 @@ TEST(DriftFromHub, AWinOpensTheResultPopupOnceAndContinueLoadsThePickUpRun) {
   ASSERT_TRUE(w.LoadFromHub(1));
   ASSERT_TRUE(w.StartRace());
   DriftBot good(w, DriftBot::Style::Good);
-  ASSERT_TRUE(good.Race().finished);
+  ASSERT_TRUE(good.Race().won);
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
   EXPECT_EQ(DataManager::GameDirftTips(), 1);
   w.world.RunFor(1.2f);

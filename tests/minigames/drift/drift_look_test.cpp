@@ -115,7 +115,7 @@ TEST_F(DriftLook, AWonRaceFromTheHubEndsOnTheResultPopup) {
   DataManager::SetGameDirftTips(1);
   ASSERT_TRUE(w_.StartRace());
   DriftBot good(w_, DriftBot::Style::Good);
-  ASSERT_TRUE(good.Race().finished);
+  ASSERT_TRUE(good.Race().won);
   w_.world.RunFor(1.6f);
   const rendertest::Image result = Shoot("drift_result");
   // The popup's dark mask over the race and its green continue button in the middle.

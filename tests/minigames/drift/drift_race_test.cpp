@@ -107,7 +107,7 @@ TEST(DriftRace, TheFirstCornerTipFreezesTheRaceUntilATapAndComesBackUntilTheFirs
   ASSERT_TRUE(w.RunUntil([&] { return w.game().isPause; }, 10.f)) << "the tip again after a loss";
   DriftBot good(w, DriftBot::Style::Good);
   const RaceOutcome won = good.Race();
-  ASSERT_TRUE(won.finished) << won.fell << " at " << DriftWorld::Player()->transform()->position().x << ","
+  ASSERT_TRUE(won.won) << won.fell << " at " << DriftWorld::Player()->transform()->position().x << ","
                             << DriftWorld::Player()->transform()->position().z;
   EXPECT_EQ(DataManager::GameDirftTips(), 1) << "stored with the first win";
   // The next race passes its first corner without the tip.
@@ -177,7 +177,7 @@ TEST(DriftRace, AWinRaisesTheStoredLevelAndTheNextRaceIsOnTheNextRoad) {
   w.LoadStandalone(1);
   ASSERT_TRUE(w.StartRace());
   DriftBot good(w, DriftBot::Style::Good);
-  ASSERT_TRUE(good.Race().finished);
+  ASSERT_TRUE(good.Race().won);
   EXPECT_EQ(DataManager::LevelDirftGame(), 1) << "stored a second after the finish";
   w.world.RunFor(1.2f);
   EXPECT_EQ(DataManager::LevelDirftGame(), 2);
