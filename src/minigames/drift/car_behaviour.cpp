@@ -113,8 +113,10 @@ void CarBehaviour::UpdateSound(bool running, bool drifting) {
     if (!on && source->isPlaying()) source->Stop();
   };
   if (!running && !engineHum_ && !squeal_) return;
-  set(loop(engineHum_, "EngineHum", Rovanta::AudioClipCatalog::kEngineLoop, 0.35f), running);
-  set(loop(squeal_, "Squeal", Rovanta::AudioClipCatalog::kTyreSqueal, 0.6f), running && drifting);
+  set(loop(engineHum_, "EngineHum", Rovanta::AudioClipCatalog::kEngineLoop, kEngineVolume), running);
+  // The screech sits at the ear's most sensitive pitch: kept under the engine, it still cuts
+  // through.
+  set(loop(squeal_, "Squeal", Rovanta::AudioClipCatalog::kTyreSqueal, kSquealVolume), running && drifting);
 }
 
 void CarBehaviour::UpdateSkidmarks() {
