@@ -62,15 +62,19 @@ using W = engine::ToneSynth::Wave;
 std::vector<int16_t> MakeEffect(std::string_view name) {
   using engine::ToneSynth;
   const float rate = static_cast<float>(engine::AudioClip::kSampleRate);
-  if (name == AudioClipCatalog::kEngineLoop) {
-    // One second of a low four-stroke hum: every partial and the throb fit a whole number of
-    // cycles into the clip, so it loops without a seam.
+  const float engineBase = name == AudioClipCatalog::kEngineLoop      ? 55.f
+                           : name == AudioClipCatalog::kEngineLoopMid  ? 80.f
+                           : name == AudioClipCatalog::kEngineLoopHigh ? 110.f
+                                                                       : 0.f;
+  if (engineBase > 0.f) {
+    // One second of a four-stroke hum: every partial and the throb fit a whole number of cycles
+    // into the clip, so it loops without a seam. The higher ones are the engine revving up.
     std::vector<int16_t> out(engine::AudioClip::kSampleRate);
     for (size_t i = 0; i < out.size(); ++i) {
       const float t = static_cast<float>(i) / rate;
       const float throb = 0.75f + 0.25f * std::sin(kTau * 24.f * t);
       float v = 0.f;
-      for (int h = 1; h <= 6; ++h) v += std::sin(kTau * 55.f * h * t) / (h * 1.3f);
+      for (int h = 1; h <= 6; ++h) v += std::sin(kTau * engineBase * h * t) / (h * 1.3f);
       v += 0.25f * std::sin(kTau * 27.f * t);
       out[i] = static_cast<int16_t>(std::tanh(v * 0.35f * throb) * 26000.f);
     }
@@ -202,7 +206,7 @@ std::vector<std::string> AudioClipCatalog::Names() {
   std::vector<std::string> names;
   for (const Recipe& r : kHubClips) names.emplace_back(r.name);
   for (const Recipe& r : kSoundClips) names.emplace_back(r.name);
-  for (const char* n : {kEngineLoop, kTyreSqueal, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
+  for (const char* n : {kEngineLoop, kEngineLoopMid, kEngineLoopHigh, kTyreSqueal, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
                         kDriftMusic, kPickupMusic, kBallRaceMusic, kWheelScaleMusic, kMatch3DMusic}) {
     names.emplace_back(n);
   }

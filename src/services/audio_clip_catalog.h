@@ -24,6 +24,9 @@ class AudioClipCatalog {
  public:
   // Looping effects: put them on an AudioSource with loop = true (a car's engine, a drift).
   static constexpr const char* kEngineLoop = "Sounds/EngineLoop";
+  // The same engine revving higher: a car's speed crossfades the three.
+  static constexpr const char* kEngineLoopMid = "Sounds/EngineLoopMid";
+  static constexpr const char* kEngineLoopHigh = "Sounds/EngineLoopHigh";
   static constexpr const char* kTyreSqueal = "Sounds/TyreSqueal";
   // One-shots beyond the GameSoundType set.
   static constexpr const char* kCountdownTick = "Sounds/CountdownTick";

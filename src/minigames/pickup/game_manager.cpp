@@ -254,6 +254,7 @@ void GameManager::LateUpdate() {
 
 void GameManager::GameOver(bool success) {
   mGameState = E_GameState::OverGame;
+  lastRaceWon = success;
   // The race is decided: a "hold to drive" hint would only talk over the finish or the crash.
   if (m_uiPickMeUp) m_uiPickMeUp->HideTips();
   DelayActoin(kEndReportDelay, [this, success] {

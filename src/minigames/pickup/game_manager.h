@@ -104,6 +104,8 @@ class GameManager : public engine::Component {
   void StartNewGame();
   float GetPlayerPercent() const;
   float GetPlayerPercentAI() const;
+  // The outcome the last GameOver reported: a win, or a loss (a crash, or the rival home first).
+  bool lastRaceWon = false;
   void GameOver(bool success);
   void ShowEndPanel(bool success);
   void HandheldVibrate(int vibrate);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
@@ -126,6 +129,37 @@ TEST(PickupPace, HoldingClimbsTowardsTheTopPaceLettingGoFallsToTheCrawl) {
   EXPECT_EQ(PickupWorld::panel().m_txtTipText->text(), UIPickMeUp::kTipHold);
 }
 
+// Holding is heard: the engine idles at a crawl and revs into its higher layers, louder, as the
+// car climbs to its top pace; letting go brings it back down.
+TEST(PickupPace, TheEngineSoundFollowsTheSpeed) {
+  PickupWorld w;
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  const auto layer = [](int k) -> const engine::AudioSource* {
+    const engine::Transform* o = PickupWorld::player().transform()->Find("Engine" + std::to_string(k));
+    return o ? o->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
+  };
+  // The loudness-weighted pitch layer: 0 idle, 1 mid, 2 high.
+  const auto revs = [&] {
+    float sum = 0.f, weight = 0.f;
+    for (int k = 0; k < 3; ++k) {
+      const engine::AudioSource* s = layer(k);
+      if (s && s->isPlaying()) sum += k * s->volume, weight += s->volume;
+    }
+    return weight > 0.f ? sum / weight : -1.f;
+  };
+  w.world.RunFor(0.3f);
+  const float idle = revs();
+  ASSERT_GE(idle, 0.f) << "an engine sound while crawling";
+  w.Down(PickupWorld::FieldPoint());
+  w.world.RunFor(2.5f);
+  const float held = revs();
+  EXPECT_GT(held, idle + 0.8f);
+  w.Up(PickupWorld::FieldPoint());
+  w.world.RunFor(2.f);
+  EXPECT_LT(revs(), held - 0.5f);
+}
+
 TEST(PickupPace, AHoldThatBeganOnThePanelOrInsideADecelerationZoneDoesNotAccelerate) {
   PickupWorld w;
   w.LoadStandalone(1);
@@ -244,13 +278,27 @@ TEST(PickupEnd, TheRivalAtEndRoadFirstOrAnyTouchLosesAndTheSameLevelComesBack) {
         other->transform()->SetPosition(at + Vector3(0.f, 0.f, 3.f));
         break;
     }
+    engine::AudioSystem::Get().ClearHistory();
     ASSERT_TRUE(w.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 0.1f));
     EXPECT_EQ(PickupWorld::player().playerState, PlayerState::Over);
-    EXPECT_EQ(PickupWorld::playerPath().path(), nullptr);
     EXPECT_FALSE(Active(PickupWorld::panel().m_TipAnchor)) << "no driving hint over the crash";
     auto* body = PickupWorld::player().GetComponent<engine::Rigidbody>();
-    EXPECT_FALSE(body->isKinematic()) << "the crash makes the car a free body";
-    EXPECT_FALSE(PickupWorld::player().GetComponent<engine::BoxCollider>()->isTrigger());
+    bool crashSound = false;
+    for (const auto& play : engine::AudioSystem::Get().history()) crashSound = crashSound || play.clip == "Sounds/CarCrash";
+    if (touch == Touch::RivalFinishes) {
+      // Beaten, not crashed: no crash sound, and the car stays on its path and rolls to a stop.
+      EXPECT_FALSE(crashSound);
+      EXPECT_TRUE(body->isKinematic());
+      EXPECT_NE(PickupWorld::playerPath().path(), nullptr);
+      const float before = PickupWorld::playerPath().speed();
+      w.world.RunFor(0.1f);
+      EXPECT_LT(PickupWorld::playerPath().speed(), before);
+    } else {
+      EXPECT_TRUE(crashSound);
+      EXPECT_EQ(PickupWorld::playerPath().path(), nullptr);
+      EXPECT_FALSE(body->isKinematic()) << "the crash makes the car a free body";
+      EXPECT_FALSE(PickupWorld::player().GetComponent<engine::BoxCollider>()->isTrigger());
+    }
     if (touch == Touch::Traffic || touch == Touch::Rival) {
       EXPECT_FALSE(other->GetComponent<engine::Rigidbody>()->isKinematic());
       w.world.RunFor(0.05f);
@@ -262,7 +310,8 @@ TEST(PickupEnd, TheRivalAtEndRoadFirstOrAnyTouchLosesAndTheSameLevelComesBack) {
     // What the test put on the road is no part of the level; the rebuild must not meet it.
     if (other && touch != Touch::Rival) engine::DestroyImmediate(other);
     // 0.3 s later the loss: the same level again, set up afresh.
-    w.world.RunFor(0.15f);
+    if (touch != Touch::RivalFinishes) w.world.RunFor(0.1f);
+    w.world.RunFor(0.05f);
     EXPECT_EQ(PickupWorld::game().mGameState, E_GameState::OverGame);
     w.world.RunFor(0.25f);
     EXPECT_EQ(PickupWorld::game().mGameState, E_GameState::ReadyGame);
