@@ -109,6 +109,16 @@ std::vector<int16_t> MakeEffect(std::string_view name) {
     s.Note(0.f, 0.3f, 1.f, 0.12f, W::Noise, 0.f, 0.001f);
     return s.Finish();
   }
+  if (name == AudioClipCatalog::kCrossingBell) {
+    // One second, two strokes of a small bell: a bright partial over its lower one, ringing out.
+    ToneSynth s(1.f);
+    for (float at : {0.f, 0.5f}) {
+      s.Note(at, 0.45f, 1568.f, 0.16f, W::Sine, 0.f, 0.002f);
+      s.Note(at, 0.3f, 2352.f, 0.07f, W::Sine, 0.f, 0.002f);
+      s.Note(at, 0.45f, 784.f, 0.05f, W::Triangle, 0.f, 0.002f);
+    }
+    return s.Finish();
+  }
   if (name == AudioClipCatalog::kHorn) {
     // A two-tone car horn: a minor third, held.
     ToneSynth s(0.5f);
@@ -206,7 +216,7 @@ std::vector<std::string> AudioClipCatalog::Names() {
   std::vector<std::string> names;
   for (const Recipe& r : kHubClips) names.emplace_back(r.name);
   for (const Recipe& r : kSoundClips) names.emplace_back(r.name);
-  for (const char* n : {kEngineLoop, kEngineLoopMid, kEngineLoopHigh, kTyreSqueal, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
+  for (const char* n : {kEngineLoop, kEngineLoopMid, kEngineLoopHigh, kTyreSqueal, kCrossingBell, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
                         kDriftMusic, kPickupMusic, kBallRaceMusic, kWheelScaleMusic, kMatch3DMusic}) {
     names.emplace_back(n);
   }

@@ -28,6 +28,8 @@ class AudioClipCatalog {
   static constexpr const char* kEngineLoopMid = "Sounds/EngineLoopMid";
   static constexpr const char* kEngineLoopHigh = "Sounds/EngineLoopHigh";
   static constexpr const char* kTyreSqueal = "Sounds/TyreSqueal";
+  // A level crossing's bell: two strokes a second.
+  static constexpr const char* kCrossingBell = "Sounds/CrossingBell";
   // One-shots beyond the GameSoundType set.
   static constexpr const char* kCountdownTick = "Sounds/CountdownTick";
   static constexpr const char* kCountdownGo = "Sounds/CountdownGo";

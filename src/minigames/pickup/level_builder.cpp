@@ -11,6 +11,7 @@
 #include "engine/physics/follow_path.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "minigames/pickup/crossing_signal.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -188,6 +189,18 @@ void AddZebra(engine::Mesh& m, Vector3 centre, Vector3 along, float width) {
     const Vector3 c = centre + across * (x + 0.6f) + along * 1.2f + y, d = centre + across * (x + 0.6f) - along * 1.2f + y;
     MeshBuilder::AddQuad(m, a, b, c, d, {0.96f, 0.96f, 0.94f, 1.f});
   }
+}
+
+// A lit crossing lamp: a bright red bulb in a pale red halo, seen from the chase camera's height.
+engine::MeshPtr CrossingLampMesh() {
+  static engine::MeshPtr mesh = [] {
+    auto m = std::make_shared<engine::Mesh>();
+    MeshBuilder::AddSphere(*m, MeshBuilder::Placement({0.f, 0.f, 0.f}, Vector3(0.75f)), {1.f, 0.12f, 0.08f, 1.f}, 4, 8);
+    MeshBuilder::AddSphere(*m, MeshBuilder::Placement({0.f, 0.f, 0.f}, Vector3(1.5f, 0.2f, 1.5f)), {1.f, 0.55f, 0.5f, 1.f}, 4, 8);
+    m->MarkChanged();
+    return m;
+  }();
+  return mesh;
 }
 
 void AddStreetLamp(engine::Mesh& m, engine::Mesh& glow, Vector3 at, Vector3 towardsRoad, bool night) {
@@ -385,17 +398,27 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
     AddTrack(*props, p - across * (kTrainReach + 30.f), p + across * (kTrainReach + 30.f));
     AddWarningBand(*props, p - forward * 5.f, forward, kRoadWidth);
     AddWarningBand(*props, p + forward * 5.f, forward, kRoadWidth);
+    GameObject* signalObject = GameObject::Create("CrossingSignal" + std::to_string(index), parent);
+    auto* signal = signalObject->AddComponent<CrossingSignal>();
+    signal->crossing = p;
+    signal->warnDistance = kTrainReach;
+    int lampIndex = 0;
     for (float side : {-1.f, 1.f}) {
       const Vector3 post = p + RightOf(forward) * side * (kRoadWidth * 0.5f + 2.f) - forward * side * 4.f;
       MeshBuilder::AddCylinder(*props, MeshBuilder::Placement(post + Vector3(0, 1.6f, 0), {0.25f, 3.2f, 0.25f}), {0.96f, 0.96f, 0.96f, 1.f}, 8);
-      MeshBuilder::AddBox(*props, MeshBuilder::Placement(post + Vector3(0, 3.3f, 0), {1.4f, 0.5f, 0.2f}), {0.95f, 0.15f, 0.12f, 1.f});
-      MeshBuilder::AddSphere(*glow, MeshBuilder::Placement(post + Vector3(0, 3.3f, 0), Vector3(1.2f)), {1.f, 0.2f, 0.15f, 0.35f}, 4, 8);
+      // A dark housing with a lamp in it that the signal lights in turn with the other post's.
+      MeshBuilder::AddBox(*props, MeshBuilder::Placement(post + Vector3(0, 3.3f, 0), {1.4f, 0.7f, 0.25f}), {0.12f, 0.12f, 0.14f, 1.f});
+      GameObject* lamp = engine::TrackProps::Place("Lamp" + std::to_string(lampIndex), CrossingLampMesh(), signalObject->transform());
+      lamp->transform()->SetPosition(post + Vector3(0, 3.3f, 0));
+      lamp->SetActive(false);
+      signal->lamps[lampIndex++] = lamp;
     }
     GameObject* spawner = GameObject::Create("EnemyTrainManager" + std::to_string(index), parent);
     spawner->transform()->SetPosition(start);
     // The spawner's x axis runs along the track, the way the trains go.
     spawner->transform()->SetRotation(engine::LookRotation(glm::cross(travel, kUp)));
     auto* manager = spawner->AddComponent<EnemyTrainManager>();
+    signal->spawner = spawner->transform();
     GameObject* s = GameObject::Create("StartPoint", spawner->transform());
     s->transform()->SetPosition(start);
     GameObject* e = GameObject::Create("EndPoint", spawner->transform());

@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "minigames/pickup/crossing_signal.h"
+#include "minigames/pickup/pickup_levels.h"
 
 #include <cmath>
 
@@ -431,6 +433,51 @@ TEST(PickupCamera, ItStandsAtTheStartViewWaitsForTheCarAndStopsAtTheEnd) {
   // The rebuild puts it back on the start view at once.
   w.world.RunFor(0.2f);
   EXPECT_LT(glm::length(cam->position() - start), 1e-3f);
+}
+
+
+// Every slot has a look of its own: no two share a ground and a sky, day or night.
+TEST(PickupLevels, NoTwoSlotsLookAlike) {
+  std::string error;
+  const auto levels = PickMeUp::PickupLevels::Load(&error);
+  ASSERT_TRUE(levels) << error;
+  for (size_t a = 0; a < levels->size(); ++a) {
+    for (size_t b = a + 1; b < levels->size(); ++b) {
+      const auto& x = (*levels)[a];
+      const auto& y = (*levels)[b];
+      if (x.night != y.night) continue;
+      const float apart = glm::length(x.ground - y.ground) + 0.5f * glm::length(x.sky - y.sky);
+      EXPECT_GT(apart, 0.12f) << "slots " << a + 1 << " and " << b + 1;
+    }
+  }
+}
+
+// A railway crossing warns while a train comes: its two lamps blink in turn and its bell rings;
+// with no train near, both lamps are dark and the bell is still.
+TEST(PickupCrossing, TheLampsBlinkInTurnAndTheBellRingsWhileATrainComes) {
+  PickupWorld w;
+  w.LoadStandalone(2);
+  ASSERT_TRUE(w.StartRace());
+  engine::GameObject* found = engine::GameObject::Find("CrossingSignal0");
+  ASSERT_NE(found, nullptr);
+  auto* signal = found->GetComponent<PickMeUp::CrossingSignal>();
+  const auto lit = [&](int k) { return signal->lamps[k]->activeSelf(); };
+  ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f));
+  EXPECT_FALSE(lit(0) || lit(1));
+  ASSERT_TRUE(w.RunUntil([&] { return signal->warning(); }, 10.f)) << "a train comes";
+  w.world.Frames(2);
+  EXPECT_NE(lit(0), lit(1)) << "one lamp at a time";
+  const bool first = lit(0);
+  w.world.RunFor(PickMeUp::CrossingSignal::kBlinkSeconds);
+  ASSERT_TRUE(signal->warning());
+  EXPECT_NE(lit(0), first) << "then the other";
+  const engine::Transform* bell = found->transform()->Find("Bell");
+  ASSERT_NE(bell, nullptr);
+  EXPECT_TRUE(bell->gameObject()->GetComponent<engine::AudioSource>()->isPlaying());
+  ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f)) << "the train passes";
+  w.world.Frames(1);
+  EXPECT_FALSE(lit(0) || lit(1));
+  EXPECT_FALSE(bell->gameObject()->GetComponent<engine::AudioSource>()->isPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// A railway crossing's warning: while a train of its spawner is near the crossing, the two red
+// lamps on the posts blink in turn and the bell rings; otherwise both are dark and silent.
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace PickMeUp {
+
+class CrossingSignal : public engine::Component {
+ public:
+  // Each lamp is lit for this long, scaled seconds, then the other.
+  static constexpr float kBlinkSeconds = 0.4f;
+  static constexpr float kBellVolume = 0.35f;
+
+  engine::Ref<engine::Transform> spawner;  // the trains are its children
+  engine::Vector3 crossing{0.f};
+  float warnDistance = 60.f;  // a train this close to the crossing (and not yet past it) warns
+  engine::Ref<engine::GameObject> lamps[2];
+
+  bool warning() const { return warning_; }
+
+  void Update() override;
+
+ private:
+  engine::Ref<engine::AudioSource> bell_;
+  bool warning_ = false;
+  float clock_ = 0.f;
+};
+
+}  // namespace PickMeUp
