@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "minigames/common/mini_game_registry.h"
 #include "hub/hub_scene.h"
 
 namespace app {
@@ -106,7 +107,8 @@ std::string CheckJsonFiles() {
     }
   }
   if (!Rovanta::HubScene::CheckTrack(&error)) return error.empty() ? "the hub track is broken" : error;
-  return {};
+  // Each mini-game's level file as its game reads it.
+  return minigames::MiniGameRegistry::CheckLevels();
 }
 
 engine::Preload<std::string>& JsonCheck() {

@@ -24,6 +24,7 @@
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
 #include "minigames/common/mini_game.h"
+#include "minigames/common/mini_game_registry.h"
 #include "services/audio_clip_catalog.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_manager.h"
@@ -34,15 +35,8 @@ namespace {
 
 // The loop a mini-game plays, for a run that starts at one; empty for any other scene.
 std::string_view StartSceneLoop(int buildIndex) {
-  using Rovanta::AudioClipCatalog;
-  using Rovanta::MiniGame;
-  using minigames::SceneIndex;
-  if (buildIndex == SceneIndex(MiniGame::DirftRace)) return AudioClipCatalog::kDriftMusic;
-  if (buildIndex == SceneIndex(MiniGame::PickMeUp)) return AudioClipCatalog::kPickupMusic;
-  if (buildIndex == SceneIndex(MiniGame::BallRace)) return AudioClipCatalog::kBallRaceMusic;
-  if (buildIndex == SceneIndex(MiniGame::WheelScale)) return AudioClipCatalog::kWheelScaleMusic;
-  if (buildIndex == SceneIndex(MiniGame::Match3D)) return AudioClipCatalog::kMatch3DMusic;
-  return {};
+  const minigames::MiniGameRow* game = minigames::MiniGameRegistry::Find(buildIndex);
+  return game ? game->music : std::string_view();
 }
 
 }  // namespace

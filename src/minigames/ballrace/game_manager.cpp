@@ -22,6 +22,7 @@
 #include "minigames/ballrace/road_item.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "services/haptics.h"
 
 namespace GameBallRace {
@@ -184,8 +185,7 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the road (not on the panel) starts the countdown.
-  if (m_gameState == GameState::ReadyGame && engine::Input::GetMouseButtonDown(0) &&
-      !minigames::MiniGameHost::PointerOverUI() && m_uiGameBallRace) {
+  if (m_gameState == GameState::ReadyGame && minigames::InputGate::Down() && m_uiGameBallRace) {
     m_uiGameBallRace->ButtonGameStart();
   }
 }
@@ -218,13 +218,11 @@ void GameManager::GameOver(bool IsSuccess) {
     if (CameraManager* camera = CameraManager::instance)
       camera->Shake(kCrashShakeTime, kCrashShake);
   }
-  if (IsSuccess) {
-    winReport_ = DelayActoin(kWinDelay, [this] {
-      if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(true);
-    });
-  } else if (m_uiGameBallRace) {
-    m_uiGameBallRace->OnGameEnd(false);
-  }
+  // The end is reported a moment later either way: the finish cheer, or the crash, is heard
+  // out before the win or fail sting.
+  winReport_ = DelayActoin(IsSuccess ? kWinDelay : kLossDelay, [this, IsSuccess] {
+    if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(IsSuccess);
+  });
 }
 
 void GameManager::DestroyCar(AIController* car) {

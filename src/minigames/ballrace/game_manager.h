@@ -43,6 +43,8 @@ class GameManager : public engine::Component {
   static constexpr float kBendRate = 0.05f;
   // Seconds from crossing the finish to the end report.
   static constexpr float kWinDelay = 1.f;
+  // Seconds from the crash to the loss report.
+  static constexpr float kLossDelay = 1.f;
 
   static inline engine::Ref<GameManager> m_Instance;
 
@@ -91,7 +93,7 @@ class GameManager : public engine::Component {
   void InitRoadAndAI();
   void ShowWind(bool show);
 
-  // The win's delayed report, dropped when the race is rebuilt before it is due.
+  // The end's delayed report, dropped when the race is rebuilt before it is due.
   engine::SequenceHandle winReport_;
 };
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 
 namespace engine {
 class Button;
@@ -15,21 +15,13 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
-class UIGameBallRace : public UIManager {
+class UIGameBallRace : public minigames::MiniGamePanel {
  public:
   // Preference key of the drag hint: shown while it is not 1; 1 after the first won race.
   static constexpr const char* kTipsKey = "GameBallRaceTips";
   // Seconds from the end of a race to the next one when the scene runs alone.
   static constexpr float kRestartDelay = 2.f;
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;      // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;         // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;         // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;           // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;          // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;            // "GameAnchor/TopAnchor/txtGameLevel"
   engine::Ref<engine::Text> m_txtPlayerRank;           // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;  // ".../ImgRoadRtm/GamePercent"
   engine::Ref<engine::RectTransform> m_rtImgRoadRtm;   // "GameAnchor/TopAnchor/ImgRoadRtm"
@@ -40,16 +32,13 @@ class UIGameBallRace : public UIManager {
 
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(int CarRank, float CarPercent);
   void ShowTips();
   void HideTips();
   void OnGameEnd(bool IsSuccess);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
-  // The countdown of the current race; nullptr before its start or after a reset.
-  StartCountdown* countdown() const { return countdown_.get(); }
 
   void Start() override;
   void Update() override;
@@ -59,7 +48,6 @@ class UIGameBallRace : public UIManager {
   void CancelCountdown();
   bool TipsDone() const { return tipsDone_; }
 
-  engine::Ref<StartCountdown> countdown_;
   engine::SequenceHandle restart_;
   bool tipsDone_ = false;
 };

@@ -1,10 +1,14 @@
 #include "minigames/common/mini_game_host.h"
 
+#include "economy/car_models.h"
+#include "economy/data_mgr.h"
 #include "engine/core/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
+#include "services/ad_type.h"
+#include "services/sdk_mgr.h"
 
 namespace minigames {
 
@@ -55,6 +59,8 @@ void MiniGameHost::UninstallHub(const engine::Component* owner) {
 
 bool MiniGameHost::ReportEnd(bool win) {
   engine::Time::SetTimeScale(1.f);
+  // A finger still down at the end does not play on into whatever comes next.
+  InputGate::NewPhase();
   if (!HasHub() || endReported_) return false;
   endReported_ = true;
   ShowResult(win ? Rovanta::PopUpType::Win : Rovanta::PopUpType::Fail);
@@ -73,9 +79,27 @@ bool MiniGameHost::OpenReturnPage() {
 bool MiniGameHost::TakeStay() {
   if (!HasHub() || engine::Time::timeScale() != 0.f || !ConsumeStayAnswer()) return false;
   engine::Time::SetTimeScale(runningTimeScale_);
+  InputGate::PageClosed();
   return true;
 }
 
-bool MiniGameHost::PointerOverUI() { return ISOnclickUI::IsOverUI; }
+int MiniGameHost::BestCarModel() const {
+  Rovanta::DataMgr* data = Rovanta::DataMgr::instance.get();
+  return data ? data->GetBestCarID(true) : 0;
+}
+
+int MiniGameHost::BodyTypeOfModel(int model) const { return Rovanta::CarModels::BodyTypeOf(model); }
+
+std::vector<int> MiniGameHost::TableCarModels() const { return Rovanta::CarModels::TableModels(); }
+
+bool MiniGameHost::ShowRewardedVideo(const std::string& adId,
+                                     std::function<void(const std::string&)> onReward) {
+  Rovanta::SdkMgr* ads = Rovanta::SdkMgr::instance;
+  if (!ads) return false;
+  ads->onGetReward.Clear();
+  ads->onGetReward.Add(std::move(onReward));
+  ads->ShowAd(Rovanta::AdType::Video, adId);
+  return true;
+}
 
 }  // namespace minigames

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 
-#include "economy/config_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
@@ -29,6 +28,7 @@
 #include "minigames/drift/change_car_dir.h"
 #include "minigames/drift/level_item.h"
 #include "minigames/drift/road_item.h"
+#include "minigames/common/mini_game_host.h"
 
 namespace gameDirft {
 
@@ -577,15 +577,7 @@ void BuildCar(GameObject& root, engine::CarBodyType type, const Vector4& paint, 
   }
 }
 
-int BodyTypeOfModel(int model) {
-  if (const Rovanta::ConfigMgr* config = Rovanta::ConfigMgr::instance.get()) {
-    for (const Rovanta::car& row : config->carList()) {
-      const size_t n = row.model.size();
-      if (n >= 2 && std::atoi(row.model.c_str() + n - 2) == model && row.type >= 1 && row.type <= 4) return row.type;
-    }
-  }
-  return 1 + (model - 1) % 4;
-}
+int BodyTypeOfModel(int model) { return minigames::MiniGameHost::Get().BodyTypeOfModel(model); }
 
 std::string Numbered(const char* stem, int n) {
   char name[32];

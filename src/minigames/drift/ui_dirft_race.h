@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 
 namespace engine {
 class Button;
@@ -15,21 +15,13 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
-class UIDirftRace : public UIManager {
+class UIDirftRace : public minigames::MiniGamePanel {
  public:
   // Seconds (scaled, at time scale 1) from the end of a race to its result.
   static constexpr float kEndDelay = 1.f;
 
   static inline engine::Ref<UIDirftRace> m_Instance;
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;        // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;           // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;           // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;             // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;            // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;              // ".../TopAnchor/txtGameLevel"
   engine::Ref<engine::Text> m_txtPlayerRank;             // ".../TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;    // ".../ImgRoadRtm/GamePercent"
   engine::Ref<engine::RectTransform> m_rtImgRoadRtm;     // ".../TopAnchor/ImgRoadRtm"
@@ -40,26 +32,24 @@ class UIDirftRace : public UIManager {
 
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(int CarRank, float CarPercent);
   void ShowTips();
   void HideTips();
   void OnGameEnd(bool IsSuccess);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
-  // The countdown of the current race (a fresh one for every race).
-  StartCountdown* countdown() const { return countdown_; }
   // An end of the current race is on its way to the result (or to the fresh road).
   bool endPending() const { return endPending_; }
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+
+ protected:
+  void OnStay() override;
 
  private:
   void UIInit();
 
-  engine::Ref<StartCountdown> countdown_;
   bool endPending_ = false;
 };

@@ -117,7 +117,7 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the table starts the game like the start button; a tap on the panel does not.
-  if (minigames::MiniGameHost::PointerOverUI() || !PlayerPointer::WentDown()) return;
+  if (!PlayerPointer::WentDown()) return;
   if (m_gameState != GameState::ReadyGame) return;
   if (m_uiMatch3D) m_uiMatch3D->ButtonGameStart();
 }

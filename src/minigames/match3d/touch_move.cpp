@@ -87,7 +87,7 @@ void TouchMove::Update() {
   if (manager->m_gameState != GameState::RunGame || manager->goChoose.size() >= 2) return;
 
   // A press that began on the panel or a popup is the interface's, not the table's.
-  if (PlayerPointer::WentDown() && !manager->IsChoose && !minigames::MiniGameHost::PointerOverUI() &&
+  if (PlayerPointer::WentDown() && !manager->IsChoose &&
       isCanMove()) {
     manager->IsChoose = true;
     IsChoose = true;

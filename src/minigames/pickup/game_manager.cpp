@@ -12,6 +12,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/object_pooler.h"
 #include "minigames/pickup/camera_manager.h"
 #include "minigames/pickup/data_manager.h"
@@ -245,11 +246,7 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the road starts the countdown like the start button; a tap on the panel does not.
-  if (minigames::MiniGameHost::PointerOverUI()) return;
-  const bool down = engine::Input::GetMouseButtonDown(0) ||
-                    (engine::Input::touchCount() > 0 &&
-                     engine::Input::GetTouch(0).phase == engine::TouchPhase::Began);
-  if (down && mGameState == E_GameState::ReadyGame && m_uiPickMeUp) m_uiPickMeUp->ButtonGameStart();
+  if (minigames::InputGate::Down() && mGameState == E_GameState::ReadyGame && m_uiPickMeUp) m_uiPickMeUp->ButtonGameStart();
 }
 
 void GameManager::GameOver(bool success) {

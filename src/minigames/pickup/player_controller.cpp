@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/wheel_skidmarks.h"
 #include "minigames/pickup/enemy_car.h"
@@ -44,15 +45,7 @@ void MakeDynamic(engine::GameObject* car, bool gravity, float speed) {
 
 }  // namespace
 
-bool PlayerController::PressHeld() {
-  if (engine::Input::GetMouseButton(0)) return true;
-  // A finger lifted in this frame is still counted among the touches; it no longer holds.
-  for (int i = 0; i < engine::Input::touchCount(); ++i) {
-    const engine::TouchPhase phase = engine::Input::GetTouch(i).phase;
-    if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) return true;
-  }
-  return false;
-}
+bool PlayerController::PressHeld() { return minigames::InputGate::Held(); }
 
 void PlayerController::Awake() {
   if (engine::Transform* crown = transform()->Find(kCrownChild)) m_Crown = crown->gameObject();
@@ -113,7 +106,7 @@ void PlayerController::UpdateEngineSound() {
 void PlayerController::PlayerRunLogic() {
   const float dt = engine::Time::deltaTime();
   if (playerState == PlayerState::Run) {
-    const bool held = PressHeld() && !minigames::MiniGameHost::PointerOverUI();
+    const bool held = PressHeld();
     if (!held || decelerate) {
       // Letting go at speed squeals the tyres once.
       if (!braking_ && runSpeed > kSquealSpeed) PickupEffects::PlayClip(Rovanta::AudioClipCatalog::kTyreSqueal, 0.45f);

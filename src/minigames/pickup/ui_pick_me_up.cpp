@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/level_config.h"
 #include "minigames/pickup/pickup_effects.h"
@@ -31,7 +30,7 @@ bool TipsOn() { return engine::PlayerPrefs::GetInt(UIPickMeUp::kTipKey, 0) <= 0;
 
 }  // namespace
 
-void UIPickMeUp::Awake() { countdown_ = gameObject()->AddComponent<StartCountdown>(); }
+void UIPickMeUp::Awake() { MiniGamePanel::Awake(); }
 
 void UIPickMeUp::Start() {
   UIInit();
@@ -40,12 +39,7 @@ void UIPickMeUp::Start() {
 
 void UIPickMeUp::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindSharedFields();
   FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
   FindIfEmpty(m_txtTipText, root, "GameAnchor/TipAnchor/TipText");
   FindIfEmpty(m_rtGamePercentCar, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercentCar");
@@ -55,14 +49,7 @@ void UIPickMeUp::UIInit() {
   FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->sizeDelta().x;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  WireSharedButtons();
   SetActive(m_goGameAnchor, true);
   SetActive(m_TopAnchor, false);
   SetActive(m_TipAnchor, false);
@@ -71,12 +58,7 @@ void UIPickMeUp::UIInit() {
 }
 
 void UIPickMeUp::InitGameMessage() {
-  const MiniGameHost& host = MiniGameHost::Get();
-  if (m_txtGameLevel) {
-    // Alone, the panel shows the run's own level.
-    const int level = host.HasHub() ? host.RunPosition() : GameManager::PlayerLevel();
-    m_txtGameLevel->SetText("Level " + std::to_string(level));
-  }
+  ShowLevel(GameManager::PlayerLevel());
   isFirst = false;
 }
 
@@ -89,16 +71,15 @@ void UIPickMeUp::Show(bool direct) {
 
 void UIPickMeUp::Hide(bool direct) { UIManager::Hide(direct); }
 
-bool UIPickMeUp::counting() const { return isFirst && countdown_ && countdown_->played() && txtTimer && txtTimer->gameObject()->activeSelf(); }
+bool UIPickMeUp::counting() const { return phase() == minigames::GamePhase::Countdown; }
 
 void UIPickMeUp::ButtonGameStart() {
   if (isFirst) return;
   isFirst = true;
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
-  if (!txtTimer || !countdown_) return;
+  if (!txtTimer) return;
   txtTimer->gameObject()->SetActive(true);
-  countdown_->countdownText = txtTimer;
-  countdown_->Play([this] {
+  BeginCountdown(txtTimer, [this] {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     if (GameManager* manager = GameManager::m_Instance) manager->StartNewGame();
     SetActive(m_TopAnchor, true);
@@ -107,7 +88,7 @@ void UIPickMeUp::ButtonGameStart() {
 }
 
 void UIPickMeUp::CancelCountdown() {
-  if (countdown_) countdown_->Rearm();
+  ResetPhase();
   if (GameManager* manager = GameManager::m_Instance) manager->CancelStart();
   if (txtTimer) txtTimer->gameObject()->SetActive(false);
 }
@@ -146,14 +127,17 @@ void UIPickMeUp::UpdateGameMessage(float CarPercent, float CarAIPercent, float G
 }
 
 void UIPickMeUp::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   if (IsSuccess && TipsOn()) {
     engine::PlayerPrefs::SetInt(kTipKey, 1);
     engine::PlayerPrefs::Save();
   }
   HideTips();
   engine::Time::SetTimeScale(1.f);
-  PickupEffects::PlaySound(IsSuccess ? Rovanta::GameSoundType::ScreenWin : Rovanta::GameSoundType::ScreenFail, 1.f);
   MiniGameHost& host = MiniGameHost::Get();
+  if (host.GameSoundsEnd()) {
+    PickupEffects::PlaySound(IsSuccess ? Rovanta::GameSoundType::ScreenWin : Rovanta::GameSoundType::ScreenFail, 1.f);
+  }
   if (host.HasHub()) {
     host.ReportEnd(IsSuccess);
     SetActive(m_goGameAnchor, false);
@@ -168,7 +152,7 @@ void UIPickMeUp::OnGameEnd(bool IsSuccess) {
 }
 
 void UIPickMeUp::Update() {
-  MiniGameHost::Get().TakeStay();
+  MiniGamePanel::Update();
   if (!TipsOn() || !m_txtTipText) return;
   if (m_tipsState == PickMeUp::TipsState::GameHideCar) {
     m_txtTipText->SetText(kTipAvoid);

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 #include "minigames/pickup/tips_trigger.h"
 
 namespace engine {
@@ -16,20 +16,12 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class StartCountdown;
-
-class UIPickMeUp : public UIManager {
+class UIPickMeUp : public minigames::MiniGamePanel {
  public:
   static constexpr const char* kTipKey = "PickMeUpTip";
   static constexpr const char* kTipHold = "Press and hold to accelerate!";
   static constexpr const char* kTipAvoid = "Be careful to avoid vehicles!";
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;         // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;            // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;            // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;              // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;             // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;               // "GameAnchor/TopAnchor/txtGameLevel"
   engine::Ref<engine::Text> m_txtPlayerRank;              // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::Text> m_txtTipText;                 // "GameAnchor/TipAnchor/TipText"
   engine::Ref<engine::RectTransform> m_rtGamePercentCar;  // ".../ImgRoadRtm/GamePercentCar"
@@ -45,16 +37,13 @@ class UIPickMeUp : public UIManager {
   void InitGameMessage();
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(float CarPercent, float CarAIPercent, float GamePercent);
   void OnGameEnd(bool IsSuccess);
   void UpdateTipsLabel(PickMeUp::TipsState tipsState) { m_tipsState = tipsState; }
   void ShowTips();
   void HideTips();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback) {
-    return DelayCall(dtime, std::move(callback));
-  }
   // A countdown is running (between the start tap and the race's start call).
   bool counting() const;
 
@@ -65,5 +54,4 @@ class UIPickMeUp : public UIManager {
  private:
   // The countdown, the start call it ends in, and its start page, all dropped together.
   void CancelCountdown();
-  engine::Ref<StartCountdown> countdown_;
 };

@@ -72,7 +72,11 @@ TEST(DriftFromHub, ATapOnAButtonNeitherStartsTheCountdownNorEndsTheTip) {
   EXPECT_TRUE(DriftWorld::Shown(w.panel().m_TipAnchor));
   EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the tip's freeze comes back, not the race's speed";
   EXPECT_EQ(InputManager::Current()->m_carState, CarState::Null) << "no drift from those taps";
-  // A tap on the road ends the tip.
+  // A tap on the road ends the tip; one right after the page closed would be the second tap of
+  // the double tap on "Stay", and is dropped.
+  w.TapRoad();
+  EXPECT_TRUE(w.game().isPause);
+  w.world.Frames(20);
   w.TapRoad();
   EXPECT_FALSE(w.game().isPause);
   EXPECT_EQ(engine::Time::timeScale(), GameManager::kRaceTimeScale);

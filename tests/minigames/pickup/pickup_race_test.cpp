@@ -162,7 +162,7 @@ TEST(PickupPace, TheEngineSoundFollowsTheSpeed) {
   EXPECT_LT(revs(), held - 0.5f);
 }
 
-TEST(PickupPace, AHoldThatBeganOnThePanelOrInsideADecelerationZoneDoesNotAccelerate) {
+TEST(PickupPace, AHoldThatBeganOnAButtonOrInsideADecelerationZoneDoesNotAccelerate) {
   PickupWorld w;
   w.LoadStandalone(1);
   ASSERT_TRUE(w.StartRace());
@@ -173,6 +173,14 @@ TEST(PickupPace, AHoldThatBeganOnThePanelOrInsideADecelerationZoneDoesNotAcceler
   EXPECT_LE(car.runSpeed, 5.f);
   w.Up(PickupWorld::FieldPoint());
   w.world.Frame();
+  // The rank badge only shows the rank: a hold that begins on it drives.
+  engine::Transform* badge = PickupWorld::panel().transform()->Find("GameAnchor/TopAnchor/RankBg");
+  ASSERT_NE(badge, nullptr);
+  w.Down(PickupWorld::CentreOf(badge->gameObject()));
+  w.world.RunFor(0.5f);
+  EXPECT_GT(car.runSpeed, 10.f);
+  w.Up(PickupWorld::FieldPoint());
+  w.world.RunFor(2.f);
   // Held on the road, then through a deceleration zone: the pace falls at 8 × frame time.
   w.Down(PickupWorld::FieldPoint());
   w.world.RunFor(1.5f);
