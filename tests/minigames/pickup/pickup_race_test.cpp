@@ -59,6 +59,12 @@ TEST(PickupStart, ATapThatBeganOnThePanelStartsNothingATapOnTheRoadCountsDown) {
 TEST(PickupStart, TheRaceStartsAQuarterSecondAfterTheCountdownWithTheRivalAt15) {
   PickupWorld w;
   w.LoadStandalone(1);
+  // The start page shows the level number; the rank and the road bar come with the race.
+  const engine::Transform* top = PickupWorld::panel().m_TopAnchor->transform();
+  EXPECT_TRUE(Active(PickupWorld::panel().m_txtGameLevel->gameObject()));
+  EXPECT_EQ(PickupWorld::panel().m_txtGameLevel->text(), "Level 1");
+  EXPECT_FALSE(Active(top->Find("ImgRoadRtm")->gameObject()));
+  EXPECT_FALSE(Active(top->Find("txtPlayerRank")->gameObject()));
   w.Tap(PickupWorld::FieldPoint());
   // A second tap during the countdown changes nothing.
   w.world.RunFor(1.f);
@@ -76,7 +82,8 @@ TEST(PickupStart, TheRaceStartsAQuarterSecondAfterTheCountdownWithTheRivalAt15) 
   EXPECT_FLOAT_EQ(PickupWorld::rivalPath().speed(), 15.f);
   EXPECT_EQ(PickupWorld::player().playerState, PlayerState::Run);
   EXPECT_TRUE(PickupWorld::rival().IsStartRun);
-  EXPECT_TRUE(Active(PickupWorld::panel().m_TopAnchor));
+  EXPECT_TRUE(Active(top->Find("ImgRoadRtm")->gameObject()));
+  EXPECT_TRUE(Active(top->Find("txtPlayerRank")->gameObject()));
   // The hints show until the first win.
   EXPECT_TRUE(Active(PickupWorld::panel().m_TipAnchor));
   EXPECT_EQ(PickupWorld::panel().m_txtTipText->text(), UIPickMeUp::kTipHold);
