@@ -17,6 +17,7 @@
 #include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/wheel_skidmarks.h"
+#include "minigames/pickup/car_templates.h"
 #include "minigames/pickup/enemy_car.h"
 #include "minigames/pickup/enemy_train.h"
 #include "minigames/pickup/festival_manager.h"
@@ -55,7 +56,9 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   isReviving = false;
   const FestivalManager* festival = FestivalManager::Instance;
-  minigames::SetActive(lightFrontAnchor, festival && festival->festivalType == FestivalType::Night);
+  const bool night = festival && festival->festivalType == FestivalType::Night;
+  minigames::SetActive(lightFrontAnchor, night);
+  PickMeUp::CarTemplates::LightUp(*gameObject(), night);
 }
 
 void PlayerController::StartGameRun() {
