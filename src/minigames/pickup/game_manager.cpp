@@ -202,6 +202,7 @@ void GameManager::InitAI(engine::FollowPath* path) {
     follower->SetPath(path);
   }
   mEnemyCar->isAI = true;
+  mEnemyCar->limit = kRivalLimit[static_cast<size_t>(LevelSlot(PlayerLevel()) - 1)];
   const float length = path ? path->length() : 0.f;
   CarAIDistance = length > 0.f ? kRivalSetBack / length : 0.f;
 }
