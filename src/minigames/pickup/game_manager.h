@@ -60,8 +60,8 @@ class GameManager : public engine::Component {
   // The rival's speed limit per slot: it cruises at 0.7 of it, 21 at slot 1 (well under the
   // player's 30) and closing on the player's pace as the slots climb, so that a late start or a
   // long wait at a crossing hands it the race.
-  static constexpr std::array<float, kLevelSlots> kRivalLimit = {30.f, 31.f, 32.f, 33.f, 34.f,
-                                                                 34.5f, 35.f, 35.5f, 36.f, 36.5f};
+  static constexpr std::array<float, kLevelSlots> kRivalLimit = {30.f, 31.f, 32.f, 33.5f, 35.f,
+                                                                 36.f, 37.f, 38.f, 39.f, 40.f};
   static inline bool Vibrate = true;
   // The stored values' caches (read through at every call of their properties).
   static inline int coin = 0;
