@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/time/time.h"
+#include "minigames/pickup/enemy_car.h"
 #include "minigames/pickup/enemy_train.h"
 #include "services/audio_clip_catalog.h"
 
@@ -14,7 +15,10 @@ void CrossingSignal::Update() {
   if (const engine::Transform* trains = spawner) {
     for (int i = 0; i < trains->childCount(); ++i) {
       const engine::Transform* t = trains->GetChild(i);
-      if (!t->gameObject()->activeInHierarchy() || !t->gameObject()->GetComponent<EnemyTrain>()) continue;
+      const engine::GameObject* o = t->gameObject();
+      const EnemyCar* car = o->GetComponent<EnemyCar>();
+      const bool coming = o->GetComponent<EnemyTrain>() || (car && !car->isAI && !car->isOver);
+      if (!o->activeInHierarchy() || !coming) continue;
       const engine::Vector3 d = crossing - t->position();
       // Near and still coming (the crossing ahead of the train's nose), or just over it.
       const float ahead = glm::dot(engine::Vector3(d.x, 0.f, d.z), t->forward());
@@ -29,6 +33,7 @@ void CrossingSignal::Update() {
       if (lamp->activeSelf() != lit) lamp->SetActive(lit);
     }
   }
+  if (!bell) return;
   if (!bell_ && warning_) {
     engine::GameObject* o = engine::GameObject::Create("Bell", transform());
     auto* source = o->AddComponent<engine::AudioSource>();

@@ -1,6 +1,7 @@
 #pragma once
-// A railway crossing's warning: while a train of its spawner is near the crossing, the two red
-// lamps on the posts blink in turn and the bell rings; otherwise both are dark and silent.
+// A crossing's warning: while a train (or a car) of its spawner is near the crossing, the two
+// lamps on the posts blink in turn (and at a railway crossing the bell rings); otherwise they are
+// dark and silent. At a road crossing the amber lamps tell of a car still out of sight.
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
@@ -23,6 +24,7 @@ class CrossingSignal : public engine::Component {
   engine::Vector3 crossing{0.f};
   float warnDistance = 60.f;  // a train this close to the crossing (and not yet past it) warns
   engine::Ref<engine::GameObject> lamps[2];
+  bool bell = true;
 
   bool warning() const { return warning_; }
 

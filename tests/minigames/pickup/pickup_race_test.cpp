@@ -467,32 +467,44 @@ TEST(PickupLevels, NoTwoSlotsLookAlike) {
   }
 }
 
-// A railway crossing warns while a train comes: its two lamps blink in turn and its bell rings;
-// with no train near, both lamps are dark and the bell is still.
-TEST(PickupCrossing, TheLampsBlinkInTurnAndTheBellRingsWhileATrainComes) {
-  PickupWorld w;
-  w.LoadStandalone(2);
-  ASSERT_TRUE(w.StartRace());
-  engine::GameObject* found = engine::GameObject::Find("CrossingSignal0");
-  ASSERT_NE(found, nullptr);
-  auto* signal = found->GetComponent<PickMeUp::CrossingSignal>();
-  const auto lit = [&](int k) { return signal->lamps[k]->activeSelf(); };
-  ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f));
-  EXPECT_FALSE(lit(0) || lit(1));
-  ASSERT_TRUE(w.RunUntil([&] { return signal->warning(); }, 10.f)) << "a train comes";
-  w.world.Frames(2);
-  EXPECT_NE(lit(0), lit(1)) << "one lamp at a time";
-  const bool first = lit(0);
-  w.world.RunFor(PickMeUp::CrossingSignal::kBlinkSeconds);
-  ASSERT_TRUE(signal->warning());
-  EXPECT_NE(lit(0), first) << "then the other";
-  const engine::Transform* bell = found->transform()->Find("Bell");
-  ASSERT_NE(bell, nullptr);
-  EXPECT_TRUE(bell->gameObject()->GetComponent<engine::AudioSource>()->isPlaying());
-  ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f)) << "the train passes";
-  w.world.Frames(1);
-  EXPECT_FALSE(lit(0) || lit(1));
-  EXPECT_FALSE(bell->gameObject()->GetComponent<engine::AudioSource>()->isPlaying());
+// A crossing warns while something comes: its two lamps blink in turn (a railway crossing's red,
+// with its bell; a road crossing's amber, for a car still out of sight); with nothing near, the
+// lamps are dark and the bell is still.
+TEST(PickupCrossing, TheLampsBlinkInTurnWhileATrainOrACarComes) {
+  struct Case {
+    const char* signal;
+    int slot;
+    bool bell;
+  };
+  for (const Case& c : {Case{"CrossingSignal0", 2, true}, Case{"TrafficSignal0", 1, false}}) {
+    SCOPED_TRACE(c.signal);
+    PickupWorld w;
+    w.LoadStandalone(c.slot);
+    ASSERT_TRUE(w.StartRace());
+    engine::GameObject* found = engine::GameObject::Find(c.signal);
+    ASSERT_NE(found, nullptr);
+    auto* signal = found->GetComponent<PickMeUp::CrossingSignal>();
+    const auto lit = [&](int k) { return signal->lamps[k]->activeSelf(); };
+    const auto ringing = [&] {
+      const engine::Transform* bell = found->transform()->Find("Bell");
+      return bell && bell->gameObject()->GetComponent<engine::AudioSource>()->isPlaying();
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f));
+    w.world.Frames(1);
+    EXPECT_FALSE(lit(0) || lit(1));
+    ASSERT_TRUE(w.RunUntil([&] { return signal->warning(); }, 10.f)) << "something comes";
+    w.world.Frames(2);
+    EXPECT_NE(lit(0), lit(1)) << "one lamp at a time";
+    const bool first = lit(0);
+    w.world.RunFor(PickMeUp::CrossingSignal::kBlinkSeconds);
+    ASSERT_TRUE(signal->warning());
+    EXPECT_NE(lit(0), first) << "then the other";
+    EXPECT_EQ(ringing(), c.bell);
+    ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f)) << "it passes";
+    w.world.Frames(1);
+    EXPECT_FALSE(lit(0) || lit(1));
+    EXPECT_FALSE(ringing());
+  }
 }
 
 }  // namespace
