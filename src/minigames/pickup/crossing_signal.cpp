@@ -22,7 +22,7 @@ void CrossingSignal::Update() {
       const engine::Vector3 d = crossing - t->position();
       // Near and still coming (the crossing ahead of the train's nose), or just over it.
       const float ahead = glm::dot(engine::Vector3(d.x, 0.f, d.z), t->forward());
-      if (ahead > -12.f && ahead < warnDistance) warning_ = true;
+      if (ahead > warnNear && ahead < warnDistance) warning_ = true;
     }
   }
   clock_ = warning_ ? clock_ + engine::Time::deltaTime() : 0.f;

@@ -22,7 +22,11 @@ class CrossingSignal : public engine::Component {
 
   engine::Ref<engine::Transform> spawner;  // the trains are its children
   engine::Vector3 crossing{0.f};
-  float warnDistance = 60.f;  // a train this close to the crossing (and not yet past it) warns
+  // Something this close to the crossing and still coming warns, until it is warnNear from it
+  // (a road crossing's car is then in sight) or, by default, just past it.
+  float warnDistance = 60.f;
+  float warnNear = -12.f;
+  engine::Vector3 travel{1.f, 0.f, 0.f};  // the way its cars or trains cross, on the ground
   engine::Ref<engine::GameObject> lamps[2];
   bool bell = true;
 

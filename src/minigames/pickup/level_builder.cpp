@@ -389,6 +389,9 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
                               parent);
     AddZebra(*props, p - forward * 6.5f, forward, kRoadWidth);
     CrossingSignal* signal = AddCrossingSignal("TrafficSignal" + std::to_string(index), root, *props, p, forward, kTrafficReach, false);
+    // Dark again once the car is close enough to be seen on the road.
+    signal->warnNear = kTrafficInSight;
+    signal->travel = travel;
     GameObject* spawner = GameObject::Create("EnemyCarManager" + std::to_string(index), parent);
     spawner->transform()->SetPosition(start);
     auto* manager = spawner->AddComponent<EnemyCarManager>();
@@ -426,6 +429,7 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
     AddWarningBand(*props, p - forward * 5.f, forward, kRoadWidth);
     AddWarningBand(*props, p + forward * 5.f, forward, kRoadWidth);
     CrossingSignal* signal = AddCrossingSignal("CrossingSignal" + std::to_string(index), root, *props, p, forward, kTrainReach, true);
+    signal->travel = travel;
     GameObject* spawner = GameObject::Create("EnemyTrainManager" + std::to_string(index), parent);
     spawner->transform()->SetPosition(start);
     // The spawner's x axis runs along the track, the way the trains go.
