@@ -43,6 +43,9 @@ void InputManager::HandInput(int, engine::ActorInput& actor, const engine::Actor
                              const engine::ActorInputState&) {
   const gameDirft::GameManager* game = gameDirft::GameManager::m_Instance;
   if (!game || game->m_gameState != gameDirft::GameState::RunGame) return;
+  // A press that began on the panel is no tap on the road (the gate says so). It must not stop
+  // the steering from following the drift's phase, though: a drift's last steering would
+  // otherwise keep the smoke, the marks and the squeal running down the straight.
   if (minigames::InputGate::Down() && m_carState == CarState::Null) m_carState = CarState::Rotate;
   if (m_carMoveDir == CarMoveDir::Null) return;
   actor.HorizontalPosition(SteeringFor(m_carMoveDir, m_carState));

@@ -37,6 +37,9 @@ void GameManager::GameReset() {
 
 void GameManager::ShowFirstCornerTip() {
   if (DataManager::GameDirftTips() > 0 || m_gameState != GameState::RunGame) return;
+  // A drift already tapped (armed on the straight, or swinging) would ignore the tap the tip
+  // asks for: the player has done what it teaches.
+  if (const InputManager* input = InputManager::Current(); input && input->m_carState != CarState::Null) return;
   isPause = true;
   if (UIDirftRace* panel = m_UIDirftRace) panel->ShowTips();
   engine::Time::SetTimeScale(0.f);

@@ -49,6 +49,19 @@ engine::MaterialPtr GlowMaterial() {
   return m;
 }
 
+// An oval ring flat on the road around a car, in `color`.
+engine::MeshPtr GroundRing(const Vector4& color) {
+  auto ring = std::make_shared<engine::Mesh>();
+  const int n = 24;
+  for (int i = 0; i < n; ++i) {
+    const float a0 = 6.2832f * static_cast<float>(i) / n, a1 = 6.2832f * static_cast<float>(i + 1) / n;
+    const Vector3 in0(std::cos(a0) * 2.4f, 0.05f, std::sin(a0) * 3.2f), in1(std::cos(a1) * 2.4f, 0.05f, std::sin(a1) * 3.2f);
+    MeshBuilder::AddQuad(*ring, in0, in0 * 1.18f, in1 * 1.18f, in1, color);
+  }
+  ring->MarkChanged();
+  return ring;
+}
+
 GameObject* Part(const char* name, GameObject& parent, engine::MeshPtr mesh, engine::MaterialPtr material) {
   GameObject* part = GameObject::Create(name, parent.transform());
   part->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
@@ -180,17 +193,28 @@ engine::Prefab CarTemplates::PlayerCar(engine::CarBodyType type, const Vector4& 
     player->lightFrontAnchor = Lamps(root, "HeadLights", d, true);
     Crown(root);
     // A bright ring on the road under the player's car: the one car to watch, day or night.
-    auto ring = std::make_shared<engine::Mesh>();
-    const int n = 24;
-    for (int i = 0; i < n; ++i) {
-      const float a0 = 6.2832f * static_cast<float>(i) / n, a1 = 6.2832f * static_cast<float>(i + 1) / n;
-      const Vector3 in0(std::cos(a0) * 2.4f, 0.05f, std::sin(a0) * 3.2f), in1(std::cos(a1) * 2.4f, 0.05f, std::sin(a1) * 3.2f);
-      MeshBuilder::AddQuad(*ring, in0, in0 * 1.18f, in1 * 1.18f, in1, Vector4(1.f, 0.92f, 0.3f, 0.75f));
-    }
-    ring->MarkChanged();
-    Part("Marker", root, ring, GlowMaterial());
+    Part("Marker", root, GroundRing(Vector4(1.f, 0.92f, 0.3f, 0.75f)), GlowMaterial());
   };
   return prefab;
+}
+
+void CarTemplates::MarkRival(GameObject& car) {
+  if (car.transform()->Find("RivalMarker")) return;
+  GameObject* marker = Part("RivalMarker", car, GroundRing(Vector4(1.f, 0.15f, 0.2f, 0.8f)), GlowMaterial());
+  auto flag = std::make_shared<engine::Mesh>();
+  MeshBuilder::AddCone(*flag, MeshBuilder::Placement({0.f, 3.6f, 0.f}, {1.1f, 1.f, 1.1f}, {180.f, 0.f, 0.f}),
+                       Vector4(1.f, 0.12f, 0.18f, 1.f), 4);
+  flag->MarkChanged();
+  Part("Flag", *marker, flag, GlowMaterial());
+}
+
+void CarTemplates::LightUp(GameObject& car, bool night) {
+  static engine::MaterialPtr unlit = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Color"));
+  engine::Transform* meshes = car.transform()->Find(PlayerController::kMeshesName);
+  if (!meshes) return;
+  for (engine::MeshRenderer* r : meshes->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    r->sharedMaterial = night ? unlit : engine::CarModelBuilder::SharedMaterial();
+  }
 }
 
 engine::Prefab CarTemplates::TrafficCar(engine::CarBodyType type, const Vector4& paint) {

@@ -76,7 +76,7 @@ void EnemyCar::OnTriggerEnter(engine::Collider* other) {
     KnockOut(true);
   } else if (hit->CompareTag(PickMeUp::LevelConfig::kEndRoadTag)) {
     GameManager* manager = GameManager::m_Instance;
-    if (manager && manager->mPlayer) manager->mPlayer->PlayerPreDie();
+    if (manager && manager->mPlayer) manager->mPlayer->RivalFinished();
   }
 }
 

@@ -202,6 +202,7 @@ void GameManager::InitAI(engine::FollowPath* path) {
     follower->SetPath(path);
   }
   mEnemyCar->isAI = true;
+  mEnemyCar->limit = kRivalLimit[static_cast<size_t>(LevelSlot(PlayerLevel()) - 1)];
   const float length = path ? path->length() : 0.f;
   CarAIDistance = length > 0.f ? kRivalSetBack / length : 0.f;
 }
@@ -251,6 +252,7 @@ void GameManager::LateUpdate() {
 
 void GameManager::GameOver(bool success) {
   mGameState = E_GameState::OverGame;
+  lastRaceWon = success;
   // The race is decided: a "hold to drive" hint would only talk over the finish or the crash.
   if (m_uiPickMeUp) m_uiPickMeUp->HideTips();
   DelayActoin(kEndReportDelay, [this, success] {

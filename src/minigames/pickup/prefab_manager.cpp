@@ -1,5 +1,7 @@
 #include "minigames/pickup/prefab_manager.h"
 
+#include "minigames/pickup/car_templates.h"
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -45,6 +47,7 @@ engine::GameObject* PrefabManager::RandomEnemyCar(bool rival) const {
   }
   if (rival) {
     if (auto* enemy = car->GetComponent<EnemyCar>()) enemy->isAI = true;
+    CarTemplates::MarkRival(*car);
   }
   return car;
 }

@@ -47,10 +47,21 @@ void UIPickMeUp::UIInit() {
 
   WireSharedButtons();
   SetActive(m_goGameAnchor, true);
-  SetActive(m_TopAnchor, false);
+  // The start page shows the level: the top group stands with its label only, the rank and the
+  // road bar come with the race.
+  SetActive(m_TopAnchor, true);
+  ShowRaceBar(false);
   SetActive(m_TipAnchor, false);
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   if (txtTimer) txtTimer->gameObject()->SetActive(false);
+}
+
+void UIPickMeUp::ShowRaceBar(bool shown) {
+  engine::Transform* top = m_TopAnchor ? m_TopAnchor->transform() : nullptr;
+  if (!top) return;
+  for (const char* part : {"RankBg", "RankRing", "txtPlayerRank", "RankLabel", "RoadBg", "ImgRoadRtm"}) {
+    if (engine::Transform* t = top->Find(part)) t->gameObject()->SetActive(shown);
+  }
 }
 
 void UIPickMeUp::InitGameMessage() {
@@ -79,6 +90,7 @@ void UIPickMeUp::ButtonGameStart() {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     if (GameManager* manager = GameManager::m_Instance) manager->StartNewGame();
     SetActive(m_TopAnchor, true);
+    ShowRaceBar(true);
     SetActive(m_TipAnchor, TipsOn());
   });
 }

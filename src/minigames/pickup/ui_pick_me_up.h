@@ -19,6 +19,8 @@ class UIPickMeUp : public minigames::RacePanel {
 
   void UIInit();
   void InitGameMessage();
+  // The rank badge and the road bar of the top group, shown while racing.
+  void ShowRaceBar(bool shown);
   void Show(bool direct) override;
   void Hide(bool direct) override;
   void ButtonGameStart() override;
