@@ -1,6 +1,7 @@
 // Budgets of the drift race: the worst physics step with the player and every rival racing, on
 // every level's road (< 1 ms: a road with few cars can still be the slowest, by its ground and
-// triggers), and on its busiest road (level 11: the most rivals, corners and obstacles) a race
+// triggers), and on its busiest road (the level its registry row lists; level 11, the most
+// rivals, corners and obstacles) a race
 // frame's whole work without rendering, game logic and physics together (< 100 us), and
 // building a road from its file (< 30 ms: reading the file, making the road's meshes, colliders,
 // triggers and level data). Times are the thread's CPU time, so a busy machine taking the core
@@ -32,6 +33,7 @@
 #include "minigames/drift/game_manager.h"
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
+#include "support/bench_levels.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -44,15 +46,16 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kBusiestLevel = 11;
 // Frames of racing measured per race: from "GO!" until the first corner, every car on the road
 // and the field still bunched.
 constexpr int kRaceFrames = 180;
 
+int BusiestLevel() { return benchsupport::BenchLevel(gameDirft::DirftRaceScene::kBuildIndex); }
+
 // The drift scene alone on one level's road (the busiest unless told), the tip already seen.
 class BusiestRace {
  public:
-  explicit BusiestRace(int level = kBusiestLevel) {
+  explicit BusiestRace(int level = BusiestLevel()) {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes({{gameDirft::DirftRaceScene::kBuildIndex, gameDirft::DirftRaceScene::Build}});
     engine::PlayerPrefs::SetInt(gameDirft::DataManager::kLevelKey, level);
@@ -139,6 +142,7 @@ void BM_RaceFrameNoRender(benchmark::State& state) {
     state.SkipWithError("the busiest road did not come up with six cars");
     return;
   }
+  state.counters["level"] = BusiestLevel();
   double total = 0, worstOfAll = 0;
   long frames = 0;
   std::vector<double> all;
@@ -177,6 +181,7 @@ void BM_BuildRoadFromFile(benchmark::State& state) {
   engine::Stores::Open(data.path());
   engine::Engine engine;
   engine.RunFrame(kFrame);
+  const int level = BusiestLevel();
   double worst = 0;
   for (auto _ : state) {
     // From the file to the road's objects, meshes included (the first race on a road makes them).
@@ -186,7 +191,7 @@ void BM_BuildRoadFromFile(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    const auto index = static_cast<size_t>(kBusiestLevel - 1);
+    const auto index = static_cast<size_t>(level - 1);
     const engine::Prefab prefab = gameDirft::DriftLook::RoadPrefab((*roads)[index], static_cast<int>(index));
     engine::GameObject* road = engine::Instantiate(prefab);
     benchmark::DoNotOptimize(road);
@@ -196,6 +201,7 @@ void BM_BuildRoadFromFile(benchmark::State& state) {
   }
   (void)worst;
   engine::Stores::Close();
+  state.counters["level"] = level;
   state.counters["budget_ms"] = 30.0;
 }
 BENCHMARK(BM_BuildRoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -21,7 +21,8 @@ namespace app {
 void RegisterMiniGames() {
   using Rovanta::AudioClipCatalog;
   using minigames::MiniGameRegistry;
-  // index, builder, music, level-file check, bench levels: one row per game.
+  // index, builder, music, level-file check, bench levels (the slowest, which bench/minigame_NAME
+  // plays): one row per game.
   MiniGameRegistry::Add({gameDirft::DirftRaceScene::kBuildIndex, gameDirft::DirftRaceScene::Build,
                          AudioClipCatalog::kDriftMusic,
                          [](std::string* e) { return gameDirft::DriftRoads::Load(e).has_value(); },
@@ -29,11 +30,11 @@ void RegisterMiniGames() {
   MiniGameRegistry::Add({PickMeUp::PickMeUpScene::kBuildIndex, PickMeUp::PickMeUpScene::Build,
                          AudioClipCatalog::kPickupMusic,
                          [](std::string* e) { return PickMeUp::PickupLevels::Load(e).has_value(); },
-                         {}});
+                         {10}});
   MiniGameRegistry::Add({GameBallRace::BallRaceScene::kBuildIndex, GameBallRace::BallRaceScene::Build,
                          AudioClipCatalog::kBallRaceMusic,
                          [](std::string* e) { return GameBallRace::RoadChunks::Load(e).has_value(); },
-                         {21}});
+                         {36}});
   MiniGameRegistry::Add({WheelScale::WheelScaleScene::kBuildIndex, WheelScale::WheelScaleScene::Build,
                          AudioClipCatalog::kWheelScaleMusic,
                          [](std::string* e) { return WheelScale::FloorPieces::Load(e).has_value(); },

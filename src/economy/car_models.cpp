@@ -1,6 +1,7 @@
 #include "economy/car_models.h"
 
 #include "economy/config_mgr.h"
+#include "economy/data_mgr.h"
 
 namespace Rovanta {
 
@@ -16,6 +17,11 @@ int CarModels::ModelNumber(const car& row) {
 CarModel CarModels::Of(const car& row) {
   const int type = row.type >= 1 && row.type <= kBodyTypes ? row.type : 0;
   return {ModelNumber(row), type};
+}
+
+int CarModels::BestOwnedModel() {
+  DataMgr* data = DataMgr::instance.get();
+  return data ? data->GetBestCarID(true) : 0;
 }
 
 int CarModels::BodyTypeOf(int model) {

@@ -21,6 +21,8 @@ class CarModels {
   // The two digits that end the row's model path; 0 when they are not digits.
   static int ModelNumber(const car& row);
   static CarModel Of(const car& row);
+  // The model number of the player's best owned car; 0 without player data.
+  static int BestOwnedModel();
   // The body of model `model` in the loaded car table; a model the table lacks (or no table)
   // takes the bodies in turn, 1 + (model - 1) % 4.
   static int BodyTypeOf(int model);

@@ -264,8 +264,4 @@ void GameManager::GameReset() {
   if (m_uiGameBallRace) m_uiGameBallRace->Show(false);
 }
 
-engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
-
 }  // namespace GameBallRace

@@ -245,8 +245,4 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   });
 }
 
-engine::SequenceHandle PlayerController::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
-
 }  // namespace GameBallRace

@@ -1,13 +1,11 @@
 #include "minigames/common/mini_game_host.h"
 
 #include "economy/car_models.h"
-#include "economy/data_mgr.h"
 #include "engine/core/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
-#include "services/ad_type.h"
 #include "services/sdk_mgr.h"
 
 namespace minigames {
@@ -83,10 +81,7 @@ bool MiniGameHost::TakeStay() {
   return true;
 }
 
-int MiniGameHost::BestCarModel() const {
-  Rovanta::DataMgr* data = Rovanta::DataMgr::instance.get();
-  return data ? data->GetBestCarID(true) : 0;
-}
+int MiniGameHost::BestCarModel() const { return Rovanta::CarModels::BestOwnedModel(); }
 
 int MiniGameHost::BodyTypeOfModel(int model) const { return Rovanta::CarModels::BodyTypeOf(model); }
 
@@ -94,12 +89,7 @@ std::vector<int> MiniGameHost::TableCarModels() const { return Rovanta::CarModel
 
 bool MiniGameHost::ShowRewardedVideo(const std::string& adId,
                                      std::function<void(const std::string&)> onReward) {
-  Rovanta::SdkMgr* ads = Rovanta::SdkMgr::instance;
-  if (!ads) return false;
-  ads->onGetReward.Clear();
-  ads->onGetReward.Add(std::move(onReward));
-  ads->ShowAd(Rovanta::AdType::Video, adId);
-  return true;
+  return Rovanta::SdkMgr::ShowRewardedVideo(adId, std::move(onReward));
 }
 
 }  // namespace minigames

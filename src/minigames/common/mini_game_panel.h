@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "minigames/common/delayed_action.h"
 #include "minigames/common/ui_manager.h"
 
 class StartCountdown;
@@ -32,7 +33,7 @@ namespace minigames {
 
 enum class GamePhase { Ready, Countdown, Playing, Ended };
 
-class MiniGamePanel : public UIManager {
+class MiniGamePanel : public DelayedAction<UIManager> {
  public:
   engine::Ref<engine::GameObject> m_goGameAnchor;  // "GameAnchor"
   engine::Ref<engine::GameObject> m_TopAnchor;     // "GameAnchor/TopAnchor"
@@ -43,11 +44,6 @@ class MiniGamePanel : public UIManager {
 
   virtual void ButtonGameStart() {}
   virtual void ButtonReturnMain() {}
-
-  // One-shot delayed call owned by the panel (scaled time).
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback) {
-    return DelayCall(dtime, std::move(callback));
-  }
 
   GamePhase phase() const { return phase_; }
   // The countdown of the current start; nullptr before the start and after a reset.

@@ -20,7 +20,7 @@ struct MiniGameRow {
   // Reads the game's level file as its scene builder does: false, with the file and the fault
   // in `error`, when the file cannot be played.
   std::function<bool(std::string* error)> checkLevels;
-  std::vector<int> benchLevels;  // the levels the game's benchmarks measure (its busiest)
+  std::vector<int> benchLevels;  // the levels its benchmarks play, its slowest first (bench_levels.h)
 };
 
 class MiniGameRegistry {

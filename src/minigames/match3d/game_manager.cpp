@@ -205,8 +205,4 @@ void GameManager::CancelPairActions() {
   pairActions_.clear();
 }
 
-engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
-
 }  // namespace Match3D

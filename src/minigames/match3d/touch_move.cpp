@@ -247,10 +247,6 @@ void TouchMove::MoveEnd() {
 
 void TouchMove::ResetObj() { m_objectState = ObjectState::MoveEnd; }
 
-engine::SequenceHandle TouchMove::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
-
 void TouchMove::OnTriggerEnter(engine::Collider* other) { OverDropZone(other); }
 
 void TouchMove::OnTriggerStay(engine::Collider* other) { OverDropZone(other); }

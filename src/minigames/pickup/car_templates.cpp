@@ -17,7 +17,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/resources/assets.h"
-#include "engine/resources/csv_table.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/common/wheel_skidmarks.h"
 #include "minigames/pickup/ai_trigger.h"
 #include "minigames/pickup/enemy_audio.h"
@@ -128,20 +128,11 @@ void DrivenBody(GameObject& root, const engine::CarModelBuilder::Dimensions& d) 
 
 std::vector<engine::CarBodyType> CarTemplates::HubModels() {
   std::vector<engine::CarBodyType> models;
-  std::string error;
-  std::optional<engine::CsvTable> table = engine::CsvTable::LoadFile(engine::AssetPath("tables/table_car_Sheet.csv"), &error);
-  if (table && table->HasColumn("model") && table->HasColumn("type")) {
-    for (size_t row = 0; row < table->rowCount(); ++row) {
-      const std::string_view model = table->Text(row, "model");
-      int type = 1;
-      std::string ignored;
-      table->Int(row, "type", type, &ignored);
-      if (model.size() < 2) continue;
-      const int number = (model[model.size() - 2] - '0') * 10 + (model.back() - '0');
-      if (number < 1 || number > 99) continue;
-      if (models.size() < static_cast<size_t>(number)) models.resize(static_cast<size_t>(number), engine::CarBodyType::Sedan);
-      models[static_cast<size_t>(number - 1)] = static_cast<engine::CarBodyType>(type >= 1 && type <= 4 ? type : 1);
-    }
+  const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
+  for (const int model : host.TableCarModels()) {
+    if (model < 1) continue;
+    if (models.size() < static_cast<size_t>(model)) models.resize(static_cast<size_t>(model), engine::CarBodyType::Sedan);
+    models[static_cast<size_t>(model - 1)] = static_cast<engine::CarBodyType>(host.BodyTypeOfModel(model));
   }
   if (models.empty()) models.push_back(engine::CarBodyType::Sedan);
   return models;

@@ -14,8 +14,8 @@ namespace PickMeUp {
 
 class CarTemplates {
  public:
-  // Body types of the hub's models by model number, from the car table (model 1 first); one
-  // sedan when the table cannot be read.
+  // Body types of the hub's models by model number (model 1 first), as the host's car table
+  // gives them; models the table skips are sedans, and one sedan stands in without the tables.
   static std::vector<engine::CarBodyType> HubModels();
   static std::vector<PlayerData> PlayerCars();
   static engine::Prefab PlayerCar(engine::CarBodyType type, const engine::Vector4& paint);

@@ -119,7 +119,3 @@ void EnemyCar::ShowOrHide() {
   if (m_Meshs) m_Meshs->SetActive(!IsShow);
   IsShow = !IsShow;
 }
-
-engine::SequenceHandle EnemyCar::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}

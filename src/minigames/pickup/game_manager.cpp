@@ -273,10 +273,6 @@ void GameManager::HandheldVibrate(int vibrate) {
   }
 }
 
-engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Daily gift and free spin
 

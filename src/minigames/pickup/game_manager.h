@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "minigames/common/delayed_action.h"
 #include "minigames/pickup/game_state.h"
 #include "minigames/pickup/level_slot.h"
 
@@ -34,7 +35,7 @@ struct GameManagerDef {
   float CarScale = 0.8f;
 };
 
-class GameManager : public engine::Component {
+class GameManager : public minigames::DelayedAction<> {
  public:
   static constexpr const char* kPlayerLevelKey = "PickMeUp_PlayerLevel";
   static constexpr const char* kCoinKey = "Coin";
@@ -114,7 +115,6 @@ class GameManager : public engine::Component {
   void GameOver(bool success);
   void ShowEndPanel(bool success);
   void HandheldVibrate(int vibrate);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
   void ObjectPoolerLoadSuccess() {}
   // True from StartNewGame's call until the race starts 0.25 s later.
   bool startPending() const { return static_cast<bool>(startAction_); }

@@ -250,7 +250,3 @@ void PlayerController::SetChildMeshRenderVisible(engine::GameObject* child, bool
     renderer->SetEnabled(visible);
   }
 }
-
-engine::SequenceHandle PlayerController::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}

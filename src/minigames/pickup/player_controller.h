@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/sequence/sequence.h"
+#include "minigames/common/delayed_action.h"
 
 namespace engine {
 class AudioSource;
@@ -25,7 +26,7 @@ enum class PlayerState {
   Over = 4,
 };
 
-class PlayerController : public engine::Component {
+class PlayerController : public minigames::DelayedAction<> {
  public:
   static constexpr const char* kTag = "Player";
   static constexpr const char* kCrownChild = "Crown";
@@ -66,7 +67,6 @@ class PlayerController : public engine::Component {
   void StartRun();
   engine::Sequence PlayerIsReviving();
   void SetChildMeshRenderVisible(engine::GameObject* child, bool visible);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Awake() override;
   void Start() override;
