@@ -69,6 +69,16 @@ double Frequency(const std::vector<int16_t>& s, size_t from, size_t to) {
   return (crossings - 1) * engine::AudioClip::kSampleRate / (lastAt - firstAt);
 }
 
+// A looping hum of the test tone on the real device.
+AudioSource* Hum(engine::TestWorld& world, float pitch) {
+  auto* hum = world.Create("Hum")->AddComponent<AudioSource>();
+  hum->SetClip(Sine());
+  hum->loop = true;
+  hum->SetPitch(pitch);
+  hum->Play();
+  return hum;
+}
+
 void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 }  // namespace
@@ -84,11 +94,7 @@ TEST(AudioPitch, ALoopSoundsAtItsPitchOnTheDevice) {
       engine::TestWorld world;
       AudioSystem& audio = AudioSystem::Get();
       ASSERT_TRUE(audio.OpenDevice()) << "SDL's disk driver";
-      auto* hum = world.Create("Hum")->AddComponent<AudioSource>();
-      hum->SetClip(Sine());
-      hum->loop = true;
-      hum->SetPitch(c.pitch);
-      hum->Play();
+      Hum(world, c.pitch);
       Wait(0.3);
       audio.CloseDevice();
     }
@@ -104,10 +110,7 @@ TEST(AudioPitch, APitchChangeWhilePlayingGlidesWithoutAClick) {
     engine::TestWorld world;
     AudioSystem& audio = AudioSystem::Get();
     ASSERT_TRUE(audio.OpenDevice()) << "SDL's disk driver";
-    auto* hum = world.Create("Hum")->AddComponent<AudioSource>();
-    hum->SetClip(Sine());
-    hum->loop = true;
-    hum->Play();
+    AudioSource* hum = Hum(world, 1.f);
     Wait(0.3);
     hum->SetPitch(2.f);
     Wait(0.3);
