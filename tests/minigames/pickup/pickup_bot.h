@@ -6,7 +6,7 @@
 // nothing of what has come into view in the meantime, nor when a spawner will send the next
 // one). Every tenth of a second it picks the earliest plan of "let go for a while, then hold"
 // that keeps its car clear of what it saw, and lets go when none does; its hand follows within a
-// frame or two. A careless player holds and lets go at random without looking; an idle one never
+// frame or two. A careless player holds all the way without looking; an idle one never
 // touches the screen.
 
 #include <algorithm>
@@ -38,8 +38,6 @@ class PickupBot {
   static constexpr int kMaxWaitSteps = 60;
   // How far from a crossing a car or train still out of sight is taken to be.
   static constexpr float kOutOfSight = 16.f;
-  // A careless player's hold or lift lasts up to twice this long, seconds.
-  static constexpr float kCarelessSpell = 1.2f;
 
   enum class Style { Careful, Careless, Idle };
 
@@ -226,13 +224,8 @@ class PickupBot {
   void Decide() {
     bool hold = false;
     if (style_ == Style::Careless) {
-      // Holds and lets go in spells, without looking.
-      carelessLeft_ -= kDecisionFrames * PickupWorld::kFrame;
-      if (carelessLeft_ <= 0.f) {
-        carelessHold_ = !carelessHold_ || player_.Chance(0.3f);
-        carelessLeft_ = player_.Uniform(0.3f, 2.f * kCarelessSpell);
-      }
-      hold = carelessHold_;
+      // Holds all the way, without looking.
+      hold = true;
     } else if (style_ == Style::Careful) {
       // What it saw a reaction ago, moved on by the time since as it saw them moving.
       const float delay = player_.reaction();
@@ -267,8 +260,6 @@ class PickupBot {
   Style style_ = Style::Careful;
   minigametest::DelayedSight<std::vector<Mover>> sight_;
   double now_ = 0.0;
-  bool carelessHold_ = true;
-  float carelessLeft_ = 0.f;
   std::optional<bool> queued_;
   int frame_ = 0;
   int pendingFrames_ = 0;  // frames until the queued choice reaches the hand
