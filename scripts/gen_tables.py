@@ -48,10 +48,16 @@ OIL_TOP_GAIN = 9.0  # the top level carries ten times the oil
 # second) and mostly with the car's level: a payback that grew fast with the income made each
 # late car take about 1.4 times as long as the one before. scripts/balance measures the pacing
 # on the game (docs/balance.md).
-PAYBACK_START = 90.0  # seconds, at an income of 1 gold per second
-PAYBACK_GROWTH = 0.009  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
-CAR_PAYBACK_FACTOR = 6.0  # a new car is saved up for: it pays back slower than an upgrade
-PAYBACK_PER_LEVEL = 0.034  # and by 10^PAYBACK_PER_LEVEL per level of the car: cars wear out
+PAYBACK_START = 150.0  # seconds, at an income of 1 gold per second
+PAYBACK_GROWTH = 0.012  # payback is multiplied by 10^PAYBACK_GROWTH per power of ten of income
+# A new car is saved up for: it pays back slower than an upgrade. The second car comes soon
+# (CAR_PAYBACK_FIRST at rank 2), the factor rising to CAR_PAYBACK_FACTOR at rank
+# CAR_PAYBACK_FULL_RANK and staying there: a new player is not left saving for the second car
+# with nothing worth buying in between.
+CAR_PAYBACK_FACTOR = 6.0
+CAR_PAYBACK_FIRST = 2.5
+CAR_PAYBACK_FULL_RANK = 4
+PAYBACK_PER_LEVEL = 0.016  # and by 10^PAYBACK_PER_LEVEL per level of the car: cars wear out
 TOP_LEVEL_WALL = 0.0  # the last levels of a car cost up to (1 + TOP_LEVEL_WALL) times more
 
 # Display letters: K, M, B, T, then aa, ab, ... for the powers of 1000.
@@ -155,11 +161,18 @@ def upgrade_costs(rank):
     return costs
 
 
+def car_payback_factor(rank):
+    if rank >= CAR_PAYBACK_FULL_RANK:
+        return CAR_PAYBACK_FACTOR
+    share = (rank - 2) / (CAR_PAYBACK_FULL_RANK - 2)
+    return CAR_PAYBACK_FIRST + (CAR_PAYBACK_FACTOR - CAR_PAYBACK_FIRST) * share
+
+
 def car_price(rank):
     if rank == 1:
         return FIRST_CAR_PRICE
     gain = income(rank, 0, 0, 0)
-    value = round_gold(math.log10(gain * CAR_PAYBACK_FACTOR * payback_seconds(gain, 0)))
+    value = round_gold(math.log10(gain * car_payback_factor(rank) * payback_seconds(gain, 0)))
     # Early cars sit close together in income; the shop still shows every car dearer than the
     # one before.
     return max(value, round_gold(math.log10(MIN_PRICE_STEP * car_price(rank - 1))))

@@ -1,4 +1,5 @@
-// Budgets of the ball race at level 21 (68 chunks, four rivals): the worst physics step of a
+// Budgets of the ball race at level 36, its hardest (68 chunks of the top mix, the most sliding
+// obstacles; four rivals): the worst physics step of a
 // race (< 1 ms), a race frame's game logic without rendering (< 100 µs), and building the road
 // with its cars (< 30 ms; timed with the frame after it, which retires the old road and puts the
 // new colliders into the physics world).
@@ -55,13 +56,13 @@ using GameBallRace::GameManager;
 using GameBallRace::GameState;
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kLevel = 21;
+constexpr int kLevel = 36;
 constexpr int kRaceFrames = 60 * 40;  // forty seconds of racing per iteration
 
-// The race scene alone at level 21, and a thumb that keeps it going.
-class Level21Race {
+// The race scene alone at the hardest level, and a thumb that keeps it going.
+class TopLevelRace {
  public:
-  Level21Race() {
+  TopLevelRace() {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes(
         {{GameBallRace::BallRaceScene::kBuildIndex, GameBallRace::BallRaceScene::Build}});
@@ -69,7 +70,7 @@ class Level21Race {
     engine::SceneManager::LoadSceneImmediate(GameBallRace::BallRaceScene::kBuildIndex);
     engine_.RunFrame(kFrame);
   }
-  ~Level21Race() { engine::Stores::Close(); }
+  ~TopLevelRace() { engine::Stores::Close(); }
 
   static GameManager* game() { return GameManager::m_Instance; }
   bool ready() const { return game() && game()->Chunks().size() == 68u && game()->m_Player; }
@@ -133,10 +134,10 @@ class Level21Race {
   float offset_ = -1000.f;
 };
 
-void BM_WorstPhysicsStepLevel21Race(benchmark::State& state) {
-  Level21Race race;
+void BM_WorstPhysicsStepTopLevelRace(benchmark::State& state) {
+  TopLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-21 race did not come up with 68 chunks");
+    state.SkipWithError("the level-36 race did not come up with 68 chunks");
     return;
   }
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
@@ -148,11 +149,11 @@ void BM_WorstPhysicsStepLevel21Race(benchmark::State& state) {
       state.PauseTiming();
       race.EnsureRacing();
       race.Steer();
-      const GameBallRace::PlayerController* car = Level21Race::game()->m_Player.get();
+      const GameBallRace::PlayerController* car = TopLevelRace::game()->m_Player.get();
       race.engine().RunFrame(kFrame);
       // A race rebuilt in this frame puts its new road into the physics world at the next
       // step: that is the road's build (timed below), not a step of the race.
-      const bool rebuilt = Level21Race::game()->m_Player.get() != car;
+      const bool rebuilt = TopLevelRace::game()->m_Player.get() != car;
       state.ResumeTiming();
       const double begin = ThreadSeconds();
       physics.FixedStep(engine::Time::kFixedDeltaTime);
@@ -161,8 +162,8 @@ void BM_WorstPhysicsStepLevel21Race(benchmark::State& state) {
       if (took > 0.3e-3 && std::getenv("BALLRACE_BENCH_TRACE")) {
         std::fprintf(stderr, "step %.3f ms in race %ld at frame %d z %.1f state %d\n", took * 1e3,
                      steps / kRaceFrames, i,
-                     Level21Race::game()->m_Player->transform()->position().z,
-                     static_cast<int>(Level21Race::game()->m_gameState));
+                     TopLevelRace::game()->m_Player->transform()->position().z,
+                     static_cast<int>(TopLevelRace::game()->m_gameState));
       }
       worst = std::max(worst, took);
       total += took;
@@ -175,15 +176,15 @@ void BM_WorstPhysicsStepLevel21Race(benchmark::State& state) {
   state.counters["mean_step_us"] = steps ? total / static_cast<double>(steps) * 1e6 : 0.0;
   state.counters["budget_ms"] = 1.0;
 }
-BENCHMARK(BM_WorstPhysicsStepLevel21Race)
+BENCHMARK(BM_WorstPhysicsStepTopLevelRace)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3);
 
-void BM_RaceFrameLogicLevel21(benchmark::State& state) {
-  Level21Race race;
+void BM_RaceFrameLogicTopLevel(benchmark::State& state) {
+  TopLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-21 race did not come up with 68 chunks");
+    state.SkipWithError("the level-36 race did not come up with 68 chunks");
     return;
   }
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
@@ -201,7 +202,7 @@ void BM_RaceFrameLogicLevel21(benchmark::State& state) {
       race.engine().RunFrame(kFrame);
       const double took = ThreadSeconds() - begin;
       if (physics.stepCount() == stepsBefore &&
-          Level21Race::game()->m_gameState == GameState::RunGame) {
+          TopLevelRace::game()->m_gameState == GameState::RunGame) {
         logic.push_back(took);
         sum += took;
         ++frames;
@@ -217,18 +218,18 @@ void BM_RaceFrameLogicLevel21(benchmark::State& state) {
   state.counters["p95_logic_us"] = at(0.95) * 1e6;
   state.counters["budget_us"] = 100.0;
 }
-BENCHMARK(BM_RaceFrameLogicLevel21)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_RaceFrameLogicTopLevel)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
-void BM_BuildLevel21Road(benchmark::State& state) {
-  Level21Race race;
+void BM_BuildTopLevelRoad(benchmark::State& state) {
+  TopLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-21 race did not come up with 68 chunks");
+    state.SkipWithError("the level-36 race did not come up with 68 chunks");
     return;
   }
   double worst = 0, worstWithFrame = 0;
   for (auto _ : state) {
     const double begin = ThreadSeconds();
-    Level21Race::game()->GameReset();
+    TopLevelRace::game()->GameReset();
     const double built = ThreadSeconds() - begin;
     // The frame after: the old road goes, the new colliders enter the physics world.
     race.engine().RunFrame(kFrame);
@@ -241,7 +242,7 @@ void BM_BuildLevel21Road(benchmark::State& state) {
   state.counters["worst_build_and_frame_ms"] = worstWithFrame * 1e3;
   state.counters["budget_ms"] = 30.0;
 }
-BENCHMARK(BM_BuildLevel21Road)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BuildTopLevelRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/config_mgr.h"
+#include "engine/core/file_safety.h"
 #include "engine/core/game_object.h"
 #include "engine/core/preload.h"
 #include "engine/resources/assets.h"
@@ -15,8 +16,20 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "minigames/common/mini_game_registry.h"
+#include "app/render_sandbox_scene.h"
+#include "app/ui_sandbox_scene.h"
+#include "engine/ui/ui_layout.h"
 #include "hub/hub_scene.h"
+#include "hub_ui/guide_hint.h"
+#include "hub_ui/hud_layout.h"
+#include "hub_ui/popup_layout.h"
+#include "minigames/ballrace/ball_race_scene.h"
+#include "minigames/common/level_load_failure.h"
+#include "minigames/common/mini_game_registry.h"
+#include "minigames/drift/dirft_race_scene.h"
+#include "minigames/match3d/match3d_scene.h"
+#include "minigames/pickup/pickup_scene.h"
+#include "minigames/wheelscale/wheel_scale_scene.h"
 
 namespace app {
 namespace {
@@ -91,10 +104,41 @@ void DataErrorScene::Build(engine::SceneBuild&) {
 
 namespace {
 
+// Every layout a scene builds from: one missing, empty or out of bounds would leave a hub with
+// no HUD or shop, or a mini-game with no panel.
+constexpr const char* kLayoutFiles[] = {
+    Rovanta::HudLayout::kHudFile,         Rovanta::HudLayout::kUpgradePanelFile,
+    Rovanta::HudLayout::kShopPanelFile,   Rovanta::PopupLayout::kResultLayout,
+    Rovanta::PopupLayout::kOfflineLayout, Rovanta::PopupLayout::kRouletteLayout,
+    Rovanta::GuideHint::kLayout,          minigames::LevelLoadFailure::kLayoutFile,
+    PickMeUp::PickMeUpScene::kPanelLayout, gameDirft::DirftRaceScene::kPanelLayout,
+    WheelScale::WheelScaleScene::kPanelLayout, Match3D::Match3DScene::kPanelLayout,
+    GameBallRace::BallRaceScene::kPanelLayout, UiSandboxScene::kLayoutFile,
+    RenderSandboxScene::kLayoutFile,
+};
+
+}  // namespace
+
+std::string CheckLayouts() {
+  std::string error;
+  for (const char* file : kLayoutFiles) {
+    if (engine::KindOfFile(engine::AssetPath(file)) != engine::FileKind::Regular) {
+      return std::string(file) + ": missing, or not a file";
+    }
+    const std::optional<nlohmann::json> layout = engine::LoadJson(engine::AssetPath(file), &error);
+    if (!layout) return error;
+    if (!engine::UiLayout::Check(*layout, file, &error)) return error;
+  }
+  return {};
+}
+
+namespace {
+
 // The layout and level files and the hub track; empty when all are sound, else the first fault.
 // Needs no table, so a launch runs it on the preload worker while the window opens.
 std::string CheckJsonFiles() {
-  std::string error;
+  std::string error = CheckLayouts();
+  if (!error.empty()) return error;
   std::error_code ec;
   for (const char* folder : {"layouts", "levels"}) {
     std::vector<std::filesystem::path> files;

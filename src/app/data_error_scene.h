@@ -23,6 +23,9 @@ class DataErrorScene {
 // (file, row and column at fault), every JSON layout and level file, and the hub track. False
 // with the first fault in *error.
 bool CheckShippedData(std::string* error);
+// Every layout file a scene builds from is there, holds elements and keeps its numbers within
+// bounds; empty when so, else the first fault naming the file and the field.
+std::string CheckLayouts();
 // Starts the part of that check that needs no table (the JSON files and the track) on the
 // preload worker, after the tables' load; CheckShippedData then takes its answer.
 void CheckShippedDataInBackground();

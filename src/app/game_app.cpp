@@ -1,22 +1,27 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/build_list.h"
 #include "app/data_error_scene.h"
 #include "app/render_sandbox_scene.h"
 #include "app/script_runner.h"
 #include "app/windowed_loop.h"
+#include "economy/reward_pacer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
 #include "engine/math/random.h"
+#include "engine/platform/os/platform_files.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/painted_cache.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_registry.h"
 #include "economy/config_mgr.h"
@@ -50,7 +55,11 @@ bool StartFirstScene(int buildIndex) {
 }
 
 int RunGame(const Options& options) {
-  engine::Engine engine;
+  // In the browser the page goes on calling the frame loop after this returns: the engine and
+  // what the guards below would close then live on until the page ends.
+  auto engineOwner = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *engineOwner;
+  bool handedToPage = false;
   // Every launch deals new tables and rolls; --seed repeats a run exactly. The log names the
   // seed, so a run seen once can be played again.
   const uint32_t seed = options.seed ? *options.seed : engine::Random::ClockSeed();
@@ -58,10 +67,12 @@ int RunGame(const Options& options) {
   engine::Log("random seed {}", seed);
   RegisterBuildList();
   RenderSandboxScene::RegisterCarModels();
+  if (options.safeArea) engine::Canvas::SetSafeInsets({options.safeArea->first, options.safeArea->second});
   Rovanta::HubScene::isClearTestData = options.clearTestData;
   // Only development runs show the HUD's test button and spin the roulette without a video.
   Rovanta::UIMgr::isDevRun = options.dev;
   Rovanta::GameMgr::IsGameDebug = options.dev;
+  Rovanta::RewardPacer::unlimited = options.dev;
   // The HUD places its oil-station badge and lap-income texts over the track as the main camera
   // sees it; without a camera they keep their layout places.
   Rovanta::UIMgr::worldToViewport =
@@ -71,32 +82,64 @@ int RunGame(const Options& options) {
     return camera->WorldToViewportPoint(world);
   };
   // Opening the window and its GL context is most of a launch: the stores, the design tables,
-  // the check of the shipped files and, for a window, the sprites and the font's glyphs are
-  // made on a worker thread meanwhile, in the order the first frame needs them. Scenes read the
+  // the check of the shipped files and, for a window, the sprites and the font's glyphs (read
+  // back from the data folder after the first launch) are made on a worker thread meanwhile,
+  // once the GL driver is loaded, in the order the first frame needs them. Scenes read the
   // stores as they start: any use of them waits for the open.
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
   // However the run ends, no preload is left running into the exit (its statics die there).
   struct FinishPreloads {
-    ~FinishPreloads() { engine::WaitForPreloads(); }
-  } finishPreloads;
-  engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
-    if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
-  });
+    const bool& handedToPage;
+    ~FinishPreloads() {
+      if (!handedToPage) engine::WaitForPreloads();
+    }
+  } finishPreloads{handedToPage};
+  // A window's GL driver loads first, undisturbed; the window releases the worker then.
+  if (!options.headless) engine::HoldPreloads();
+  // One copy of the game at a time owns a save folder (in the browser: one tab). A second one
+  // plays with the defaults and writes nothing.
+  std::string lockWhy;
+  std::error_code madeDir;
+  if (!dataDir.empty()) std::filesystem::create_directories(dataDir, madeDir);
+  std::unique_ptr<engine::PlatformFiles::Lock> dataLock =
+      dataDir.empty() ? nullptr : engine::PlatformFiles::LockFolder(dataDir, lockWhy);
+  if (dataLock) {
+    engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
+      if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
+    });
+  } else if (!dataDir.empty()) {
+    engine::LogWarning("the save in '{}' is not opened ({}): playing with defaults, nothing is saved",
+                       dataDir.string(), lockWhy);
+  }
   Rovanta::ConfigMgr::LoadInBackground();
   CheckShippedDataInBackground();
   if (!options.headless) {
     // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
     if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
+    // The painted sprites and the font's glyphs are kept there too: read back, not made again
+    // (not in the browser, where no program file can key them).
+#ifndef __EMSCRIPTEN__
+    if (!dataDir.empty()) engine::PaintedCache::folder = dataDir / "painted-cache";
+#endif
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
-  // After what the first frame draws: the music is first heard when the sound device opens,
-  // after the first frame.
-  Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
+  // The music is first heard when the sound device opens, after the first frame: a window has
+  // it composed from then on (beside the GL driver's load it would slow the load); other runs
+  // compose it after what their start needs.
+  const bool scripted = options.scriptGiven || !options.script.empty();
+  if (!options.headless && !scripted && WindowedLoop::windowOptions().screenshot.empty()) {
+    Rovanta::AudioClipCatalog::DeferMusic(StartSceneLoop(options.scene));
+  } else {
+    Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
+  }
   struct CloseStores {
-    ~CloseStores() { engine::Stores::Close(); }
-  } closeStores;
+    const bool& handedToPage;
+    ~CloseStores() {
+      if (!handedToPage) engine::Stores::Close();
+    }
+  } closeStores{handedToPage};
 
   // Broken shipped data stops the start before any scene is built, so nothing of the save
   // changes: a window shows the message, a headless run prints it and fails.
@@ -108,9 +151,16 @@ int RunGame(const Options& options) {
     DataErrorScene::message = error;
     return false;
   };
-  const bool scripted = options.scriptGiven || !options.script.empty();
   // A window opens first and takes the check's answer once it is open.
-  if (!options.headless && !scripted) return WindowedLoop::Run(engine, options, dataChecked);
+  if (!options.headless && !scripted) {
+    const int status = WindowedLoop::Run(engine, options, dataChecked);
+    if (status == WindowedLoop::kRunningInPage) {
+      handedToPage = true;
+      (void)engineOwner.release();
+      (void)dataLock.release();
+    }
+    return status;
+  }
   if (!dataChecked()) return kDataBroken;
 
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.

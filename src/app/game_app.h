@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -19,6 +20,9 @@ struct Options {
   bool clearTestData = false;     // testers: wipe the saved progress at start-up
   bool dev = false;               // development run: test buttons and shortcuts, never for players
   std::optional<uint32_t> seed;   // the random generator's seed; none: a new one from the clock
+  // Safe-area insets (top, bottom) in canvas units that the HUD keeps clear of; none: what the
+  // platform reports.
+  std::optional<std::pair<float, float>> safeArea;
 };
 
 // The exit status of a run whose shipped data is broken (the message names file and row).

@@ -128,7 +128,14 @@ std::vector<std::string_view> Segments(std::string_view path) {
   return out;
 }
 
-std::string Quote(const std::string& s) { return json(s).dump(); }
+// JSON text of any value for a message; bytes that are not UTF-8 (a script may name a path or
+// expect a text in any bytes) show as U+FFFD instead of throwing.
+template <typename J>
+std::string DumpText(const J& value, int indent = -1) {
+  return value.dump(indent, ' ', false, J::error_handler_t::replace);
+}
+
+std::string Quote(const std::string& s) { return DumpText(json(s)); }
 
 nlohmann::ordered_json Tree(const engine::GameObject* o) {
   nlohmann::ordered_json node;
@@ -614,7 +621,7 @@ bool ScriptRunner::Execute(const Command& c) {
       auto found = engine::Stores::GetAsJson(kind, c.path);
       json got = found ? *found : json(nullptr);
       if (got != c.value) {
-        Fail(c, c.value.dump(), found ? found->dump() : std::string("absent"));
+        Fail(c, DumpText(c.value), found ? DumpText(*found) : std::string("absent"));
       }
       break;
     }
@@ -637,7 +644,7 @@ bool ScriptRunner::Execute(const Command& c) {
       break;
     }
     case Kind::Dump:
-      fmt::print("{}\n", Dump().dump(2));
+      fmt::print("{}\n", DumpText(Dump(), 2));
       std::fflush(stdout);
       break;
   }

@@ -1,9 +1,12 @@
 #include "economy/config_mgr.h"
 
+#include <map>
+
 #include <fmt/format.h>
 
 #include <climits>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 #include "economy/gold_string_util.h"
@@ -101,6 +104,27 @@ bool ReadGold(const CsvTable& table, size_t row, std::string_view column, std::s
   return true;
 }
 
+// Every table holds rows (a header alone is a cut-short file), each id at most once (a repeat
+// would make one row unreachable and the lookups disagree), and no id below `minId`.
+bool CheckRows(const CsvTable& table, int minId, std::string* error) {
+  if (table.rowCount() == 0) {
+    return Fail(error, fmt::format("{}: no rows below the header", table.fileName()));
+  }
+  std::map<int, size_t> seen;
+  for (size_t r = 0; r < table.rowCount(); ++r) {
+    int id = 0;
+    if (!table.Int(r, "id", id, error)) return false;
+    if (id < minId) {
+      return Fail(error, fmt::format("{}: id {} is below {}", Where(table, r, "id"), id, minId));
+    }
+    if (auto [it, fresh] = seen.emplace(id, r); !fresh) {
+      return Fail(error, fmt::format("{}: id {} again (first at line {})", Where(table, r, "id"),
+                                     id, table.LineOfRow(it->second)));
+    }
+  }
+  return true;
+}
+
 // The shop and the upgrade panels build a row for every car, each time they open.
 constexpr size_t kMaxCars = 100;
 
@@ -109,6 +133,7 @@ bool ReadCars(const CsvTable& table, std::vector<car>& out, std::string* error) 
           table, {"id", "type", "name", "rank", "sprite", "model", "idleTime", "oilwear"}, error)) {
     return false;
   }
+  if (!CheckRows(table, 0, error)) return false;
   if (table.rowCount() > kMaxCars) {
     return Fail(error, fmt::format("{} row {}: {} cars, more than the {} the shop can list",
                                    table.fileName(), table.LineOfRow(kMaxCars), table.rowCount(),
@@ -147,6 +172,7 @@ bool ReadCars(const CsvTable& table, std::vector<car>& out, std::string* error) 
 
 bool ReadDigits(const CsvTable& table, std::vector<digit>& out, std::string* error) {
   if (!RequireColumns(table, {"id", "letter", "zeroNum"}, error)) return false;
+  if (!CheckRows(table, 1, error)) return false;
   for (size_t r = 0; r < table.rowCount(); ++r) {
     digit row;
     if (!table.Int(r, "id", row.id, error) || !table.Int(r, "zeroNum", row.zeroNum, error)) {
@@ -163,6 +189,7 @@ bool ReadDigits(const CsvTable& table, std::vector<digit>& out, std::string* err
 
 bool ReadLevelProfits(const CsvTable& table, std::vector<levelProfit>& out, std::string* error) {
   if (!RequireColumns(table, {"id", "param"}, error)) return false;
+  if (!CheckRows(table, 1, error)) return false;
   bool hasFirst = false;
   for (size_t r = 0; r < table.rowCount(); ++r) {
     levelProfit row;
@@ -182,6 +209,7 @@ bool ReadLevelProfits(const CsvTable& table, std::vector<levelProfit>& out, std:
 
 bool ReadNames(const CsvTable& table, std::vector<name>& out, std::string* error) {
   if (!RequireColumns(table, {"id", "nameString"}, error)) return false;
+  if (!CheckRows(table, 0, error)) return false;
   for (size_t r = 0; r < table.rowCount(); ++r) {
     name row;
     if (!table.Int(r, "id", row.id, error)) return false;
@@ -193,6 +221,7 @@ bool ReadNames(const CsvTable& table, std::vector<name>& out, std::string* error
 
 bool ReadPrices(const CsvTable& table, std::vector<price>& out, std::string* error) {
   if (!RequireColumns(table, {"id", "buy"}, error)) return false;
+  if (!CheckRows(table, 1, error)) return false;
   for (size_t r = 0; r < table.rowCount(); ++r) {
     price row;
     if (!table.Int(r, "id", row.id, error)) return false;
@@ -253,6 +282,7 @@ bool ReadUpgradeCosts(const CsvTable& table, std::vector<upgradeCost>& out, std:
     columns.push_back(RankColumn("speed_", rank, "_c"));
   }
   if (!RequireColumns(table, columns, error)) return false;
+  if (!CheckRows(table, 0, error)) return false;
   for (size_t r = 0; r < table.rowCount(); ++r) {
     upgradeCost row;
     if (!table.Int(r, "id", row.id, error)) return false;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "economy/config_mgr.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
 
@@ -20,10 +22,14 @@ using engine::SaveStore;
 // The per-car level keys carry an underscore the key constants lack: "ProfitAddLv_3".
 std::string LevelKey(const char* prefix, int carID) { return prefix + std::to_string(carID); }
 
+// Digits only, and within the limit once leading zeros are dropped.
 bool IsGoldAmount(const std::string& gold) {
-  return !gold.empty() && gold.size() <= DataMgr::kMaxGoldDigits &&
-         gold.find_first_not_of("0123456789") == std::string::npos;
+  if (gold.empty() || gold.find_first_not_of("0123456789") != std::string::npos) return false;
+  const size_t first = gold.find_first_not_of('0');
+  return first == std::string::npos || gold.size() - first <= DataMgr::kMaxGoldDigits;
 }
+
+bool IsPendingSeconds(int s) { return s >= 0 && s <= DataMgr::kMaxOfflineSeconds; }
 
 // An upgrade level: from 0 to the tables' top level (any non-negative level without tables).
 bool IsLevel(int lv) {
@@ -39,8 +45,8 @@ bool IsTime(const engine::DateTime& t) { return engine::Clock::InRange(t); }
 bool IsOwnedList(const std::vector<int>& list) {
   std::vector<int> sorted = list;
   std::sort(sorted.begin(), sorted.end());
-  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end() &&
-         (sorted.empty() || sorted.front() >= 0);
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  return sorted.empty() || sorted.front() >= 0;
 }
 
 // The stored value when it is there, of its type and passes `valid`; otherwise nullopt, and a
@@ -81,15 +87,38 @@ int ModelNumber(const car& row) {
 
 }  // namespace
 
-void DataMgr::Init() { instance = std::make_unique<DataMgr>(); }
+void DataMgr::Init() {
+  instance = std::make_unique<DataMgr>();
+  // The paced offers read their rest from this store afresh.
+  RewardPacer::Reset();
+}
+
+std::string DataMgr::FitGold(std::string gold, bool* capped) {
+  const size_t first = gold.find_first_not_of('0');
+  gold.erase(0, first == std::string::npos ? gold.size() : first);
+  if (gold.empty()) gold = "0";
+  const bool over = gold.size() > kMaxGoldDigits;
+  if (over) gold.assign(kMaxGoldDigits, '9');
+  if (capped) *capped = over;
+  return gold;
+}
 
 std::string DataMgr::GetGold() {
-  return LoadOrCreate<std::string>(GOLD, "0", IsGoldAmount, "not a gold amount in decimal digits");
+  return FitGold(LoadOrCreate<std::string>(GOLD, "0", IsGoldAmount,
+                                           "not a gold amount in decimal digits"));
 }
 
 void DataMgr::SetGold(const std::string& gold, bool isSub) {
-  SaveStore::Save<std::string>(GOLD, GoldStringUtil::GoldCompute(GetGold(), gold, isSub));
+  bool capped = false;
+  const std::string fitted = FitGold(GoldStringUtil::GoldCompute(GetGold(), gold, isSub), &capped);
+  if (capped && !goldLimitNotice_) {
+    engine::LogWarning("Gold reached its limit of {} digits; it stays there", kMaxGoldDigits);
+  }
+  goldLimitNotice_ = goldLimitNotice_ || capped;
+  SaveStore::Save<std::string>(GOLD, fitted);
 }
+
+bool DataMgr::TakeGoldLimitNotice() { return std::exchange(goldLimitNotice_, false); }
 
 bool DataMgr::GetInitGold() {
   if (SaveStore::KeyExists(INITGOLD)) {
@@ -164,28 +193,50 @@ void DataMgr::SetLastOffLineTime() {
   stamp.Commit();
 }
 
+bool DataMgr::RepairClockFault() {
+  const engine::DateTime now = engine::Clock::Now();
+  const engine::DateTime last = GetLastOffLineTime();
+  const auto latest = LoadChecked<engine::DateTime>(LATEST_SEEN_TIME, IsTime, "a time out of range");
+  const engine::DateTime ahead = latest && *latest > last ? *latest : last;
+  if (ahead.unixSeconds - now.unixSeconds <= kClockFaultSeconds) return false;
+  engine::LogWarning(
+      "Clock fault: the game last saw {}, the clock says {}; the device's date was wrong once. "
+      "Both times are brought back to now: this start pays no offline time",
+      ahead.ToLocalString(), now.ToLocalString());
+  SaveStore::Transaction repair;
+  SaveStore::Save<engine::DateTime>(LAST_OFFLINE_TIME, now);
+  SaveStore::Save<engine::DateTime>(LATEST_SEEN_TIME, now);
+  repair.Commit();
+  return true;
+}
+
 engine::DateTime DataMgr::GetOfflineStart() {
+  RepairClockFault();
   const engine::DateTime last = GetLastOffLineTime();
   const auto latest = LoadChecked<engine::DateTime>(LATEST_SEEN_TIME, IsTime, "a time out of range");
   return latest && *latest > last ? *latest : last;
 }
 
 std::string DataMgr::GetOfflinePendingGold() {
-  return LoadChecked<std::string>(OFFLINE_PENDING_GOLD, IsGoldAmount,
-                                  "not a gold amount in decimal digits")
-      .value_or(std::string());
+  const auto gold = LoadChecked<std::string>(OFFLINE_PENDING_GOLD, IsGoldAmount,
+                                             "not a gold amount in decimal digits");
+  return gold ? FitGold(*gold) : std::string();
 }
 
 int DataMgr::GetOfflinePendingSeconds() {
-  return LoadChecked<int>(OFFLINE_PENDING_SECONDS, IsNonNegative, "a negative time").value_or(0);
+  return LoadChecked<int>(OFFLINE_PENDING_SECONDS, IsPendingSeconds,
+                          "not a time from 0 to the offline cap")
+      .value_or(0);
 }
 
 void DataMgr::AddOfflinePending(int seconds, const std::string& gold) {
   SaveStore::Transaction settle;
   const std::string pending = GetOfflinePendingGold();
   SaveStore::Save<std::string>(OFFLINE_PENDING_GOLD,
-                               GoldStringUtil::NumberStringPlus(pending, gold));
-  SaveStore::Save<int>(OFFLINE_PENDING_SECONDS, GetOfflinePendingSeconds() + seconds);
+                               FitGold(GoldStringUtil::NumberStringPlus(pending, gold)));
+  const int waiting = GetOfflinePendingSeconds();
+  SaveStore::Save<int>(OFFLINE_PENDING_SECONDS,
+                       std::clamp(seconds, 0, kMaxOfflineSeconds - waiting) + waiting);
   SetLastOffLineTime();
   settle.Commit();
 }

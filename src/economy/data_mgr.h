@@ -33,21 +33,41 @@ class DataMgr {
   static inline const std::string OFFLINE_PENDING_GOLD = "OfflinePendingGold";
   static inline const std::string OFFLINE_PENDING_SECONDS = "OfflinePendingSeconds";
   static inline const std::string LATEST_SEEN_TIME = "LatestSeenTime";
-  // A stored gold amount longer than this is damage, not wealth.
-  static constexpr size_t kMaxGoldDigits = 1000;
 
-  // Every getter checks the stored value: gold must be decimal digits, levels and positions
-  // within the tables, times within the clock's range, the owned list free of repeats. A value
-  // that fails is set aside (kept in the store's set_aside table, logged) and reads as absent,
-  // so it is never shown nor spent, and never overwritten unseen.
+ private:
+  bool goldLimitNotice_ = false;
+
+ public:
+  // A stored gold amount longer than this is damage, not wealth. Gold the game earns stops
+  // at the largest amount of this many digits (with a notice) rather than pass it.
+  static constexpr size_t kMaxGoldDigits = 1000;
+  // The most offline time a waiting settlement can pay for (the hub pays 90 minutes at most).
+  static constexpr int kMaxOfflineSeconds = 90 * 60;
+  // A latest time seen this far ahead of the clock at a start is a clock fault (the device's
+  // date was wrong once), not time away: it is brought back to now.
+  static constexpr int64_t kClockFaultSeconds = 24 * 60 * 60;
+
+  // Every getter checks the stored value, here and only here: gold must be decimal digits
+  // within kMaxGoldDigits (leading zeros read as the same amount without them), levels and
+  // positions within the tables, times within the clock's range, waiting offline seconds
+  // within kMaxOfflineSeconds, the owned list free of repeats and negative ids (an id the
+  // car table lacks is passed over where cars are looked up). A value that fails is set aside (kept in the store's set_aside table, logged) and
+  // reads as absent, so it is never shown nor spent, and never overwritten unseen.
 
   // The gold of the first run.
   const std::string initLimitGold = "3000";
 
   // Stored gold; "0" (stored at once) on a fresh install.
   std::string GetGold();
-  // Adds gold (isSub false) or spends it (isSub true, never below "0").
+  // Adds gold (isSub false) or spends it (isSub true, never below "0"). A sum longer than
+  // kMaxGoldDigits stays at the largest amount that fits, and TakeGoldLimitNotice answers true.
   void SetGold(const std::string& gold, bool isSub);
+  // True once after gold was held at its limit: the HUD tells the player.
+  bool TakeGoldLimitNotice();
+  // An amount as stored: leading zeros dropped ("" and "000" become "0"), and at most
+  // kMaxGoldDigits digits (the largest such amount in place of a longer one); `capped` is set
+  // when it was longer.
+  static std::string FitGold(std::string gold, bool* capped = nullptr);
   // The first call ever grants initLimitGold and marks the grant done; every call answers true.
   bool GetInitGold();
 
@@ -74,13 +94,20 @@ class DataMgr {
   // Stores the current time as the activity time, and raises the latest time seen to it.
   void SetLastOffLineTime();
   // Where offline time starts: the later of the activity time and the latest time ever seen,
-  // so a clock set back and forward again counts nothing twice.
+  // so a clock set back and forward again counts nothing twice. A clock fault (either more
+  // than kClockFaultSeconds ahead of now) is repaired first (RepairClockFault): that start
+  // pays nothing, and later absences pay as usual.
   engine::DateTime GetOfflineStart();
+  // If the latest time seen or the activity time lies more than kClockFaultSeconds ahead of
+  // the clock, logs a clock fault and brings both back to now; true when it did. Anything
+  // that counts time from the latest time seen calls it first.
+  bool RepairClockFault();
 
   // The offline settlement waiting to be paid: its gold ("" when none) and its seconds.
   std::string GetOfflinePendingGold();
   int GetOfflinePendingSeconds();
-  // Adds an absence to the waiting settlement and stamps the activity time, as one change.
+  // Adds an absence to the waiting settlement and stamps the activity time, as one change. The
+  // settlement's seconds stay within kMaxOfflineSeconds.
   void AddOfflinePending(int seconds, const std::string& gold);
   // Pays `gold` and clears the waiting settlement, as one change: paid exactly once.
   void PayOfflinePending(const std::string& gold);

@@ -219,6 +219,12 @@ std::string GoldStringUtil::FormatScientificString(std::string_view numString) {
 }
 
 std::string GoldStringUtil::NormalizeGold(std::string_view gold) {
+  // An amount written with leading zeros is shown as the same amount without them ("0000999"
+  // is 999, not "0.0" of a larger letter).
+  if (gold.size() > 1 && gold.front() == '0') {
+    const size_t first = gold.find_first_not_of('0');
+    gold = first == std::string_view::npos ? std::string_view("0") : gold.substr(first);
+  }
   const size_t n = gold.size();
   if (n < 4) return std::string(gold);
   size_t lead = n % 3;
@@ -230,7 +236,14 @@ std::string GoldStringUtil::NormalizeGold(std::string_view gold) {
   std::string out(gold.substr(0, lead));
   out.push_back('.');
   out.push_back(gold[lead]);
-  if (ConfigMgr::instance) out.append(ConfigMgr::instance->GetLetterByID(power));
+  const std::string letter = ConfigMgr::instance ? ConfigMgr::instance->GetLetterByID(power) : "";
+  if (!letter.empty()) {
+    out.append(letter);
+  } else if (ConfigMgr::instance && !ConfigMgr::instance->GetLetterByID(1).empty()) {
+    // Past the digit table's last letter the power of ten is written out, so the shown value
+    // never looks a thousand times smaller than it is: "9.9e999".
+    out.append("e").append(std::to_string(n - lead));
+  }
   return out;
 }
 

@@ -45,8 +45,9 @@ class GoldStringUtil {
 
   // Short form for labels: fewer than 4 characters come back unchanged; otherwise the leading
   // 1-3 characters, a point, the next character (cut, never rounded) and the letter for the
-  // power of 1000 from the digit table ("1234" -> "1.2K"). No letter when the table lacks the
-  // row or no config tables are loaded. Counts characters, so leading zeros are shown as given.
+  // power of 1000 from the digit table ("1234" -> "1.2K"). Leading zeros are dropped first
+  // ("0000999" -> "999"). Past the table's last letter the power of ten follows an "e"
+  // ("9.9e999" for a thousand nines); no letter at all when no digit table is loaded.
   static std::string NormalizeGold(std::string_view gold);
 };
 

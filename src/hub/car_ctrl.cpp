@@ -197,7 +197,7 @@ void CarCtrl::ArrivedStartPosition() {
   if (driver && driver->IsOpenSuperRoadster) {
     driver->SuperRoadsterRound += 1;
     GameMgr* garage = GameMgr::instance.get();
-    if (driver->SuperRoadsterRound > 5) {
+    if (driver->SuperRoadsterRound >= ProjectMgr::kSuperRoadsterPasses) {
       driver->IsOpenSuperRoadster = false;
       driver->SuperRoadsterRound = 0;
       CarCtrl* roadster = garage ? garage->superRoadsterCar.get() : nullptr;
@@ -222,7 +222,15 @@ void CarCtrl::StartSuperRoadster() {
   carRoundProfit = GoldStringUtil::NumberStringMulti(carRoundProfit, kSuperRoadsterProfitFactor);
 }
 
-void CarCtrl::ChangeSuperRoadsterModel() { ReplaceModel(kSuperRoadsterModel, kSuperRoadsterOffset); }
+void CarCtrl::ChangeSuperRoadsterModel() {
+  ReplaceModel(kSuperRoadsterModel, kSuperRoadsterOffset);
+  // The boosted car is marked by the bobbing arrow over it while its laps pay ten times: the
+  // model change alone is easily missed among the cars. The arrow goes with the model.
+  GameMgr* garage = GameMgr::instance.get();
+  if (carModelObj && garage && garage->m_goArrow) {
+    engine::Instantiate(garage->m_goArrow, carModelObj->transform())->SetActive(true);
+  }
+}
 
 void CarCtrl::EndSuperRoadster() {
   isSuperRoadster_ = false;

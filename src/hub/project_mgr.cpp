@@ -7,6 +7,7 @@
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -130,6 +131,7 @@ void ProjectMgr::OnApplicationPause(bool paused) {
   if (paused) {
     engine::Log("@@  Application Pause!");
     SaveActivityTime();
+    RewardPacer::Save();
     // The periodic save counts from this one: otherwise it could fall in the second between
     // the resume and the settlement and erase the time away before it is paid.
     gameTimer = 0;
@@ -141,6 +143,7 @@ void ProjectMgr::OnApplicationPause(bool paused) {
 void ProjectMgr::OnApplicationQuit() {
   engine::Log("@@  Application Quit!");
   SaveActivityTime();
+  RewardPacer::Save();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,7 +227,9 @@ void ProjectMgr::OfflineProfit() {
   if (minutes >= 1) {
     int seconds = 60 * static_cast<int>(
                            std::floor(std::min(minutes, static_cast<double>(kMaxOfflineMinutes))));
-    // Absences not yet paid join into one settlement, and together they keep the cap.
+    // Absences not yet paid join into one settlement, and together they keep the cap (the
+    // waiting seconds are read within it, so the bounds are in order).
+    static_assert(kMaxOfflineSeconds == DataMgr::kMaxOfflineSeconds);
     seconds = std::clamp(seconds, 0, kMaxOfflineSeconds - data.GetOfflinePendingSeconds());
     const std::string gold =
         GoldStringUtil::NumberStringMulti(GetCarSecondProfit(), std::to_string(seconds));
@@ -261,21 +266,25 @@ engine::Sequence ProjectMgr::CountOfflineProfit(std::string timeStr) {
 // Income per second
 
 std::string ProjectMgr::CarSecondProfit(std::string_view profit, int oil, float speed) {
-  // Single precision in exactly this order: the estimate must match the one the design
-  // tables were balanced with, rounding included.
+  // Single precision in exactly this order, as the design tables were balanced with.
   const float lapSeconds = 300.f / speed;
   const float refuelSeconds = 1800.f / static_cast<float>(oil);
   const float perSecond = 1.f / (lapSeconds + refuelSeconds);
-  const float scaled = perSecond * 100.f;
-  // A zero speed or oil makes its term infinite and the factor 0; anything not a positive
+  // Laps per second in millionths. A whole number of laps per 100 s (the factor this estimate
+  // once used) stayed the same over most speed and oil levels, so those paid levels showed no
+  // gain and added nothing offline; millionths follow every level. Single precision carries
+  // about seven digits, and a car laps well under once a second, so they are all significant.
+  const float scaled = perSecond * static_cast<float>(kLapRateScale);
+  // A zero speed or oil makes its term infinite and the rate 0; anything not a positive
   // finite number earns nothing.
   if (!std::isfinite(scaled) || scaled < 1.f) return "0";
   const long factor = static_cast<long>(std::floor(scaled));
   const std::string product = GoldStringUtil::NumberStringMulti(
       GoldStringUtil::FormatScientificString(profit), std::to_string(factor));
-  // Dropping the last two digits divides by 100, rounding down.
-  if (product.size() < 3) return "0";
-  return product.substr(0, product.size() - 2);
+  // Dropping the last six digits divides by the scale, rounding down.
+  constexpr size_t kScaleDigits = 6;
+  if (product.size() <= kScaleDigits) return "0";
+  return product.substr(0, product.size() - kScaleDigits);
 }
 
 std::string ProjectMgr::GetCarSecondProfit() const {
@@ -318,6 +327,11 @@ int ProjectMgr::GetMiniGameLevel() const {
 int ProjectMgr::PaidPosition() const {
   if (MiniGameIndex <= 0) return 0;
   return std::max(1, MiniGameIndex - std::max(RunStartIndex, 1) + 1);
+}
+
+int ProjectMgr::CashOutPosition(bool won) const {
+  const int paid = PaidPosition();
+  return won ? paid : std::max(0, paid - 1);
 }
 
 void ProjectMgr::GoNextMiniGame() {

@@ -14,6 +14,8 @@ namespace Rovanta {
 
 class ProjectMgr : public engine::Component {
  public:
+  // Start-line passes (of all cars together) the super roadster runs for.
+  static constexpr int kSuperRoadsterPasses = 6;
   // Seconds one start of the double-speed or full-oil boost adds.
   static constexpr float kBoostSeconds = 300;
   // Seconds between two saves of the activity time.
@@ -73,8 +75,10 @@ class ProjectMgr : public engine::Component {
 
   // Estimated gold per second of all owned cars together, from the tables.
   std::string GetCarSecondProfit() const;
-  // One car's share of it: the lap profit (plain digits or scientific notation) times
-  // ⌊100 / (300 / speed + 1800 / oil)⌋ in single precision, divided by 100, rounded down.
+  // One car's share of it: the lap profit (plain digits or scientific notation) times the laps
+  // a second, 1 / (300 / speed + 1800 / oil) in single precision, taken in millionths
+  // (⌊10^6 / (300 / speed + 1800 / oil)⌋), then divided by 10^6, rounded down.
+  static constexpr long kLapRateScale = 1000000;
   static std::string CarSecondProfit(std::string_view profit, int oil, float speed);
 
   // The mini-game rotation.
@@ -85,6 +89,9 @@ class ProjectMgr : public engine::Component {
   // many games far, so leaving it before its first win pays nothing and a loss there 1 gold,
   // as in the first game of a run from the start.
   int PaidPosition() const;
+  // The position whose level-profit factor a cash-out pays: after a win the paid position; after
+  // a loss or a leave the one before it, the last game the run won (0 in a run's first game).
+  int CashOutPosition(bool won) const;
   void GoNextMiniGame();
   void ShowResultUI(PopUpType type);
   void SwitchGameScene(int scene);

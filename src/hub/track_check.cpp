@@ -39,12 +39,22 @@ bool CheckHubTrack(const json& track, std::string_view fileName, std::string* er
       return fail(fmt::format("path {} has {} points, a path has 4 to {}", p,
                               points.is_array() ? points.size() : 0, kMaxPathPoints));
     }
+    double length = 0;
+    float px = 0, py = 0, pz = 0;
     for (size_t i = 0; i < points.size(); ++i) {
       float x, y, z;
       if (!ReadTrackPoint(points[i], x, y, z)) {
         return fail(fmt::format("point {} of path {} is not [x, y, z] within ±{}", i, p,
                                 kMaxCoordinate));
       }
+      if (i > 0) length += std::hypot(double{x} - px, double{y} - py, double{z} - pz);
+      px = x, py = y, pz = z;
+    }
+    // A path whose points (nearly) coincide has no road to drive: its cars would never finish
+    // a lap, nor earn.
+    if (!(length >= kMinPathLength)) {
+      return fail(fmt::format("path {} is {:.3g} long; a path runs at least {}", p, length,
+                              kMinPathLength));
     }
   }
   for (const char* marker : {"startLine", "oilStation"}) {

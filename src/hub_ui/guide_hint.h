@@ -5,6 +5,7 @@
 // name ("0/BtnCarShop"). Neither takes a tap: the hole alone decides what a tap reaches.
 
 #include <nlohmann/json.hpp>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,7 @@ class GuideHint : public engine::Component {
   // The line of a step, empty when the layout has none for it.
   std::string Line(int stage, std::string_view targetName) const;
   // Shows the hand at the target and the bubble beside it with `line` (no bubble when empty).
+  // Both follow the target when it moves (a new screen shape, a resized window).
   void Show(const engine::RectTransform& target, const std::string& line);
   void Hide();
 
@@ -46,8 +48,16 @@ class GuideHint : public engine::Component {
  private:
   nlohmann::json lines_ = nlohmann::json::object();
   float widest_ = 0.f;
+  // Places the hand and the bubble at the target's rectangle (canvas units).
+  void Place(engine::Vector2 lo, engine::Vector2 hi);
+  // The target's corners in screen pixels.
+  static std::array<engine::Vector3, 4> CornersOf(const engine::RectTransform& target);
+
   engine::Vector2 handRest_{0.f};
   engine::Vector2 pointing_{0.f, 1.f};
+  engine::Ref<engine::RectTransform> target_;
+  std::array<engine::Vector3, 4> placedAt_{};  // the target's corners it was placed for
+  std::string line_;
 };
 
 }  // namespace Rovanta

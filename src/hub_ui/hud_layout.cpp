@@ -22,10 +22,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_prefab.h"
+#include "hub/project_mgr.h"
 #include "hub_ui/car_item.h"
 #include "hub_ui/guide_managers.h"
 #include "hub_ui/item_ctrl.h"
 #include "hub_ui/popup_layout.h"
+#include "hub_ui/reward_countdown.h"
 #include "hub_ui/roulette_ctrl.h"
 #include "hub_ui/shop_ctrl.h"
 #include "hub_ui/ui_car_shop_ctrl.h"
@@ -155,6 +157,41 @@ void WireHud(UIMgr& hud, const Binds& binds, const json& layout) {
   hud.m_goOil = First(binds, "m_goOil");
   hud.m_goDoubleSpeed = First(binds, "m_goDoubleSpeed");
   hud.btnAddGoldObj = First(binds, "btnAddGoldObj");
+
+  // The paced free offers: the gold packs, and the two boosts in the left column, which stay in
+  // their places while they rest.
+  if (hud.panCoinShopUIObj) {
+    for (int id = 1; id <= 3; ++id) {
+      const std::string path = "ImageBg/BtnPack" + std::to_string(id);
+      if (engine::Transform* pack = hud.panCoinShopUIObj->transform()->Find(path)) {
+        RewardCountdown::Add(pack->gameObject(), pack->gameObject(), ShopCtrl::PackOffer(id));
+      }
+    }
+  }
+  if (hud.coinBuffBtnObj && hud.imgBuffBg) {
+    GameObject* button = hud.imgBuffBg->gameObject();
+    if (RewardCountdown* look = RewardCountdown::Add(hud.coinBuffBtnObj.get(), button,
+                                             RewardOffer::CoinBuff, hud.buffVideoImg.get())) {
+      // While the boost runs the HUD shows its own countdown.
+      look->busy = [] {
+        ProjectMgr* driver = ProjectMgr::instance.get();
+        return driver && driver->IsOpenCoinBuff;
+      };
+    }
+  }
+  if (GameObject* turbo = hud.superRoadsterBtnObj.get()) {
+    engine::Transform* video = turbo->transform()->Find("ImgVideo");
+    if (RewardCountdown* look = RewardCountdown::Add(turbo, turbo, RewardOffer::SuperRoadster,
+                                             video ? video->gameObject() : nullptr)) {
+      engine::Ref<RewardCountdown> self(look);
+      // While the super roadster runs the button shows the laps it has left.
+      look->busy = [self] {
+        if (!UIMgr::SuperRoadsterRuns()) return false;
+        if (self) self->ShowBusy(UIMgr::SuperRoadsterLapsText());
+        return true;
+      };
+    }
+  }
   hud.imgSound = FirstPart<engine::Image>(binds, "imgSound");
   hud.imgVibrate = FirstPart<engine::Image>(binds, "imgVibrate");
 }
@@ -223,7 +260,8 @@ T* BuildPanel(json node, const std::string& name, engine::Transform* parent,
   auto slot = std::make_shared<engine::Ref<T>>();
   HudLayout::Actions wired;
   for (auto& [key, fn] : actions) {
-    wired[key] = [slot, fn](int arg) {
+    // An init-capture: clang 14 (the fuzz build) captures no structured binding by name.
+    wired[key] = [slot, fn = fn](int arg) {
       if (*slot) fn(arg);
     };
   }

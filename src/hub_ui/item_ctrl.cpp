@@ -10,6 +10,7 @@
 #include "engine/store/save_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "hub/project_mgr.h"
 #include "hub_ui/ui_item_ctrl.h"
 #include "hub_ui/ui_mgr.h"
 #include "services/sound_manager.h"
@@ -75,7 +76,41 @@ void ItemCtrl::Init(const car& info) {
       }
     }
   }
+  ShowGain(cost != nullptr);
   ChangeStutas();
+}
+
+std::string ItemCtrl::NextLevelGain() const {
+  const ConfigMgr* config = ConfigMgr::instance.get();
+  DataMgr* data = DataMgr::instance.get();
+  if (!config || !data) return "0";
+  int levels[3] = {data->GetProfitAddLv(CurCarInfo.id), data->GetOilAddLv(CurCarInfo.id),
+                   data->GetSpeedAddLv(CurCarInfo.id)};
+  auto share = [&](const int* lv) -> std::optional<std::string> {
+    const auto profit = config->GetProfitAtt(CurCarInfo.rank, lv[0]);
+    const auto oil = config->GetOilAtt(CurCarInfo.rank, lv[1]);
+    const auto speed = config->GetSpeedAtt(CurCarInfo.rank, lv[2]);
+    if (!profit || !oil || !speed) return std::nullopt;
+    return ProjectMgr::CarSecondProfit(*profit, *oil, *speed);
+  };
+  const auto now = share(levels);
+  levels[static_cast<int>(itemType)] += 1;
+  const auto next = share(levels);
+  if (!now || !next || !GoldStringUtil::CompareGoldString(*next, *now)) return "0";
+  return GoldStringUtil::NumberStringSub(*next, *now);
+}
+
+void ItemCtrl::ShowGain(bool hasNextLevel) {
+  engine::GameObject* gain = Part("txtGain");
+  if (!gain) return;
+  // What the next level adds to the HUD's income per second, for an owned car below the top.
+  const bool shown = hasNextLevel && Owned();
+  if (gain->activeSelf() != shown) gain->SetActive(shown);
+  if (!shown) return;
+  const std::string added = NextLevelGain();
+  if (auto* text = gain->GetComponent<engine::Text>()) {
+    text->SetText(added == "0" ? "+<1/S" : "+" + GoldStringUtil::NormalizeGold(added) + "/S");
+  }
 }
 
 void ItemCtrl::ChangeStutas() {

@@ -31,9 +31,14 @@ class ItemCtrl : public CarRowBase {
   void OnBtnUpgradeClick(bool isAction);
   void HandleUpgradeInfo();
   void HideUpgradeFbx();
+  // What the next level of this row's kind adds to the HUD's income per second (plain digits,
+  // "0" when nothing shows).
+  std::string NextLevelGain() const;
 
  private:
   int StoredLevel() const;
+  // The row's "txtGain": "+" and NextLevelGain() "/S" for an owned car below the top level.
+  void ShowGain(bool hasNextLevel);
   // The panel of this row's kind, to refresh after an upgrade.
   UIItemCtrl* Panel() const;
   // Whether the row lies inside the scroll list's visible window.

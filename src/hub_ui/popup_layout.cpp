@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_prefab.h"
 #include "hub_ui/hud_layout.h"
+#include "hub_ui/reward_countdown.h"
 #include "hub_ui/roulette_ctrl.h"
 #include "hub_ui/ui_offline_ctrl.h"
 #include "hub_ui/ui_result_ctrl.h"
@@ -187,6 +188,12 @@ RouletteCtrl* PopupLayout::BuildRoulettePanel(engine::Transform* parent,
     PlaceSectors(dial->transform(), layoutFile);
   }
   ctrl->m_EndEffect = Need(ctrl->transform(), "EndEffect", layoutFile);
+  // The free spin rests between spins; its button counts the rest down.
+  if (engine::Transform* spin = ctrl->transform()->Find("BtnSpin")) {
+    engine::Transform* video = spin->Find("IconVideo");
+    RewardCountdown::Add(spin->gameObject(), spin->gameObject(), RewardOffer::Spin,
+                         video ? video->gameObject() : nullptr);
+  }
   return ctrl;
 }
 

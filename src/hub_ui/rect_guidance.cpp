@@ -68,12 +68,17 @@ void RectGuidance::Init(engine::Image* image) {
     return;
   }
 
-  targetRect->GetWorldCorners(corners);
+  Place(*targetRect, *canvas, true);
+}
+
+void RectGuidance::Place(const engine::RectTransform& targetRect, const engine::Canvas& canvas, bool open) {
+  targetRect.GetWorldCorners(corners);
+  placedCorners_ = corners;
   // The hole (and the clear margin it leaves round the button) stays on the screen, however far
   // the target reaches past its edge.
-  const engine::Vector2 half = canvas->rectTransform()->rect().size() * 0.5f;
+  const engine::Vector2 half = canvas.rectTransform()->rect().size() * 0.5f;
   auto onScreen = [&](const engine::Vector3& corner) {
-    const engine::Vector2 p = WorldToCanvasPos(canvas, corner);
+    const engine::Vector2 p = WorldToCanvasPos(&canvas, corner);
     return engine::Vector2(std::clamp(p.x, -half.x, half.x), std::clamp(p.y, -half.y, half.y));
   };
   const engine::Vector2 lowerLeft = onScreen(corners[0]);
@@ -84,13 +89,16 @@ void RectGuidance::Init(engine::Image* image) {
   targetOffsetY = Distance2D(lowerLeft, upperLeft) * 0.5f;
   const engine::Vector2 center = (lowerLeft + upperRight) * 0.5f;
 
-  // The hole opens at least as large as the screen around its new centre, so the player sees it
-  // close in on the button.
-  canvas->rectTransform()->GetWorldCorners(corners);
-  for (int i = 0; i < 4; ++i) {
-    const float distance = Distance2D(WorldToCanvasPos(canvas, corners[i]), center);
-    float& offset = i % 2 == 0 ? currentOffsetX : currentOffsetY;
-    offset = std::max(offset, distance);
+  if (open) {
+    // The hole opens at least as large as the screen around its new centre, so the player sees
+    // it close in on the button.
+    std::array<engine::Vector3, 4> screen;
+    canvas.rectTransform()->GetWorldCorners(screen);
+    for (int i = 0; i < 4; ++i) {
+      const float distance = Distance2D(WorldToCanvasPos(&canvas, screen[i]), center);
+      float& offset = i % 2 == 0 ? currentOffsetX : currentOffsetY;
+      offset = std::max(offset, distance);
+    }
   }
 
   if (engine::UiMaterial* mat = material()) {
@@ -122,6 +130,16 @@ void RectGuidance::Write(const char* name, float value, float goal) const {
 }
 
 void RectGuidance::Update() {
+  // The button moved (the window changed shape, its bar slid in): the hole follows it.
+  if (engine::Image* image = target) {
+    engine::RectTransform* targetRect = image->rectTransform();
+    std::array<engine::Vector3, 4> now;
+    if (targetRect) targetRect->GetWorldCorners(now);
+    if (targetRect && now != placedCorners_) {
+      placedCorners_ = now;
+      if (engine::Canvas* canvas = FindCanvas()) Place(*targetRect, *canvas, false);
+    }
+  }
   currentOffsetX = Shrink(currentOffsetX, targetOffsetX, shrinkVelocityX);
   currentOffsetY = Shrink(currentOffsetY, targetOffsetY, shrinkVelocityY);
   Write(kSliderX, currentOffsetX, targetOffsetX);

@@ -47,10 +47,16 @@ class RectGuidance : public engine::Component {
   // Smoothing state.
   float shrinkVelocityX = 0.f;
   float shrinkVelocityY = 0.f;
+  // The target's corners the hole was placed for.
+  std::array<engine::Vector3, 4> placedCorners_{};
 
   // Centres the hole on the image and sizes it to cover the whole screen; the shrink then
   // settles it on the image. The click filter follows the same image.
   void Init(engine::Image* image);
+
+  // Centres the hole's goal on the target's rectangle as it is now; `open` first widens the hole
+  // to the whole screen.
+  void Place(const engine::RectTransform& targetRect, const engine::Canvas& canvas, bool open);
 
   // A position of an overlay-canvas element (its x and y are screen pixels) as a point of the
   // canvas's rectangle, in canvas units from its centre.

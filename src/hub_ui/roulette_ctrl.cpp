@@ -2,6 +2,7 @@
 
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
+#include "economy/reward_pacer.h"
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
@@ -22,6 +23,11 @@ void RouletteCtrl::ButtonAds() {
   // past the first and pay both; it must not even ask for a video.
   if (isTurning()) {
     engine::Log("RouletteCtrl: spin ignored, the wheel still turns");
+    return;
+  }
+  if (!RewardPacer::IsReady(RewardOffer::Spin)) {
+    engine::Log("RouletteCtrl: the free spin rests for {} s more",
+                RewardPacer::SecondsLeft(RewardOffer::Spin));
     return;
   }
   if (m_EndEffect) m_EndEffect->SetActive(false);
@@ -45,6 +51,7 @@ void RouletteCtrl::ButtonAds() {
 void RouletteCtrl::VideoCallback(const std::string& param) {
   if (SdkMgr* sdk = SdkMgr::instance.get()) sdk->onGetReward.Remove(videoToken_);
   videoToken_ = 0;
+  RewardPacer::Take(RewardOffer::Spin);
   OnBtnStartRotateClick();
 }
 

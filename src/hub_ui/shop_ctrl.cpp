@@ -4,6 +4,7 @@
 
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
+#include "economy/reward_pacer.h"
 #include "economy/gold_string_util.h"
 #include "engine/core/log.h"
 #include "hub/project_mgr.h"
@@ -23,6 +24,10 @@ int ShopCtrl::PackSeconds(int ID) {
   }
 }
 
+RewardOffer ShopCtrl::PackOffer(int ID) {
+  return ID == 3 ? RewardOffer::Pack3 : ID == 2 ? RewardOffer::Pack2 : RewardOffer::Pack1;
+}
+
 void ShopCtrl::ButtonBuy(int ID) {
   const int seconds = PackSeconds(ID);
   if (seconds == 0) {
@@ -30,10 +35,16 @@ void ShopCtrl::ButtonBuy(int ID) {
     return;
   }
   if (!DataMgr::instance) return;
+  const RewardOffer offer = PackOffer(ID);
+  if (!RewardPacer::IsReady(offer)) {
+    engine::Log("ShopCtrl: gold pack {} rests for {} s more", ID, RewardPacer::SecondsLeft(offer));
+    return;
+  }
   const std::string perSecond =
       ProjectMgr::instance ? ProjectMgr::instance->GetCarSecondProfit() : std::string("0");
   DataMgr::instance->SetGold(GoldStringUtil::NumberStringMulti(perSecond, std::to_string(seconds)),
                              false);
+  RewardPacer::Take(offer);
   if (EventMgr::instance) EventMgr::instance->UpdateGoldEvent.Invoke(true);
 }
 

@@ -6,6 +6,7 @@
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/text_format.h"
@@ -42,12 +43,12 @@ constexpr const char* kChallengeButton = "PanShow/PanRight/BtnChallengeTips";
 // The hub track's marks, by name.
 constexpr const char* kOilStationName = "OilStation";
 constexpr const char* kStartLineName = "StartLine";
-// Placements over the track as shares of the canvas: 75 units above the oil station on a
-// 1920-unit-high canvas, 50 units left of the start line on a 1080-unit-wide one.
-constexpr float kOilBadgeLift = 0.0390625f;
-constexpr float kProfitTextShift = 0.046296295f;
-// The floating lap income rises 55 units (of 1920) while it grows, then holds.
-constexpr float kProfitTextRise = 0.028645834f;
+// Placements over the track in canvas units (the track keeps its size in canvas units on every
+// screen shape): 75 above the oil station, 50 left of the start line.
+constexpr float kOilBadgeLift = 75.f;
+constexpr float kProfitTextShift = 50.f;
+// The floating lap income rises 55 units while it grows, then holds.
+constexpr float kProfitTextRise = 55.f;
 constexpr float kProfitTextGrow = 0.5f;
 constexpr float kProfitTextHold = 0.5f;
 // The tutorial's steps run just after the tap or event that starts them.
@@ -154,6 +155,8 @@ void UIMgr::OnDestroy() {
 }
 
 void UIMgr::Update() {
+  // A new screen shape (a resized window) moves the track under the canvas: follow it.
+  if (oilCanvasTrm && oilCanvasTrm->rect().size() != oilPlacedFor_) ChangeOilUI();
   engine::GameObject* badge = ParentObject(txtOilNum);
   // A car destroyed while queued (its scene going) leaves the queue quietly.
   while (!oilCarQueue.empty() && !oilCarQueue.front()) oilCarQueue.pop_front();
@@ -249,7 +252,7 @@ void UIMgr::UpdateProfitShow(const std::string& goldStr) {
   rect->SetAnchoredPosition(p);
   clone->SetActive(true);
 
-  const float rise = kProfitTextRise * oilCanvasTrm->rect().height;
+  const float rise = kProfitTextRise;
   engine::DOTween::Sequence()
       .Append(engine::DOScale(rect, 1.f, kProfitTextGrow))
       .Insert(0, DOAnchorPosY(rect, p.y + rise, kProfitTextGrow))
@@ -277,19 +280,20 @@ void UIMgr::ChangeOilUI() {
     return;
   }
   const engine::Vector2 size = oilCanvasTrm->rect().size();
+  oilPlacedFor_ = size;
   engine::GameObject* badgeObject = ParentObject(txtOilNum);
   auto* badge =
       badgeObject ? dynamic_cast<engine::RectTransform*>(badgeObject->transform()) : nullptr;
   if (badge && oilStationTrm) {
     if (auto v = worldToViewport(oilStationTrm->position())) {
       badge->SetAnchoredPosition3D(
-          engine::Vector3(v->x * size.x, v->y * size.y + kOilBadgeLift * size.y, 0));
+          engine::Vector3(v->x * size.x, v->y * size.y + kOilBadgeLift, 0));
     }
   }
   if (engine::RectTransform* templ = RectOf(txtRoundProfit); templ && startTrm) {
     if (auto v = worldToViewport(startTrm->position())) {
       templ->SetAnchoredPosition3D(
-          engine::Vector3(v->x * size.x - kProfitTextShift * size.x, v->y * size.y, 0));
+          engine::Vector3(v->x * size.x - kProfitTextShift, v->y * size.y, 0));
     }
   }
 }
@@ -312,6 +316,7 @@ void UIMgr::ShowRunningLook() {
 }
 
 void UIMgr::OnBtnLimitDoubleClick() {
+  if (!RewardPacer::IsReady(RewardOffer::CoinBuff)) return;
   SdkMgr* ads = SdkMgr::instance.get();
   if (!ads) {
     engine::LogWarning("UIMgr: no ads bridge; the double-income video cannot be asked for");
@@ -325,6 +330,7 @@ void UIMgr::OnBtnLimitDoubleClick() {
 }
 
 void UIMgr::OnBtnSuperRoadsterClick() {
+  if (SuperRoadsterRuns() || !RewardPacer::IsReady(RewardOffer::SuperRoadster)) return;
   SdkMgr* ads = SdkMgr::instance.get();
   if (!ads) {
     engine::LogWarning("UIMgr: no ads bridge; the super-roadster video cannot be asked for");
@@ -339,9 +345,11 @@ void UIMgr::OnBtnSuperRoadsterClick() {
 
 void UIMgr::VideoCallback(const std::string& param) {
   if (param == SdkMgr::kCoinBuffAD) {
+    RewardPacer::Take(RewardOffer::CoinBuff);
     OpenCoinBuff();
   } else if (param == SdkMgr::kSuperRoadsterAD) {
-    SetActive(superRoadsterBtnObj, false);
+    // The button stays in its place in the column and shows the laps the boost has left.
+    RewardPacer::Take(RewardOffer::SuperRoadster);
     if (ProjectMgr* driver = ProjectMgr::instance.get()) {
       driver->IsOpenSuperRoadster = true;
       driver->SuperRoadsterRound = 0;
@@ -370,8 +378,9 @@ void UIMgr::CoinBuffTime(int time) {
 }
 
 void UIMgr::HideCoinBuffBtn() {
+  // The resting button keeps its place in the column: it shows the time until it is free again
+  // (RewardCountdown) instead of leaving a hole.
   ShowOfferedLook();
-  SetActive(coinBuffBtnObj, false);
   if (ProjectMgr* driver = ProjectMgr::instance.get()) driver->IsBuffHideCountTime = true;
 }
 
@@ -388,6 +397,17 @@ void UIMgr::SetBuffBtn() {
 }
 
 void UIMgr::SetBtnSuperRoadsterShow(bool isShow) { SetActive(superRoadsterBtnObj, isShow); }
+
+std::string UIMgr::SuperRoadsterLapsText() {
+  ProjectMgr* driver = ProjectMgr::instance.get();
+  const int left = driver ? std::max(0, ProjectMgr::kSuperRoadsterPasses - driver->SuperRoadsterRound) : 0;
+  return "x10: " + std::to_string(left) + (left == 1 ? " lap" : " laps");
+}
+
+bool UIMgr::SuperRoadsterRuns() {
+  ProjectMgr* driver = ProjectMgr::instance.get();
+  return driver && driver->IsOpenSuperRoadster;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Panels and buttons

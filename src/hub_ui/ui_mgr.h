@@ -91,6 +91,7 @@ class UIMgr : public engine::Component {
   engine::Ref<engine::Transform> oilStationTrm;
   engine::Ref<engine::Transform> startTrm;
   engine::Ref<engine::RectTransform> oilCanvasTrm;  // its size is the reference of placements
+  engine::Vector2 oilPlacedFor_{0.f};               // the size the track marks were placed for
   engine::Ref<engine::GameObject> superRoadsterBtnObj;
   std::deque<engine::Ref<CarCtrl>> oilCarQueue;
   bool isUnFoldMiniGame = false;
@@ -120,6 +121,10 @@ class UIMgr : public engine::Component {
   void GuideTipsOneCircle();
   void GuideTipsChallenge();
   void SetBtnSuperRoadsterShow(bool isShow);
+  // The super roadster runs its laps now.
+  static bool SuperRoadsterRuns();
+  // The Turbo button's text while the super roadster runs: the start-line passes it has left.
+  static std::string SuperRoadsterLapsText();
   void RemoveOilCarQueue();
 
   // Button handlers.

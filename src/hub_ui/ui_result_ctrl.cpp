@@ -26,6 +26,9 @@ int Position() { return HubDriver() ? HubDriver()->MiniGameIndex : 0; }
 // The position the run's income is paid for: the wins made in this run (see PaidPosition).
 int PaidPosition() { return HubDriver() ? HubDriver()->PaidPosition() : 0; }
 
+// What a cash-out pays for: a win the position just won, a loss or a leave the last one won.
+int CashOutPosition(bool won) { return HubDriver() ? HubDriver()->CashOutPosition(won) : 0; }
+
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -59,7 +62,9 @@ void UIResultCtrl::Init(PopUpType type) {
       return;
     case PopUpType::Win:
       SoundManager::Play(GameSoundType::ScreenWin);
-      CountGoldIncome();
+      // The game just won counts as the best reached, whether the player goes on or cashes out.
+      if (DataMgr::instance && HubDriver()) DataMgr::instance->SetMiniGameIndex(Position());
+      CountGoldIncome(CashOutPosition(true));
       ShowPage(winUIObj);
       return;
     case PopUpType::Return:
@@ -81,10 +86,10 @@ void UIResultCtrl::ShowPage(const engine::Ref<engine::GameObject>& page) {
       engine::Vector2(pagePos.x, pagePos.y + pageRect->sizeDelta().y * 0.5f));
 }
 
-void UIResultCtrl::CountGoldIncome() {
+void UIResultCtrl::CountGoldIncome(int position) {
   const std::string perSecond = HubDriver() ? HubDriver()->GetCarSecondProfit() : "0";
   const std::string factor =
-      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(PaidPosition()) : "0";
+      ConfigMgr::instance ? ConfigMgr::instance->GetLevelProfitBylv(position) : "0";
   resultGold = GoldStringUtil::NumberStringMulti(perSecond, factor);
   ShowGold(GoldStringUtil::NormalizeGold(resultGold));
 }
@@ -102,7 +107,7 @@ void UIResultCtrl::EnterFailUI() {
   if (txtFailTitle) txtFailTitle->SetText(kFailTitle);
   if (txtFailTips) txtFailTips->SetText(kFailTips);
   if (HubDriver() && PaidPosition() > 1) {
-    CountGoldIncome();
+    CountGoldIncome(CashOutPosition(false));
   } else {
     // A loss in the first mini-game of a run pays a token gold.
     resultGold = "1";
@@ -197,7 +202,7 @@ void UIResultCtrl::OnBtnNoThanksClick() {
 void UIResultCtrl::OnBtnYesClick() {
   if (isLeaving_ || !ActOnce()) return;
   if (PaidPosition() > 1) {
-    CountGoldIncome();
+    CountGoldIncome(CashOutPosition(false));
     SetActive(returnUIObj, false);
     ShowPage(settlementUIObj);
     // The mini-game stays frozen under the cash-out page: running on, it could end and ask for

@@ -34,8 +34,9 @@ class UIResultCtrl : public engine::Component {
 
   // Opens the popup on the page of `type`.
   void Init(PopUpType type);
-  // The run's income: income per second times the level-profit factor of the position reached.
-  void CountGoldIncome();
+  // The run's income: income per second times the level-profit factor of `position`, the
+  // position paid for (ProjectMgr::CashOutPosition).
+  void CountGoldIncome(int position);
   // The cash-out page after a loss.
   void EnterFailUI();
   // Shows 5 down to 0, one second each, then the loss page.

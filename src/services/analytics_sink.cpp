@@ -1,10 +1,13 @@
 #include "services/analytics_sink.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_safety.h"
 #include "engine/core/log.h"
 #include "engine/store/stores.h"
 #include "engine/time/clock.h"
@@ -63,9 +66,25 @@ void AnalyticsSink::WriteLine(std::string_view name, const Parameters& parameter
       {"time", UtcNow()}, {"name", std::string(name)}, {"parameters", nlohmann::json::object()}};
   for (const auto& [key, value] : parameters) line["parameters"][key] = value;
 
-  std::ofstream out(path, std::ios::app);
-  if (out) out << line.dump() << '\n' << std::flush;
-  if (!out) {
+  // Only a regular file, opened without blocking (a FIFO in its place would hold the main
+  // thread), created user-only whatever the umask.
+  std::string why;
+  const int fd = engine::OpenRegularForAppending(path, &why);
+  if (fd < 0) {
+    engine::LogWarning("analytics: cannot write {} ({}); event '{}' skipped", path.string(), why,
+                       name);
+    return;
+  }
+  const std::string text = line.dump() + '\n';
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (done != text.size()) {
     engine::LogWarning("analytics: cannot write {}; event '{}' skipped", path.string(), name);
   }
 }

@@ -1,5 +1,6 @@
 #include "services/audio_clip_catalog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -135,6 +136,32 @@ std::map<std::string, engine::Preload<std::vector<int16_t>>, std::less<>>& Music
   return preloads;
 }
 
+// The mini-games' loops are composed when their scene is built, behind the loading bar; one
+// started on its own has its loop composed first.
+std::vector<std::string> StartLoops(std::string_view startSceneLoop) {
+  std::vector<std::string> loops;
+  if (!startSceneLoop.empty()) loops.emplace_back(startSceneLoop);
+  loops.emplace_back("Music/Hub");
+  loops.emplace_back(AudioClipCatalog::kLoadingMusic);
+  return loops;
+}
+
+void StartComposing(const std::string& name) {
+  engine::Preload<std::vector<int16_t>>& preload = MusicPreloads()[name];
+  if (preload.pending()) return;
+  preload.Start([loop = name] { return MusicLoops::Make(loop); });
+}
+
+// Loops promised by DeferMusic and not yet started, in order.
+std::vector<std::string>& Deferred() {
+  static std::vector<std::string> deferred;
+  return deferred;
+}
+
+bool IsDeferred(std::string_view name) {
+  return std::find(Deferred().begin(), Deferred().end(), name) != Deferred().end();
+}
+
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& r : kHubClips) {
     if (r.name == name) return &r;
@@ -165,6 +192,8 @@ std::vector<int16_t> Retune(const std::vector<int16_t>& in, float pitch) {
 std::vector<int16_t> AudioClipCatalog::Make(std::string_view name) {
   std::vector<int16_t> samples = MakeEffect(name);
   if (!samples.empty()) return samples;
+  // Sounded before its turn: composed now (behind any loop started before it).
+  if (IsDeferred(name)) ComposeDeferredMusic();
   if (auto it = MusicPreloads().find(name); it != MusicPreloads().end()) {
     if (std::optional<std::vector<int16_t>> composed = it->second.Take()) return std::move(*composed);
   }
@@ -192,24 +221,30 @@ engine::AudioClip* AudioClipCatalog::Find(std::string_view name) {
   // waiting for music nobody hears yet (the sound device opens after the first frame).
   const Recipe* recipe = FindRecipe(name);
   const std::string_view tune = recipe ? std::string_view(recipe->source) : name;
-  if (auto it = MusicPreloads().find(tune); it != MusicPreloads().end() && it->second.pending()) {
+  const auto promised = [](std::string_view loop) {
+    if (IsDeferred(loop)) return true;
+    auto it = MusicPreloads().find(loop);
+    return it != MusicPreloads().end() && it->second.pending();
+  };
+  if (promised(tune)) {
     return engine::AudioClipLibrary::FindOrAddLater(name, [clip = std::string(name)] { return Make(clip); });
   }
   return engine::AudioClipLibrary::Find(name);
 }
 
 void AudioClipCatalog::PrepareMusicInBackground(std::string_view startSceneLoop) {
-  // The mini-games' loops are composed when their scene is built, behind the loading bar; one
-  // started on its own has its loop composed here first.
-  std::vector<std::string> loops;
-  if (!startSceneLoop.empty()) loops.emplace_back(startSceneLoop);
-  loops.emplace_back("Music/Hub");
-  loops.emplace_back(kLoadingMusic);
-  for (const std::string& name : loops) {
-    engine::Preload<std::vector<int16_t>>& preload = MusicPreloads()[name];
-    if (preload.pending()) continue;
-    preload.Start([loop = std::string(name)] { return MusicLoops::Make(loop); });
+  for (const std::string& name : StartLoops(startSceneLoop)) StartComposing(name);
+}
+
+void AudioClipCatalog::DeferMusic(std::string_view startSceneLoop) {
+  for (std::string& name : StartLoops(startSceneLoop)) {
+    if (!IsDeferred(name)) Deferred().push_back(std::move(name));
   }
+}
+
+void AudioClipCatalog::ComposeDeferredMusic() {
+  for (const std::string& name : Deferred()) StartComposing(name);
+  Deferred().clear();
 }
 
 std::vector<std::string> AudioClipCatalog::Names() {

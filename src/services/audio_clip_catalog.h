@@ -60,6 +60,12 @@ class AudioClipCatalog {
   // starts at); Find hands out a loop still being composed at once, and its samples are taken
   // when it is first sounded.
   static void PrepareMusicInBackground(std::string_view startSceneLoop = {});
+  // The same loops, promised now and composed on the preload worker only from
+  // ComposeDeferredMusic on (a window calls it after its first frame, so the composing does not
+  // run beside the GL driver's load). Find hands them out at once as above; one sounded before
+  // that call is composed then.
+  static void DeferMusic(std::string_view startSceneLoop = {});
+  static void ComposeDeferredMusic();
 
   // The samples of one of the catalogue's names; empty for any other name.
   static std::vector<int16_t> Make(std::string_view name);

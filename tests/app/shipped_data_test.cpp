@@ -105,6 +105,33 @@ const Fault kFaults[] = {
      "levels/hub_track.json: point 0 of path 0 is not [x, y, z] within"},
     {"a track scaled up 1e5 times", [](const fs::path& a) { ScaleTrack(a, 1e5); },
      "levels/hub_track.json: point 0 of path 0"},
+    // Cars on a track whose points are all equal never finish a lap and earn nothing.
+    {"a track whose points are all equal", [](const fs::path& a) { ScaleTrack(a, 0); },
+     "levels/hub_track.json: path 0 is 0 long"},
+    {"a missing layout", [](const fs::path& a) { fs::remove(a / "layouts/shop_panel.json"); },
+     "layouts/shop_panel.json: missing"},
+    {"an empty layout folder",
+     [](const fs::path& a) {
+       fs::remove_all(a / "layouts");
+       fs::create_directory(a / "layouts");
+     },
+     "layouts/hud.json: missing"},
+    {"a layout holding nothing", [](const fs::path& a) { WriteText(a / "layouts/result_popup.json", "{}"); },
+     "layouts/result_popup.json: holds no elements"},
+    {"a layout number out of bounds",
+     [](const fs::path& a) { Edit(a / "layouts/offline_panel.json", "\"size\": *\\[ *[0-9.]+", "\"size\": [1e30"); },
+     "layouts/offline_panel.json: "},
+    {"a table with only its header",
+     [](const fs::path& a) { WriteText(a / "tables/table_digit_Sheet.csv", "id,letter,zeroNum\n"); },
+     "table_digit_Sheet.csv: no rows below the header"},
+    {"a car id of -1", [](const fs::path& a) { Edit(a / "tables/table_car_Sheet.csv", "\n0,", "\n-1,"); },
+     "table_car_Sheet.csv row 2, column 'id': id -1 is below 0"},
+    {"a table row twice",
+     [](const fs::path& a) {
+       const std::string text = ReadAll(a / "tables/table_name_Sheet.csv");
+       WriteText(a / "tables/table_name_Sheet.csv", text + text.substr(text.find('\n') + 1));
+     },
+     "table_name_Sheet.csv row 22, column 'id': id 1 again (first at line 2)"},
 };
 
 }  // namespace

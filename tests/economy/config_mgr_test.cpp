@@ -417,7 +417,7 @@ TEST(ConfigMgrLoad, AMissingSheetIsNamed) {
   EXPECT_NE(error.find("table_upgradeCost_Sheet.csv"), std::string::npos) << error;
 }
 
-TEST(ConfigMgrLoad, ShortFormHasNoLetterWhereTheDigitTableEnds) {
+TEST(ConfigMgrLoad, ShortFormWritesThePowerOfTenWhereTheDigitTableEnds) {
   engine::TestWorld world;
   TableCopy copy(world.dataDir());
   WriteText(world.dataDir() / "tables" / "table_digit_Sheet.csv", "id,letter,zeroNum\n1,K,3\n");
@@ -425,9 +425,35 @@ TEST(ConfigMgrLoad, ShortFormHasNoLetterWhereTheDigitTableEnds) {
   std::string error;
   ASSERT_TRUE(copy.Load(*ConfigMgr::instance, &error)) << error;
   EXPECT_EQ(G::NormalizeGold("1234"), "1.2K");
-  EXPECT_EQ(G::NormalizeGold("1234567"), "1.2");
+  // Not "1.2": a million must never look like one.
+  EXPECT_EQ(G::NormalizeGold("1234567"), "1.2e6");
   ConfigMgr::instance.reset();
   EXPECT_EQ(G::NormalizeGold("1234"), "1.2");  // no tables at all
+}
+
+}  // namespace
+}  // namespace Rovanta
+
+namespace Rovanta {
+namespace {
+
+TEST(ConfigMgrLoad, ShortFormOfOddAmountsWithTheShippedDigitTable) {
+  engine::TestWorld world;
+  TableCopy copy(world.dataDir());
+  ConfigMgr::instance = std::make_unique<ConfigMgr>();
+  std::string error;
+  ASSERT_TRUE(copy.Load(*ConfigMgr::instance, &error)) << error;
+  const std::pair<std::string, std::string> cases[] = {
+      {"0000999", "999"},                    // leading zeros are not digits of the amount
+      {"0001234", "1.2" + ConfigMgr::instance->GetLetterByID(1)},
+      {"0000", "0"},
+      {std::string(1000, '9'), "9.9e999"},   // the largest gold the game holds
+      {"1" + std::string(999, '0'), "1.0e999"},
+  };
+  for (const auto& [gold, shown] : cases) {
+    EXPECT_EQ(G::NormalizeGold(gold), shown) << gold.size() << " digits";
+  }
+  ConfigMgr::instance.reset();
 }
 
 }  // namespace

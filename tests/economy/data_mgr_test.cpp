@@ -229,6 +229,11 @@ TEST_F(DataMgrTest, ValuesThatFailTheirChecksAreSetAsideAndReadAsTheirDefaults) 
       {"LastOffLineTime", {{"datetime", "1970-01-01 00:00:00"}},
        [](DataMgr& d) { EXPECT_TRUE(engine::Clock::InRange(d.GetLastOffLineTime())); }},
       {"OfflinePendingGold", "12x", [](DataMgr& d) { EXPECT_EQ(d.GetOfflinePendingGold(), ""); }},
+      // A tampered settlement: INT_MAX seconds once paid 68 years of income.
+      {"OfflinePendingSeconds", INT_MAX,
+       [](DataMgr& d) { EXPECT_EQ(d.GetOfflinePendingSeconds(), 0); }},
+      {"OfflinePendingSeconds", DataMgr::kMaxOfflineSeconds + 1,
+       [](DataMgr& d) { EXPECT_EQ(d.GetOfflinePendingSeconds(), 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump().substr(0, 40));
@@ -248,11 +253,15 @@ TEST_F(DataMgrTest, ValuesThatFailTheirChecksAreSetAsideAndReadAsTheirDefaults) 
     }
     Restart();
   }
-  // Good values pass untouched.
+  // Good values pass untouched; leading zeros read as the same amount without them.
   SaveStore::Save("Gold", "007");
   SaveStore::Save("ProfitAddLv_3", top);
+  SaveStore::Save("OfflinePendingSeconds", DataMgr::kMaxOfflineSeconds);
   engine::testing::LogCapture logs;
-  EXPECT_EQ(data_->GetGold(), "007");
+  EXPECT_EQ(data_->GetGold(), "7");
+  EXPECT_EQ(data_->GetOfflinePendingSeconds(), DataMgr::kMaxOfflineSeconds);
+  SaveStore::Save("Gold", "0" + std::string(DataMgr::kMaxGoldDigits, '9'));
+  EXPECT_EQ(data_->GetGold(), std::string(DataMgr::kMaxGoldDigits, '9'));
   EXPECT_EQ(data_->GetProfitAddLv(3), top);
   EXPECT_TRUE(logs.problems.empty());
 }
@@ -283,14 +292,57 @@ TEST_F(DataMgrTest, TheOfflineSettlementIsStoredUntilPaidAndPaidOnce) {
 TEST_F(DataMgrTest, OfflineTimeStartsAtTheLatestTimeEverSeen) {
   data_->SetLastOffLineTime();
   const engine::DateTime seen = engine::Clock::Now();
-  // The clock set back a day: the game stamps the earlier time, but remembers the later.
-  engine::Clock::AddOffsetSeconds(-86400);
+  // The clock set back half a day: the game stamps the earlier time, but remembers the later.
+  engine::Clock::AddOffsetSeconds(-43200);
   data_->SetLastOffLineTime();
   EXPECT_LT(data_->GetLastOffLineTime(), seen);
   EXPECT_GE(data_->GetOfflineStart(), seen);
   // Forward again: offline time starts where it left off.
-  engine::Clock::AddOffsetSeconds(86400);
+  engine::Clock::AddOffsetSeconds(43200);
   EXPECT_LE(engine::Clock::Now().unixSeconds - data_->GetOfflineStart().unixSeconds, 2);
+}
+
+TEST_F(DataMgrTest, AClockOnceFarAheadIsAFaultThatNeverLocksOutLaterAbsences) {
+  // One run with the date far ahead (the clock saturates at year 9000) stamped the latest
+  // time seen there.
+  engine::Clock::AddOffsetSeconds(INT64_MAX);
+  data_->SetLastOffLineTime();
+  engine::Clock::ResetOffset();
+  engine::testing::LogCapture logs;
+  const engine::DateTime now = engine::Clock::Now();
+  EXPECT_LE(data_->GetOfflineStart().unixSeconds - now.unixSeconds, 2) << "brought back to now";
+  EXPECT_TRUE(logs.AnyProblemContains("Clock fault"));
+  EXPECT_LE(data_->GetLastOffLineTime().unixSeconds - now.unixSeconds, 2);
+  Restart();
+  // Later absences count as usual.
+  engine::Clock::AddOffsetSeconds(1800);
+  EXPECT_FALSE(data_->RepairClockFault());
+  EXPECT_GE(engine::Clock::Now().unixSeconds - data_->GetOfflineStart().unixSeconds, 1798);
+  // Within a day ahead is still the guard against a clock set back, not a fault.
+  data_->SetLastOffLineTime();
+  engine::Clock::AddOffsetSeconds(-80000);
+  EXPECT_FALSE(data_->RepairClockFault());
+}
+
+TEST_F(DataMgrTest, GoldStopsAtItsDigitLimitWithANoticeAndIsNeverSetAside) {
+  // A thousand nines and one lap more once wrote 1001 digits, then read back as damage.
+  const std::string top(DataMgr::kMaxGoldDigits, '9');
+  SaveStore::Save("Gold", top);
+  engine::testing::LogCapture logs;
+  data_->SetGold("64300000", false);
+  EXPECT_EQ(data_->GetGold(), top);
+  EXPECT_FALSE(logs.AnyProblemContains("aside"));
+  EXPECT_TRUE(data_->TakeGoldLimitNotice());
+  EXPECT_FALSE(data_->TakeGoldLimitNotice()) << "told once";
+  data_->SetGold("1", true);  // spending works from the limit
+  EXPECT_EQ(data_->GetGold(), std::string(DataMgr::kMaxGoldDigits - 1, '9') + "8");
+  // A waiting offline settlement keeps the limit too.
+  data_->AddOfflinePending(60, top);
+  data_->AddOfflinePending(60, top);
+  EXPECT_EQ(data_->GetOfflinePendingGold(), top);
+  EXPECT_EQ(data_->GetOfflinePendingSeconds(), 120);
+  data_->AddOfflinePending(INT_MAX, "1");
+  EXPECT_EQ(data_->GetOfflinePendingSeconds(), DataMgr::kMaxOfflineSeconds);
 }
 
 TEST(Clock, StaysInItsRangeHoweverFarItIsMoved) {

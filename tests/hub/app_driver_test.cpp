@@ -4,12 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "economy/data_mgr.h"
 #include "economy/gold_string_util.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/store/save_store.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "hub/hub_world.h"
@@ -150,9 +154,11 @@ namespace {
 // The hub with a listener standing in for the HUD's offline panel; without it, no one listens.
 struct OfflineHub : hubtest::HubWorld {
   std::vector<std::string> announced;
-  explicit OfflineHub(int guideStage, bool listen = true) {
+  // `stored` runs before the hub loads: what an earlier run left in the save.
+  explicit OfflineHub(int guideStage, bool listen = true, const std::function<void()>& stored = {}) {
     Own({0, 3});
     Guide(guideStage);
+    if (stored) stored();
     LoadHub();
     world.RunFor(2.f);  // the resume reported at start-up settles nothing: no time away yet
     EventMgr::Init();   // drops the real HUD's handlers
@@ -249,15 +255,44 @@ TEST(OfflineIncome, SettledAbsenceIsNotCountedAgain) {
 
 TEST(OfflineIncome, AClockSetBackAndForwardAgainPaysNothingExtra) {
   OfflineHub hub(3);
+  // Within a day: further back is a clock fault, brought back to now (below).
   for (int cycle = 0; cycle < 3; ++cycle) {
-    hub.Away(-86400);
+    hub.Away(-43200);
     hub.world.RunFor(61.f);  // the driver stamps the earlier time while it runs
-    hub.Away(86400);
+    hub.Away(43200);
   }
   EXPECT_TRUE(hub.announced.empty());
   // Real time beyond the latest time seen still pays as the design says.
   hub.Away(40 * 60 + 30);
   EXPECT_THAT(hub.announced, ElementsAre(hub.GoldFor(40 * 60)));
+}
+
+TEST(OfflineIncome, AClockOnceFarAheadPaysNothingAtThatStartAndLaterAbsencesPayAsUsual) {
+  // An earlier run with the device's date at year 9000 left its stamps there.
+  OfflineHub hub(3, true, [] {
+    engine::Clock::AddOffsetSeconds(INT64_MAX);
+    engine::SaveStore::Save("LastOffLineTime", engine::Clock::Now());
+    engine::SaveStore::Save("LatestSeenTime", engine::Clock::Now());
+    engine::Clock::ResetOffset();
+  });
+  hub.Away(0);
+  EXPECT_TRUE(hub.announced.empty()) << "the fault's start pays nothing";
+  hub.Away(30 * 60 + 30);
+  EXPECT_THAT(hub.announced, ElementsAre(hub.GoldFor(30 * 60)));
+  hub.Away(20 * 60 + 30);  // joins the settlement not yet taken
+  EXPECT_THAT(hub.announced, ElementsAre(hub.GoldFor(30 * 60), hub.GoldFor(50 * 60)));
+}
+
+TEST(OfflineIncome, ATamperedWaitingSettlementNeverPaysPastTheCap) {
+  OfflineHub hub(3, true, [] {
+    engine::SaveStore::Save("OfflinePendingSeconds", INT_MAX);
+    engine::SaveStore::Save("OfflinePendingGold", std::string("5"));
+  });
+  hub.Away(3 * 3600);
+  // The waiting seconds were out of range and set aside: the cap counts from nothing.
+  ASSERT_EQ(hub.announced.size(), 1u);
+  EXPECT_EQ(hub.announced[0], Rovanta::GoldStringUtil::NumberStringPlus("5", hub.GoldFor(5400)));
+  EXPECT_EQ(Rovanta::DataMgr::instance->GetOfflinePendingSeconds(), 5400);
 }
 
 TEST(OfflineIncome, HugeClockJumpsStoreTimesThatReadBack) {
@@ -269,8 +304,10 @@ TEST(OfflineIncome, HugeClockJumpsStoreTimesThatReadBack) {
     EXPECT_TRUE(engine::Clock::InRange(*stored)) << stored->unixSeconds;
     EXPECT_GT(stored->unixSeconds, 946684800) << "never a 1970 fallback";
   }
-  // Far ahead, every pause and resume finds no new time: the cap was paid once.
-  EXPECT_LE(hub.announced.size(), 1u);
+  // Far ahead, every pause and resume finds no new time: the cap was paid once; back at the
+  // real date the latest time seen is a clock fault brought back to now, so the jump ahead
+  // after it pays once more.
+  EXPECT_LE(hub.announced.size(), 2u);
   engine::Clock::ResetOffset();
 }
 

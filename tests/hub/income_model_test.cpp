@@ -9,7 +9,7 @@
 using Rovanta::GoldStringUtil;
 using Rovanta::ProjectMgr;
 
-TEST(IncomeModel, CarShareRoundsDownTwice) {
+TEST(IncomeModel, CarShareIsProfitTimesTheLapRateRoundedDown) {
   struct Case {
     const char* profit;
     int oil;
@@ -17,17 +17,17 @@ TEST(IncomeModel, CarShareRoundsDownTwice) {
     const char* share;
   };
   const Case cases[] = {
-      {"1500", 600, 10, "45"},            // 1 / 33 * 100 = 3.03: f = 3; 4500 / 100
-      {"1.2E+6", 1000, 20, "60000"},      // 100 / 16.8 = 5.95: f = 5
-      {"1500", 600, 2.9f, "0"},           // speed below 3: f = 0
-      {"1500", 17, 10, "0"},              // oil below 18: f = 0
-      {"1500", 0, 10, "0"},               // an infinite refuel term
-      {"1500", 600, 0, "0"},              // an infinite lap term
-      {"33", 600, 10, "0"},               // 33 * 3 = 99: two digits give nothing
-      {"34", 600, 10, "1"},               // 102: the last two digits go
-      {"4E+40", 1250, 16.5f, "2000000000000000000000000000000000000000"},
-      // The float steps give exactly 2 where double precision gives 1.99999999 (f = 1).
-      {"100", 51, 20.4f, "2"},
+      {"1500", 600, 10, "45"},        // 33 s a lap: 30303 millionths; 45454500 / 10^6
+      {"1.2E+6", 1000, 20, "71427"},  // 16.8 s: 59523; whole laps per 100 s gave 60000
+      {"1500", 600, 2.9f, "14"},      // a slow car still earns (whole laps per 100 s: 0)
+      {"1500", 17, 10, "11"},         // and so does one with little oil
+      {"1500", 0, 10, "0"},           // an infinite refuel term
+      {"1500", 600, 0, "0"},          // an infinite lap term
+      {"1500", 600, 0.0003f, "0"},    // under one millionth of a lap a second
+      {"33", 600, 10, "0"},           // 33 * 30303 = 999999: six digits give nothing
+      {"34", 600, 10, "1"},           // 1030302: the last six digits go
+      {"4E+40", 1250, 16.5f, "2038520000000000000000000000000000000000"},
+      {"100", 51, 20.4f, "2"},        // 50 s a lap in single precision: exactly 20000
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProjectMgr::CarSecondProfit(c.profit, c.oil, c.speed), c.share)

@@ -32,19 +32,22 @@ TEST(Rotation, PositionsGiveTheSceneAndTheLevel) {
   }
 }
 
-TEST(Rotation, ARunIsPaidForTheGamesPlayedSinceItBegan) {
+TEST(Rotation, ARunIsPaidForTheGamesWonSinceItBegan) {
   hubtest::HubWorld hub;
   hub.LoadHub();
   struct Case {
-    int start, position, paid;
+    int start, position, paid, lossOrLeave;
   };
-  // From the challenge button a run begins at 1; from a fold-out button at that game.
-  const Case cases[] = {{1, 1, 1}, {1, 4, 4}, {1, 12, 12}, {5, 5, 1},
-                        {5, 7, 3}, {3, 3, 1}, {5, 0, 0},   {0, 2, 2}};
+  // From the challenge button a run begins at 1; from a fold-out button at that game. A win pays
+  // the paid position; a loss or a leave the one before it, the last game won.
+  const Case cases[] = {{1, 1, 1, 0}, {1, 2, 2, 1}, {1, 4, 4, 3}, {1, 12, 12, 11},
+                        {5, 5, 1, 0}, {5, 7, 3, 2}, {3, 3, 1, 0}, {5, 0, 0, 0}, {0, 2, 2, 1}};
   for (const Case& c : cases) {
     hub.driver().RunStartIndex = c.start;
     hub.driver().MiniGameIndex = c.position;
     EXPECT_EQ(hub.driver().PaidPosition(), c.paid) << "from " << c.start << " at " << c.position;
+    EXPECT_EQ(hub.driver().CashOutPosition(true), c.paid);
+    EXPECT_EQ(hub.driver().CashOutPosition(false), c.lossOrLeave);
   }
 }
 

@@ -249,6 +249,9 @@ TEST(TrackCar, SuperRoadsterTakesTheNextCarAndEndsOnTheSixthPassOverAllCars) {
   const std::string ownProfit = Profit(roadster->curCarClass.rank, 0);
   EXPECT_TRUE(roadster->isSuperRoadster());
   EXPECT_EQ(roadster->carModelObj->name(), "Car07");
+  engine::Transform* mark = roadster->carModelObj->transform()->Find("GuideArrow");
+  ASSERT_NE(mark, nullptr) << "the boosted car is marked";
+  EXPECT_TRUE(mark->gameObject()->activeInHierarchy());
   EXPECT_EQ(roadster->carRoundProfit, GoldStringUtil::NumberStringMulti(ownProfit, "10"));
   EXPECT_EQ(hub.driver().SuperRoadsterRound, 1);
 
@@ -269,6 +272,7 @@ TEST(TrackCar, SuperRoadsterTakesTheNextCarAndEndsOnTheSixthPassOverAllCars) {
   EXPECT_EQ(roadster->carRoundProfit, ownProfit);
   const std::string& model = roadster->curCarClass.model;
   EXPECT_EQ(roadster->carModelObj->name(), model.substr(model.find_last_of('/') + 1));
+  EXPECT_EQ(roadster->carModelObj->transform()->Find("GuideArrow"), nullptr) << "its mark went";
   for (CarCtrl* c : cars) EXPECT_FALSE(c->isSuperRoadster());
 }
 

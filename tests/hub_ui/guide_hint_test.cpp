@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "guide_scene.h"
 #include "hub_ui/guide_hint.h"
+#include "hub_ui/guide_managers.h"
+#include "hub_ui/hud_world.h"
 
 namespace {
 
@@ -112,6 +114,36 @@ TEST(GuideHint, PointsAtTheButtonWithItsLineInsideTheScreenWhereverTheButtonIs) 
   }
 }
 
+// The window changes shape under a shown hint (a phone turned into a tablet's 3:4): the button
+// spreads out with its bar, and the hand and the mask's hole go with it.
+TEST(GuideHint, FollowsItsButtonWhenTheScreenChangesShape) {
+  GuideScene s(1080, 1920);
+  GuideScene::SetStage(0);
+  auto* button = engine::GameObject::Create<engine::RectTransform>("BtnCarShop", s.canvas->transform());
+  auto* rt = static_cast<engine::RectTransform*>(button->transform());
+  rt->SetAnchors(Vector2(0.125f, 0.f), Vector2(0.125f, 0.f));  // an eighth across the bottom bar
+  rt->SetSizeDelta({240, 240});
+  rt->SetAnchoredPosition({0, 150});
+  button->AddComponent<engine::Image>();
+  s.Point(button, false);
+  GuideHint* hint = s.guide->hint;
+  ASSERT_NE(hint, nullptr);
+  for (const Vector2 screen : {Vector2(1080, 1920), Vector2(1440, 1920), Vector2(1080, 2520)}) {
+    engine::InputSystem::Get().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    s.world.Frames(2);
+    const Rect target = CanvasRect(s, button);
+    const Rect hand = CanvasRect(s, hint->hand->gameObject());
+    EXPECT_NEAR(hand.center().x, target.center().x, 0.5f) << screen.x << "x" << screen.y;
+    const bool fromBelow = hand.center().y < target.center().y;
+    const float tip = fromBelow ? hand.yMax() : hand.yMin(), edge = fromBelow ? target.yMin() : target.yMax();
+    EXPECT_LE(std::abs(tip - edge), GuideHint::kReach + GuideHint::kBob + 0.5f) << screen.x << "x" << screen.y;
+    s.world.RunFor(1.f);
+    const Vector2 half = s.canvas->size() * 0.5f;
+    EXPECT_NEAR(s.center().x + half.x, target.center().x, 0.5f) << "the hole, " << screen.x << "x" << screen.y;
+    EXPECT_NEAR(s.center().y + half.y, target.center().y, 0.5f) << "the hole, " << screen.x << "x" << screen.y;
+  }
+}
+
 TEST(GuideHint, AStepWithoutALineShowsTheHandAloneAndOneWithoutATargetHidesBoth) {
   GuideScene s;
   GuideScene::SetStage(0);
@@ -128,3 +160,45 @@ TEST(GuideHint, AStepWithoutALineShowsTheHandAloneAndOneWithoutATargetHidesBoth)
 }
 
 }  // namespace
+
+TEST(GuideHint, InAPanelItsWordsKeepClearOfTheListAndItsRows) {
+  // A new player's car shop and first upgrade: under words below the buy button lay the next
+  // row's price, and under words below the close button the row just bought.
+  hudtest::HudWorld hub;
+  hub.Start(0);
+  hub.world.RunFor(0.6f);
+  GuideHint* hint = Rovanta::GuideManagers::m_Instance ? Rovanta::GuideManagers::m_Instance->hint
+                                                       : nullptr;
+  ASSERT_NE(hint, nullptr);
+  auto rect = [&](const engine::GameObject* o) {
+    engine::Canvas* canvas = engine::Canvas::RootCanvasOf(hint->gameObject());
+    std::array<engine::Vector3, 4> c;
+    static_cast<const engine::RectTransform*>(o->transform())->GetWorldCorners(c);
+    Vector2 lo = canvas->ScreenToCanvas(Vector2(c[0])), hi = lo;
+    for (const auto& corner : c) {
+      lo = glm::min(lo, canvas->ScreenToCanvas(Vector2(corner)));
+      hi = glm::max(hi, canvas->ScreenToCanvas(Vector2(corner)));
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  };
+  auto expectClear = [&](const char* list, const char* target, const char* line) {
+    SCOPED_TRACE(target);
+    hub.world.RunFor(0.1f);
+    ASSERT_TRUE(hint->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hint->text->text(), line);
+    const Vector2 screen = engine::Canvas::RootCanvasOf(hint->gameObject())->size();
+    const Rect bubble = rect(hint->bubble->gameObject());
+    const Rect hand = rect(hint->hand->gameObject());
+    EXPECT_TRUE(Inside(bubble, screen));
+    EXPECT_TRUE(Inside(hand, screen));
+    EXPECT_FALSE(Overlap(bubble, rect(hub.At(list))));
+    EXPECT_FALSE(Overlap(bubble, rect(hub.At(target))));
+    EXPECT_TRUE(Overlap(hand, rect(hub.At(target)))) << "the hand's tip on the button";
+  };
+  constexpr const char* kShopRow = "PanShop/ImageBg/ScrollView/Viewport/Content/ItemRow/Item/BtnBuy";
+  hub.Tap("PanShow/PanBottom/BtnCarShop");
+  expectClear("PanShop/ImageBg/ScrollView", kShopRow, "Buy this car");
+  hub.Tap(kShopRow);
+  hub.world.RunFor(0.3f);
+  expectClear("PanShop/ImageBg/ScrollView", "PanShop/ImageBg/BtnClose", "Close the shop");
+}

@@ -1,9 +1,13 @@
 // The two rewarded-video boosts of the HUD: the double-income button through its three looks
-// (offered, running, resting) and back, and the super-roadster button.
+// (offered, running, resting) and back, and the super-roadster button. Both stay in their
+// places in the left column while they rest, counting down to their next free offer.
 
 #include <gtest/gtest.h>
 
 #include "economy/event_mgr.h"
+#include "economy/reward_pacer.h"
+#include "engine/time/clock.h"
+#include "hub_ui/reward_countdown.h"
 #include "engine/ui/button.h"
 #include "hub_ui/hud_world.h"
 #include "services/sdk_mgr.h"
@@ -19,16 +23,21 @@ enum class Look { Offered, Running, Resting };
 
 void ExpectLook(HudWorld& hub, Look look) {
   Rovanta::UIMgr& hud = hub.hud();
-  if (look == Look::Resting) {
-    EXPECT_FALSE(hud.coinBuffBtnObj->activeSelf());
-    return;
-  }
   const bool running = look == Look::Running;
-  EXPECT_TRUE(hud.coinBuffBtnObj->activeSelf());
-  EXPECT_EQ(hud.imgBuffBg->GetComponent<engine::Button>()->interactable(), !running);
+  const bool offered = look == Look::Offered;
+  EXPECT_TRUE(hud.coinBuffBtnObj->activeSelf()) << "no hole in the column";
+  EXPECT_EQ(hud.imgBuffBg->GetComponent<engine::Button>()->interactable(), offered);
   EXPECT_EQ(hud.imgBuffBg->sprite(), running ? hud.sBuffBgSprite : hud.cBuffBgSprite);
-  EXPECT_EQ(hud.buffVideoImg->activeSelf(), !running);
+  EXPECT_EQ(hud.buffVideoImg->activeSelf(), offered);
   EXPECT_EQ(hud.txtCoinBuff->gameObject()->activeSelf(), running);
+  engine::GameObject* wait = hub.At("PanShow/PanLeft/BtnCoinBuff/ImgBuffBg/TxtWait");
+  ASSERT_NE(wait, nullptr);
+  EXPECT_EQ(wait->activeSelf(), look == Look::Resting);
+  if (look == Look::Resting) {
+    EXPECT_EQ(wait->GetComponent<engine::Text>()->text(),
+              Rovanta::RewardCountdown::WaitText(
+                  Rovanta::RewardPacer::SecondsLeft(Rovanta::RewardOffer::CoinBuff)));
+  }
 }
 
 }  // namespace
@@ -60,8 +69,14 @@ TEST(HudCoinBuff, OfferedThenRunningThenRestingThenOfferedAgain) {
 
   hub.driver().coinBuffHideTime = 0.5f;
   hub.world.RunFor(0.6f);
-  ExpectLook(hub, Look::Offered);
   EXPECT_FALSE(hub.driver().IsBuffHideCountTime);
+  // The offer rests on for its cooldown, counted from the video.
+  ExpectLook(hub, Look::Resting);
+  hub.Tap(kBuffBg);
+  EXPECT_FALSE(hub.driver().IsOpenCoinBuff) << "a resting offer takes no tap";
+  engine::Clock::AddOffsetSeconds(Rovanta::RewardPacer::SecondsLeft(Rovanta::RewardOffer::CoinBuff));
+  hub.world.Frame();
+  ExpectLook(hub, Look::Offered);
 }
 
 TEST(HudCoinBuff, TheCountdownNeverShowsANegativeNumber) {
@@ -89,18 +104,42 @@ TEST(HudCoinBuff, AReloadedHubRestoresTheLookFromTheDriver) {
   EXPECT_EQ(hub.hud().imgBuffBg->sprite(), hub.hud().cBuffBgSprite);
 }
 
-TEST(HudSuperRoadster, TheVideoHidesTheButtonAndStartsTheRoadster) {
+TEST(HudSuperRoadster, TheButtonKeepsItsPlaceShowsTheLapsLeftThenRests) {
+  using Rovanta::RewardOffer;
+  using Rovanta::RewardPacer;
+  constexpr const char* kTurbo = "PanShow/PanLeft/BtnSuperRoadster";
   HudWorld hub;
   hub.Start();
-  ASSERT_TRUE(hub.ActiveAt("PanShow/PanLeft/BtnSuperRoadster"));
+  engine::GameObject* turbo = hub.At(kTurbo);
+  auto text = [&] { return hub.At("PanShow/PanLeft/BtnSuperRoadster/TxtWait")->GetComponent<engine::Text>(); };
+  auto tappable = [&] { return turbo->GetComponent<engine::Button>()->interactable(); };
+  ASSERT_TRUE(hub.ActiveAt(kTurbo));
+  EXPECT_TRUE(tappable());
   hub.driver().SuperRoadsterRound = 4;
-  hub.Tap("PanShow/PanLeft/BtnSuperRoadster");
-  EXPECT_FALSE(hub.ActiveAt("PanShow/PanLeft/BtnSuperRoadster"));
+  hub.Tap(kTurbo);
   EXPECT_TRUE(hub.driver().IsOpenSuperRoadster);
   EXPECT_EQ(hub.driver().SuperRoadsterRound, 0);
   EXPECT_FALSE(Rovanta::SdkMgr::instance->onGetReward.IsSet()) << "the handler removed itself";
-  hub.hud().SetBtnSuperRoadsterShow(true);
-  EXPECT_TRUE(hub.ActiveAt("PanShow/PanLeft/BtnSuperRoadster"));
+  hub.world.Frame();
+  EXPECT_TRUE(hub.ActiveAt(kTurbo)) << "no hole in the column";
+  EXPECT_FALSE(tappable());
+  EXPECT_EQ(text()->text(), "x10: 6 laps");
+  hub.driver().SuperRoadsterRound = 5;
+  hub.world.Frame();
+  EXPECT_EQ(text()->text(), "x10: 1 lap");
+
+  // Over: the button rests for the rest of its cooldown, then is offered again.
+  hub.driver().CloseSuperRoadster();
+  hub.world.Frame();
+  EXPECT_FALSE(tappable());
+  EXPECT_EQ(text()->text(),
+            Rovanta::RewardCountdown::WaitText(RewardPacer::SecondsLeft(RewardOffer::SuperRoadster)));
+  hub.Tap(kTurbo);
+  EXPECT_FALSE(hub.driver().IsOpenSuperRoadster);
+  engine::Clock::AddOffsetSeconds(RewardPacer::SecondsLeft(RewardOffer::SuperRoadster));
+  hub.world.Frame();
+  EXPECT_TRUE(tappable());
+  EXPECT_FALSE(text()->gameObject()->activeSelf());
 }
 
 TEST(HudCoinBuff, AVideoForAnotherScreenChangesNothing) {

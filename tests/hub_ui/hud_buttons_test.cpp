@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/reward_pacer.h"
 #include "economy/data_mgr.h"
 #include "engine/scene/scene_manager.h"
 #include "hub_ui/hud_world.h"
@@ -167,6 +168,11 @@ TEST(HudToggles, SoundAndVibrationSwitchAtOnceAndAreStored) {
 }
 
 TEST(HudCoinShop, PacksPayHoursOfTheIncomePerSecond) {
+  // Every pack free at once, as in a development run (their pacing: reward_pack_paced.scn).
+  struct Unlimited {
+    Unlimited() { Rovanta::RewardPacer::unlimited = true; }
+    ~Unlimited() { Rovanta::RewardPacer::unlimited = false; }
+  } unlimited;
   HudWorld hub;
   hub.Own({3});
   hub.Start();

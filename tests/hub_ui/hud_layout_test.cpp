@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_system.h"
+
 #include "economy/event_mgr.h"
 #include "engine/core/log.h"
 #include "engine/resources/json_file.h"
@@ -67,24 +69,29 @@ TEST(HudLayout, TheNamedElementsAreWhereTheOtherPartsLookForThem) {
               hud.unfoldImgRtm && hud.oilStationTrm && hud.startTrm && hud.oilCanvasTrm);
 }
 
-TEST(HudLayout, BadgesOverTheTrackFollowTheCamerasView) {
+TEST(HudLayout, BadgesOverTheTrackFollowTheCamerasViewOnEveryScreenShape) {
   HudWorld hub;
   // A camera looking straight down: 200 world units across the view.
   Rovanta::UIMgr::worldToViewport = [](const engine::Vector3& p) -> std::optional<engine::Vector3> {
     return engine::Vector3(0.5f + p.x / 200.f, 0.5f + p.z / 200.f, 10.f);
   };
   hub.Start();
-  Rovanta::UIMgr::worldToViewport = nullptr;
   Rovanta::UIMgr& hud = hub.hud();
   const engine::Vector3 station = hud.oilStationTrm->position();
   const engine::Vector3 start = hud.startTrm->position();
   auto* badge = dynamic_cast<engine::RectTransform*>(hud.txtOilNum->transform()->parent());
   auto* profit = dynamic_cast<engine::RectTransform*>(hud.txtRoundProfit->transform());
-  // 75 units above the station and 50 left of the start line on the 1080 x 1920 canvas.
-  EXPECT_NEAR(badge->anchoredPosition().x, (0.5f + station.x / 200.f) * 1080.f, 0.01f);
-  EXPECT_NEAR(badge->anchoredPosition().y, (0.5f + station.z / 200.f) * 1920.f + 75.f, 0.01f);
-  EXPECT_NEAR(profit->anchoredPosition().x, (0.5f + start.x / 200.f) * 1080.f - 50.f, 0.01f);
-  EXPECT_NEAR(profit->anchoredPosition().y, (0.5f + start.z / 200.f) * 1920.f, 0.01f);
+  // 75 units above the station and 50 left of the start line, on the 1080 x 1920 canvas and
+  // again on a 9:21 phone's 1080 x 2520 one once the window has changed shape.
+  for (const engine::Vector2 canvas : {engine::Vector2(1080, 1920), engine::Vector2(1080, 2520)}) {
+    engine::InputSystem::Get().SetScreenSize(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+    hub.world.Frame();
+    EXPECT_NEAR(badge->anchoredPosition().x, (0.5f + station.x / 200.f) * canvas.x, 0.01f);
+    EXPECT_NEAR(badge->anchoredPosition().y, (0.5f + station.z / 200.f) * canvas.y + 75.f, 0.01f);
+    EXPECT_NEAR(profit->anchoredPosition().x, (0.5f + start.x / 200.f) * canvas.x - 50.f, 0.01f);
+    EXPECT_NEAR(profit->anchoredPosition().y, (0.5f + start.z / 200.f) * canvas.y, 0.01f);
+  }
+  Rovanta::UIMgr::worldToViewport = nullptr;
 }
 
 TEST(HudLayout, BrokenLayoutDataLeavesPartsOutWithALogLine) {

@@ -42,8 +42,8 @@ std::string Gold() { return engine::SaveStore::Load<std::string>("Gold", "0"); }
 }  // namespace
 
 TEST(ResultPopup, OpensOnThePageOfItsType) {
-  // The run's income is 1929000 gold a second times the position's level-profit factor (60 at 1,
-  // 250 at 3, 750 at 7).
+  // The run's income is 2257122 gold a second times the level-profit factor of the position paid
+  // for (60 at 1, 150 at 2, 750 at 7): a win pays its own position, a loss the one before it.
   struct Case {
     PopUpType type;
     bool reviveUsed;
@@ -55,20 +55,20 @@ TEST(ResultPopup, OpensOnThePageOfItsType) {
   const Case cases[] = {
       {PopUpType::Return, false, 1, "ReturnPage", "", ""},
       {PopUpType::Return, true, 4, "ReturnPage", "", ""},
-      {PopUpType::Win, false, 1, "WinPage", "115740000", "115.7M"},
-      {PopUpType::Win, true, 7, "WinPage", "1446750000", "1.4B"},
+      {PopUpType::Win, false, 1, "WinPage", "135427320", "135.4M"},
+      {PopUpType::Win, true, 7, "WinPage", "1692841500", "1.6B"},
       {PopUpType::Fail, false, 1, "RevivePage", "", ""},
       {PopUpType::Fail, false, 6, "RevivePage", "", ""},
       // A revive already used: the loss page at once, 1 gold in the first mini-game.
       {PopUpType::Fail, true, 1, "SettlementPage", "1", "1"},
-      {PopUpType::Fail, true, 3, "SettlementPage", "482250000", "482.2M"},
+      {PopUpType::Fail, true, 3, "SettlementPage", "338568300", "338.5M"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " at position " +
                  std::to_string(c.position));
     RunWorld run;
     run.StartAt(c.position);
-    ASSERT_EQ(run.driver().GetCarSecondProfit(), "1929000");
+    ASSERT_EQ(run.driver().GetCarSecondProfit(), "2257122");
     ProjectMgr::IsRevive = c.reviveUsed;
     run.driver().IsPopUpReturnPage = true;
     run.driver().ShowResultUI(c.type);
@@ -141,7 +141,7 @@ TEST(ResultPopup, ReviveCountdownShowsFiveToZeroThenTheLossPage) {
   EXPECT_EQ(popuptest::TextOf(run.popup(), "SettlementPage/TxtTitle"), "The challenge is over!");
   EXPECT_EQ(popuptest::TextOf(run.popup(), "SettlementPage/TxtTips"), "Final income");
   EXPECT_EQ(popuptest::TextOf(run.popup(), "SettlementPage/TxtGold"),
-            GoldStringUtil::NormalizeGold(run.Income(2)));
+            GoldStringUtil::NormalizeGold(run.Income(1)));
   EXPECT_FALSE(ProjectMgr::IsRevive) << "letting the offer run out uses no revive";
 }
 
@@ -168,9 +168,10 @@ TEST(ResultPopup, OneRevivePerRun) {
   run.hub.world.RunFor(2.1f);
   ASSERT_NE(run.popup(), nullptr);
   EXPECT_EQ(ShownPages(run), std::vector<std::string>{"SettlementPage"});
-  EXPECT_EQ(run.popup()->GetComponent<UIResultCtrl>()->resultGold, run.Income(3));
+  // A loss pays for the games the run won: two of them.
+  EXPECT_EQ(run.popup()->GetComponent<UIResultCtrl>()->resultGold, run.Income(2));
   ASSERT_TRUE(run.Tap("SettlementPage/BtnReceive"));
-  EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(3)));
+  EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(2)));
 }
 
 TEST(ResultPopup, AReviveAskedForCountsEvenWhenTheVideoBringsNothing) {
@@ -194,7 +195,8 @@ TEST(ResultPopup, AReviveAskedForCountsEvenWhenTheVideoBringsNothing) {
 }
 
 TEST(ResultPopup, CashOutPaysTheRunAndGoesBackToTheHub) {
-  // 1929000 gold a second times the factor of the position: 60 at 1, 360 at 4, 490 at 5.
+  // 2257122 gold a second times the factor of the position paid for: 60 at 1, 360 at 4. A loss
+  // at 5 pays for the four games won, as taking after the fourth win does.
   struct Case {
     PopUpType type;
     int position;
@@ -202,9 +204,9 @@ TEST(ResultPopup, CashOutPaysTheRunAndGoesBackToTheHub) {
     std::string paid;
   };
   const Case cases[] = {
-      {PopUpType::Win, 1, false, "115740000"}, {PopUpType::Win, 4, true, "1388880000"},
+      {PopUpType::Win, 1, false, "135427320"}, {PopUpType::Win, 4, true, "1625127840"},
       {PopUpType::Fail, 1, false, "1"},       {PopUpType::Fail, 1, true, "2"},
-      {PopUpType::Fail, 5, false, "945210000"}, {PopUpType::Fail, 5, true, "1890420000"},
+      {PopUpType::Fail, 5, false, "812563920"}, {PopUpType::Fail, 5, true, "1625127840"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " at position " +
@@ -305,7 +307,7 @@ TEST(ResultPopup, LeavingLaterCashesOutWithTheMiniGameFrozenUnderneath) {
   ASSERT_TRUE(run.Tap("ReturnPage/BtnYes"));
   EXPECT_EQ(ShownPages(run), std::vector<std::string>{"SettlementPage"});
   EXPECT_EQ(popuptest::TextOf(run.popup(), "SettlementPage/TxtGold"),
-            GoldStringUtil::NormalizeGold(run.Income(4)));
+            GoldStringUtil::NormalizeGold(run.Income(3)));
   // Under the cash-out page the game stays frozen: it cannot end and open a second popup.
   run.hub.world.RunFor(10.f);
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
@@ -315,9 +317,9 @@ TEST(ResultPopup, LeavingLaterCashesOutWithTheMiniGameFrozenUnderneath) {
   const std::string before = Gold();
   ASSERT_TRUE(run.Tap("SettlementPage/BtnReceive"));
   EXPECT_EQ(engine::Time::timeScale(), 1.f) << "the loading scene runs on game time";
-  EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(4)));
+  EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(3)));
   ASSERT_TRUE(run.RunUntilScene(0));
-  EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(4)));
+  EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(3)));
 }
 
 TEST(ResultPopup, EveryPageIsPlayerFriendly) {
@@ -346,10 +348,10 @@ TEST(ResultPopup, ABrokenLayoutGivesAPopupThatLeavesTheGameAlone) {
     ASSERT_NE(run.popup(), nullptr);
     run.hub.world.RunFor(7.f);  // the countdown runs out without its text
     auto* ctrl = run.popup()->GetComponent<UIResultCtrl>();
-    EXPECT_EQ(ctrl->resultGold, run.Income(2));
+    EXPECT_EQ(ctrl->resultGold, run.Income(1));
     const std::string before = Gold();
     ctrl->OnBtnReceiveClick();
-    EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(2)));
+    EXPECT_EQ(Gold(), GoldStringUtil::NumberStringPlus(before, run.Income(1)));
     EXPECT_TRUE(run.RunUntilScene(0)) << "the popup still leads back to the hub";
   }
   Rovanta::PopupLayout::RegisterPrefabs();  // the shipped layout for whoever comes next

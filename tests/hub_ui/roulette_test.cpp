@@ -11,14 +11,17 @@
 #include "economy/data_mgr.h"
 #include "economy/event_mgr.h"
 #include "economy/gold_string_util.h"
+#include "economy/reward_pacer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/random.h"
 #include "engine/store/save_store.h"
+#include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "hub/game_mgr.h"
 #include "hub/project_mgr.h"
 #include "hub_ui/popup_layout.h"
 #include "hub_ui/result_world.h"
+#include "hub_ui/reward_countdown.h"
 #include "hub_ui/roulette_ctrl.h"
 #include "services/audio_clip_catalog.h"
 #include "services/audio_mgr.h"
@@ -56,7 +59,10 @@ class AngleMeter {
 // first car (so gold rewards are worth something); no track, so no lap pays in between.
 class RouletteWorld {
  public:
-  explicit RouletteWorld(std::vector<int> cars = {0}) {
+  // `paced`: the spin rests after each video, as in the game; the wheel's own tests spin at
+  // will, as a development run does.
+  explicit RouletteWorld(std::vector<int> cars = {0}, bool paced = false) {
+    Rovanta::RewardPacer::unlimited = !paced;
     savedDebug_ = Rovanta::GameMgr::IsGameDebug;
     Rovanta::GameMgr::IsGameDebug = false;  // spins are paid by video, as for a player
     if (!cars.empty()) engine::SaveStore::Save("OwnCarList", cars);
@@ -71,6 +77,7 @@ class RouletteWorld {
     world.Frame();
   }
   ~RouletteWorld() {
+    Rovanta::RewardPacer::unlimited = false;
     Rovanta::GameMgr::IsGameDebug = savedDebug_;
     Rovanta::EventMgr::instance.reset();
   }
@@ -332,6 +339,38 @@ TEST(Roulette, ASpinIsPaidByAVideo) {
       EXPECT_FALSE(w.driver().IsOpenSpeedBuff || w.driver().IsOpenOilBuff);
     }
   }
+}
+
+TEST(Roulette, AFreeSpinRestsForItsCooldownAndTheButtonCountsItDown) {
+  using Rovanta::RewardOffer;
+  using Rovanta::RewardPacer;
+  RouletteWorld w({0}, /*paced=*/true);
+  engine::GameObject* wait = w.child("BtnSpin/TxtWait");
+  ASSERT_NE(wait, nullptr);
+  EXPECT_FALSE(wait->activeSelf()) << "free: no countdown";
+  ASSERT_TRUE(w.TapSpin());
+  ASSERT_TRUE(w.RunUntilStopped());
+  const std::string paid = RouletteWorld::Gold();
+
+  // Resting: taps do nothing, and the button says when the next spin is free.
+  w.TapSpin();
+  w.world.RunFor(4.f);
+  EXPECT_FALSE(w.wheel->isTurning());
+  EXPECT_EQ(RouletteWorld::Gold(), paid);
+  EXPECT_TRUE(wait->activeSelf());
+  EXPECT_FALSE(w.child("BtnSpin/IconVideo")->activeSelf());
+  const int left = RewardPacer::SecondsLeft(RewardOffer::Spin);
+  // The rest runs on the wall clock, not on game time.
+  EXPECT_NEAR(left, RewardPacer::CooldownSeconds(RewardOffer::Spin), 2);
+  EXPECT_EQ(wait->GetComponent<engine::Text>()->text(),
+            Rovanta::RewardCountdown::WaitText(left));
+
+  // Its time over, the spin is free again.
+  engine::Clock::AddOffsetSeconds(left);
+  w.world.Frame();
+  EXPECT_FALSE(wait->activeSelf());
+  ASSERT_TRUE(w.TapSpin());
+  EXPECT_TRUE(w.wheel->isTurning());
 }
 
 TEST(Roulette, SpeedSectorSpeedsUpTheCarsOnTheRoadAtOnce) {

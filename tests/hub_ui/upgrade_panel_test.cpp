@@ -256,3 +256,36 @@ TEST(UpgradePanel, TheTutorialsUpgradeStepMovesToTheCloseButtonThenTheChallenge)
   EXPECT_EQ(Rovanta::RectGuidance::instance->target->gameObject(),
             hub.At("PanShow/PanRight/BtnChallengeTips"));
 }
+
+TEST(UpgradePanel, SixSpeedOrOilLevelsRaiseTheShownIncomeByWhatTheRowSaid) {
+  // The Sparrow at profit level 5 earns 20/S. Whole laps per 100 s (the estimate's old factor)
+  // stayed 3 over all six levels of either kind, and the HUD stayed at 20/S.
+  for (ItemType kind : {ItemType::Oil, ItemType::Speed}) {
+    SCOPED_TRACE(kind == ItemType::Oil ? "oil" : "speed");
+    HudWorld hub;
+    hub.Own({0});
+    engine::SaveStore::Save("InitGold", true);
+    engine::SaveStore::Save("Gold", std::string("1000000000"));
+    engine::SaveStore::Save("ProfitAddLv_0", 5);
+    hub.Start();
+    const bool oil = kind == ItemType::Oil;
+    Panel panel = Open(hub, oil ? "PanShow/PanBottom/BtnOil" : "PanShow/PanBottom/BtnSpeed",
+                       oil ? hub.hud().panOilUIObj.get() : hub.hud().panSpeedUIObj.get());
+    hub.world.RunFor(0.5f);  // the HUD's first income label
+    const std::string first = hub.hud().txtGoldSpeed->text();
+    EXPECT_EQ(first, "20/S");
+    std::string income = hub.driver().GetCarSecondProfit();
+    for (int level = 1; level <= 6; ++level) {
+      const std::string said = panel.Text(0, "txtGain");
+      hub.Tap(panel.row(0)->transform()->Find("BtnBuy")->gameObject());
+      hub.world.RunFor(0.3f);
+      ASSERT_EQ(panel.Text(0, "txtLevel"), "Lv." + std::to_string(level));
+      const std::string now = hub.driver().GetCarSecondProfit();
+      const std::string added = GoldStringUtil::NumberStringSub(now, income);
+      EXPECT_EQ(said, added == "0" ? "+<1/S" : "+" + added + "/S") << "level " << level;
+      income = now;
+    }
+    EXPECT_EQ(hub.hud().txtGoldSpeed->text(), income + "/S");
+    EXPECT_NE(hub.hud().txtGoldSpeed->text(), first);
+  }
+}

@@ -4,10 +4,16 @@
 
 #include "services/sdk_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -139,4 +145,35 @@ TEST(AnalyticsSinkOperations, AFileThatCannotBeWrittenIsLoggedAndSkipped) {
   w.world.Frames(2);
   EXPECT_EQ(log.Count("cannot write"), 2) << "the activation and the event";
   EXPECT_TRUE(std::filesystem::is_directory(w.world.dataDir() / AnalyticsSink::kFileName));
+}
+
+TEST(SDKManagerAnalytics, TheFileIsUserOnlyAndAFifoInItsPlaceNeverHoldsTheGame) {
+  {
+    ServicesWorld w;
+    const mode_t old = ::umask(0);
+    SDKManager::Instance();
+    w.world.Frame();
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((w.world.dataDir() / AnalyticsSink::kFileName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  ServicesWorld w;
+  const std::filesystem::path file = w.world.dataDir() / AnalyticsSink::kFileName;
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  // With no reader and with one: either way the event is skipped, never waited on.
+  auto written = std::async(std::launch::async, [] {
+    LogCapture log;
+    SDKManager::Instance()->GameEvent("LevelSuccess_2");
+    return log.Count("skipped");
+  });
+  ASSERT_EQ(written.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_GE(written.get(), 1);
+  const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SDKManager::Instance()->GameEvent("LevelSuccess_3");
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+  ::close(reader);
 }

@@ -40,4 +40,20 @@ class AlteredAssets {
   std::filesystem::path root_;
 };
 
+// Runs `body` with `file` replaced by `contents` in a fresh copy of the assets under the temporary
+// folder `name`, which is gone afterwards; gives what `body` gave.
+template <typename Body>
+auto WithAlteredFile(const std::string& name, const std::string& file,
+                     const std::string& contents, Body&& body) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto result = [&] {
+    AlteredAssets assets(folder, file, contents);
+    return body();
+  }();
+  std::filesystem::remove_all(folder);
+  return result;
+}
+
 }  // namespace testsupport

@@ -52,6 +52,12 @@ bool Bought(const Purchase& p) {
   return false;
 }
 
+struct IncomeSeconds {
+  double laps = 0;
+  double offline = 0;
+  double rewards = 0;
+};
+
 }  // namespace
 
 bool ReadPlan(const std::string& path, std::vector<PlanStep>* plan, std::string* error) {
@@ -134,7 +140,8 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
   purchases << "wall_s,day,play_s,session,kind,car,rank,level,cost,cost_log10,gain_log10,"
                "income_log10,gold_log10,cars\n";
   sessions << "session,day,wall_s,purchases,offline_log10,offline,spent,gold_start_log10,"
-              "gold_end_log10,income_end_log10,cars\n";
+              "gold_end_log10,income_end_log10,cars,lap_income_s,offline_income_s,"
+              "reward_income_s\n";
 
   const Buyer buyer(policy);
   const long sessionFrames = std::lround(pattern.sessionMinutes * 60 * kFramesPerSecond);
@@ -150,6 +157,10 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
       long sessionPurchases = 0;
       double spent = 0;
       std::string offline = "0";
+      // Gold in seconds of the HUD's income at the time: what the laps paid (between two looks),
+      // the offline panel and the free rewards.
+      IncomeSeconds counted;
+      double lastGold = GoldValue(goldStart);
       Sample();
 
       long nextLook = 0;
@@ -159,11 +170,32 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
           continue;
         }
         nextLook = frames_ - sessionFirstFrame_ + kLookFrames;
+        const double rate = GoldValue(Income());
+        const auto per = [rate](double gold) { return rate > 0 ? gold / rate : 0.0; };
+        counted.laps += per(GoldValue(Gold()) - lastGold);
+        lastGold = GoldValue(Gold());
         if (std::string taken = hand_.TakeOffline(); !taken.empty()) {
           offline = GoldStringUtil::NumberStringPlus(offline, taken);
+          counted.offline += per(GoldValue(taken));
+          lastGold = GoldValue(Gold());
+          continue;
+        }
+        if (takeRewards_ && hand_.TakeFreeRewards() > 0) {
+          counted.rewards += per(GoldValue(Gold()) - lastGold);
+          lastGold = GoldValue(Gold());
+          nextLook = frames_ - sessionFirstFrame_;
           continue;
         }
         const std::string gold = Gold();
+        if (frames_ <= kFirstHourFrames) {
+          const double goldValue = GoldValue(gold);
+          const auto options = Buyer::Options();
+          const bool any = std::any_of(options.begin(), options.end(), [&](const Purchase& p) {
+            return p.gain > 0 && p.costValue <= goldValue;
+          });
+          if (any) deadSince_ = frames_;
+          longestDead_ = std::max(longestDead_, frames_ - deadSince_);
+        }
         const auto choice = buyer.Choose(gold, Income());
         if (!choice || !GoldStringUtil::CompareGoldString(gold, choice->cost)) continue;
         if (choice->kind == Purchase::Kind::Car) {
@@ -171,6 +203,7 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
         } else {
           hand_.Upgrade(ItemTypeOf(choice->kind), choice->carID);
         }
+        lastGold = GoldValue(Gold());
         if (!Bought(*choice)) continue;
         ++purchases_;
         ++sessionPurchases;
@@ -185,17 +218,23 @@ bool BalanceRun::Play(Policy policy, const SessionPattern& pattern, const std::s
             Log10(Income()), Log10(Gold()), OwnedCars());
       }
       Sample();
-      sessions << fmt::format("{},{},{:.1f},{},{:.4f},{:.6e},{:.6e},{:.4f},{:.4f},{:.4f},{}\n",
-                              session_, day, wallStart, sessionPurchases, Log10(offline),
-                              GoldValue(offline), spent, Log10(goldStart), Log10(Gold()),
-                              Log10(Income()), OwnedCars());
+      const double rate = GoldValue(Income());
+      if (rate > 0) counted.laps += (GoldValue(Gold()) - lastGold) / rate;
+      sessions << fmt::format(
+          "{},{},{:.1f},{},{:.4f},{:.6e},{:.6e},{:.4f},{:.4f},{:.4f},{},{:.1f},{:.1f},{:.1f}\n",
+          session_, day, wallStart, sessionPurchases, Log10(offline), GoldValue(offline), spent,
+          Log10(goldStart), Log10(Gold()), Log10(Income()), OwnedCars(), counted.laps,
+          counted.offline, counted.rewards);
       lastEnd = WallSeconds();
       Background();
       ++session_;
     }
   }
   timeline_.close();
-  return purchases.good() && sessions.good();
+  std::ofstream summary(prefix + "_summary.csv");
+  summary << "first_hour_dead_s,rewards\n" << fmt::format("{:.1f},{}\n", firstHourDeadSeconds(),
+                                                          takeRewards_ ? 1 : 0);
+  return purchases.good() && sessions.good() && summary.good();
 }
 
 bool BalanceRun::Play(const std::vector<PlanStep>& plan, std::string* error) {

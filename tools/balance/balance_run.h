@@ -57,6 +57,12 @@ class BalanceRun {
   bool Play(const std::vector<PlanStep>& plan, std::string* error);
 
   long frames() const { return frames_; }
+  // The player also takes every paced free offer (gold packs, spins, boosts) when it is free.
+  void SetTakeRewards(bool take) { takeRewards_ = take; }
+  // The first hour of play time: how many frames a player is given, and the longest stretch of
+  // it, in seconds, without an affordable purchase that the HUD shows as a gain.
+  static constexpr long kFirstHourFrames = 3600L * kFramesPerSecond;
+  double firstHourDeadSeconds() const { return longestDead_ / static_cast<double>(kFramesPerSecond); }
 
  private:
   void Step();
@@ -76,6 +82,9 @@ class BalanceRun {
   long sessionFirstFrame_ = 0;
   long sessionFrames_ = 0;
   long purchases_ = 0;
+  bool takeRewards_ = false;
+  long deadSince_ = 0;    // the frame since which nothing affordable shows a gain
+  long longestDead_ = 0;  // in frames, within the first hour
   std::ofstream timeline_;
 };
 

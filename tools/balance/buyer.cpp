@@ -61,6 +61,17 @@ std::optional<std::string> Share(const ConfigMgr& config, int rank, int profitLv
   return ProjectMgr::CarSecondProfit(*profit, *oil, *speed);
 }
 
+// What one car earns a second on the track at the given levels: lap profit times laps a second
+// (a lap of 300 / speed s and a refuel of 6 s every oil / 300 laps), without rounding.
+double TrackIncome(const ConfigMgr& config, int rank, int profitLv, int oilLv, int speedLv) {
+  const auto profit = config.GetProfitAtt(rank, profitLv);
+  const auto oil = config.GetOilAtt(rank, oilLv);
+  const auto speed = config.GetSpeedAtt(rank, speedLv);
+  if (!profit || !oil || !speed || *oil <= 0 || *speed <= 0) return 0;
+  const double lap = 300.0 / *speed + 1800.0 / *oil;
+  return GoldValue(GoldStringUtil::FormatScientificString(*profit)) / lap;
+}
+
 }  // namespace
 
 std::vector<Purchase> Buyer::Options() {
@@ -83,6 +94,7 @@ std::vector<Purchase> Buyer::Options() {
       p.cost = GoldStringUtil::FormatScientificString(price->buy);
       p.costValue = GoldValue(p.cost);
       p.gain = GoldValue(*share);
+      p.trackGain = TrackIncome(config, row.rank, 0, 0, 0);
       options.push_back(p);
       continue;
     }
@@ -108,6 +120,8 @@ std::vector<Purchase> Buyer::Options() {
           k == 0 ? cost->profitCost : k == 1 ? cost->oilCost : cost->speedCost);
       p.costValue = GoldValue(p.cost);
       p.gain = GoldValue(*after) - nowValue;
+      p.trackGain = TrackIncome(config, row.rank, next[0], next[1], next[2]) -
+                    TrackIncome(config, row.rank, levels[0], levels[1], levels[2]);
       options.push_back(p);
     }
   }
@@ -128,17 +142,19 @@ std::optional<Purchase> Buyer::Choose(const std::string& gold, const std::string
     if (best) return best;
   }
   for (const Purchase& p : options) {
-    // What the HUD would not show as a gain is not worth gold to this player.
-    if (p.gain <= 0) continue;
+    // What the HUD would not show as a gain is not worth gold to a player who reads the HUD;
+    // the track player goes by the track.
+    const double gain = policy_ == Policy::Track ? p.trackGain : p.gain;
+    if (gain <= 0) continue;
     double score;
-    if (policy_ == Policy::Wait) {
+    if (policy_ == Policy::Wait || policy_ == Policy::Track) {
       const double missing = std::max(0.0, p.costValue - goldValue);
       const double wait = missing <= 0 ? 0 : rate > 0 ? missing / rate
                                                      : std::numeric_limits<double>::infinity();
-      score = wait + p.costValue / p.gain;
+      score = wait + p.costValue / gain;
     } else {
       if (p.costValue > goldValue) continue;
-      score = p.costValue / p.gain;
+      score = p.costValue / gain;
     }
     if (score < bestScore) {
       bestScore = score;

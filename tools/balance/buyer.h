@@ -16,6 +16,8 @@ enum class Policy {
   Ratio,  // the most income per second for each gold spent, among what the gold buys now
   Wait,   // the soonest paid back, counting the wait for the gold: wait + price / income added
   Saver,  // saves for the next car of the shop and buys nothing else until all are owned
+  Track,  // as Wait, but judges a purchase by what it adds on the track (the lap rate in full
+          // precision), not by the HUD's estimate
 };
 
 struct Purchase {
@@ -26,7 +28,8 @@ struct Purchase {
   int level = 0;             // the level the upgrade reaches; 0 for a car
   std::string cost;          // plain digits
   double costValue = 0;      // the same, as a number, for comparing
-  double gain = 0;           // income per second added
+  double gain = 0;           // income per second added, as the HUD shows it
+  double trackGain = 0;      // income per second added on the track (the lap rate unrounded)
 };
 
 const char* KindName(Purchase::Kind kind);

@@ -1,6 +1,10 @@
 #include "hub_hand.h"
 
+#include "economy/reward_pacer.h"
 #include "engine/core/game_object.h"
+#include "hub/project_mgr.h"
+#include "hub_ui/roulette_ctrl.h"
+#include "hub_ui/shop_ctrl.h"
 #include "hub_ui/car_item.h"
 #include "hub_ui/item_ctrl.h"
 #include "hub_ui/ui_car_shop_ctrl.h"
@@ -111,6 +115,43 @@ std::string HubHand::TakeOffline() {
   std::string gold = panel->offlineGold;
   Tap([panel] { panel->OnBtnReceiveClick(); });
   return gold;
+}
+
+int HubHand::TakeFreeRewards() {
+  using Rovanta::RewardOffer;
+  using Rovanta::RewardPacer;
+  UIMgr* hud = UIMgr::instance.get();
+  if (!hud) return 0;
+  int taken = 0;
+  auto* shop = PanelOf<Rovanta::ShopCtrl>(hud->panCoinShopUIObj);
+  if (shop && (RewardPacer::IsReady(RewardOffer::Pack1) || RewardPacer::IsReady(RewardOffer::Pack2) ||
+               RewardPacer::IsReady(RewardOffer::Pack3))) {
+    Tap([hud] { hud->OnBtnCoinShopClick(); });
+    for (int id = 1; id <= 3; ++id) {
+      if (!RewardPacer::IsReady(Rovanta::ShopCtrl::PackOffer(id))) continue;
+      Tap([shop, id] { shop->ButtonBuy(id); });
+      ++taken;
+    }
+    Tap([hud] { hud->panCoinShopUIObj->SetActive(false); });
+  }
+  auto* roulette = PanelOf<Rovanta::RouletteCtrl>(hud->panRouletteUIObj);
+  if (roulette && RewardPacer::IsReady(RewardOffer::Spin)) {
+    Tap([hud] { hud->OnBtnRouletteClick(true); });
+    Tap([roulette] { roulette->ButtonAds(); });
+    for (int i = 0; i < 600 && roulette->isTurning(); ++i) frame_();
+    Tap([hud] { hud->OnBtnRouletteClick(false); });
+    ++taken;
+  }
+  Rovanta::ProjectMgr* driver = Rovanta::ProjectMgr::instance.get();
+  if (driver && !driver->IsOpenCoinBuff && RewardPacer::IsReady(RewardOffer::CoinBuff)) {
+    Tap([hud] { hud->OnBtnLimitDoubleClick(); });
+    ++taken;
+  }
+  if (driver && !driver->IsOpenSuperRoadster && RewardPacer::IsReady(RewardOffer::SuperRoadster)) {
+    Tap([hud] { hud->OnBtnSuperRoadsterClick(); });
+    ++taken;
+  }
+  return taken;
 }
 
 }  // namespace balance

@@ -29,6 +29,10 @@ class HubHand {
   bool UpgradeAll(Rovanta::ItemType kind, int frames);
   // Takes the gold of the offline panel when it shows; the gold taken, "" when none showed.
   std::string TakeOffline();
+  // Takes every paced free offer that is free now, as an attentive player does: each gold pack
+  // of the coin shop, a roulette spin (waiting for the wheel to stop) and the two boosts of the
+  // left column. The number of offers taken.
+  int TakeFreeRewards();
 
   // Frames the car shop's purchase waits after the tap (its press animation lasts 0.2 s).
   static constexpr int kPurchaseFrames = 18;

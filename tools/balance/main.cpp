@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
   std::string planFile;
   std::string dataDirOption;
   bool quiet = true;
-  cli.add_option("--policy", policyName, "ratio | wait | saver")
-      ->check(CLI::IsMember({"ratio", "wait", "saver"}));
+  bool rewards = false;
+  cli.add_option("--policy", policyName, "ratio | wait | saver | track")
+      ->check(CLI::IsMember({"ratio", "wait", "saver", "track"}));
+  cli.add_flag("--rewards", rewards, "also take every paced free offer (packs, spins, boosts) when free");
   cli.add_option("--days", pattern.days, "days to play")->check(CLI::PositiveNumber);
   cli.add_option("--sessions-per-day", pattern.sessionsPerDay)->check(CLI::PositiveNumber);
   cli.add_option("--session-minutes", pattern.sessionMinutes)->check(CLI::PositiveNumber);
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
     if (planFile.empty()) {
       const balance::Policy policy = policyName == "wait"    ? balance::Policy::Wait
                                      : policyName == "saver" ? balance::Policy::Saver
+                                     : policyName == "track" ? balance::Policy::Track
                                                              : balance::Policy::Ratio;
+      run.SetTakeRewards(rewards);
       if (!run.Play(policy, pattern, prefix)) {
         fmt::print(stderr, "the CSV files {}_*.csv could not be written\n", prefix);
         status = 1;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/core/preload.h"
 #include "engine/render/gpu_garbage.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ bool GlWindow::Open(const Options& options, std::string* error) {
   // window, and a driver unloaded with its own start-up allocations inside reads as leaks.
   static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)driverHeld;
-#if defined(__ANDROID__)
+  // The driver is loaded: the launch's preloads may run now (see HoldPreloads).
+  ReleasePreloads();
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

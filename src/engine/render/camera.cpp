@@ -55,36 +55,44 @@ glm::mat4 Camera::worldToCameraMatrix() const {
   return glm::inverse(camToWorld);
 }
 
+float Camera::HeightScaleFor(float aspect) {
+  return aspect > 0.f && aspect < kReferenceAspect ? kReferenceAspect / aspect : 1.f;
+}
+
+float Camera::HalfHeight(float aspect) const {
+  const float framed = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView_) * 0.5f);
+  return framed * HeightScaleFor(aspect);
+}
+
 glm::mat4 Camera::projectionMatrix(float aspect) const {
   // Left-handed camera space (z forward) maps straight to GL's clip space with w = z: no
   // mirroring, so clockwise front faces stay clockwise on screen.
+  const float h = HalfHeight(aspect);
   if (orthographic) {
-    float h = orthographicSize, w = h * aspect;
+    const float w = h * aspect;
     return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(2.f * std::atan(h), aspect, nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   Vector3 p = Vector3(worldToCameraMatrix() * glm::vec4(world, 1.f));
+  const float a = aspect();
   if (orthographic) {
-    float h = orthographicSize, w = h * aspect();
+    float h = HalfHeight(a), w = h * a;
     return {0.5f + 0.5f * p.x / w, 0.5f + 0.5f * p.y / h, p.z};
   }
-  const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
+  const float tanHalf = HalfHeight(a);
   // A point at depth 0 has no projection; keep it finite like a point just in front.
   const float z = std::abs(p.z) < 1e-6f ? 1e-6f : p.z;
-  return {0.5f + 0.5f * p.x / (z * tanHalf * aspect()), 0.5f + 0.5f * p.y / (z * tanHalf), p.z};
+  return {0.5f + 0.5f * p.x / (z * tanHalf * a), 0.5f + 0.5f * p.y / (z * tanHalf), p.z};
 }
 
 Vector3 Camera::ViewportToCamera(const Vector3& v) const {
   float nx = v.x * 2.f - 1.f, ny = v.y * 2.f - 1.f;
-  if (orthographic) {
-    float h = orthographicSize, w = h * aspect();
-    return {nx * w, ny * h, v.z};
-  }
-  const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
-  return {nx * v.z * tanHalf * aspect(), ny * v.z * tanHalf, v.z};
+  const float a = aspect(), h = HalfHeight(a);
+  if (orthographic) return {nx * h * a, ny * h, v.z};
+  return {nx * v.z * h * a, ny * v.z * h, v.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {

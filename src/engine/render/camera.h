@@ -16,7 +16,13 @@ class Camera : public Component {
   // The first enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
   static Camera* main();
 
-  // Vertical field of view in degrees.
+  // The screen shape the scenes are framed for (9 : 16).
+  static constexpr float kReferenceAspect = 9.f / 16.f;
+
+  // Vertical field of view in degrees, on a screen of the reference shape. On a taller screen the
+  // camera keeps the horizontal view it has on the reference one and shows more above and below
+  // (the road's width, the table, the track stay as framed); on a wider one it keeps the vertical
+  // view and shows more at the sides. The same holds for orthographicSize.
   float fieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
   float nearClipPlane = 0.3f;
@@ -60,6 +66,11 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
+  // How much taller than framed the view is on a screen of this aspect (1 unless it is taller
+  // than the reference shape).
+  static float HeightScaleFor(float aspect);
+  // Half the view's height at depth 1 (perspective) or in world units (orthographic).
+  float HalfHeight(float aspect) const;
   // Camera-space point of a viewport point at depth z.
   Vector3 ViewportToCamera(const Vector3& viewport) const;
 

@@ -11,6 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/render/painted_cache.h"
+#include "engine/resources/assets.h"
 
 namespace engine {
 namespace {
@@ -74,9 +76,10 @@ struct LoadedFont {
 LoadedFont LoadDefault(bool withAscii) {
   LoadedFont loaded;
   auto f = std::make_unique<FontAtlas>();
-  if (!f->Load(FontAtlas::kDefaultFontPath, &loaded.error)) return loaded;
-  if (withAscii) {
+  if (!f->Load(FontAtlas::DefaultFontPath(), &loaded.error)) return loaded;
+  if (withAscii && !f->RestoreGlyphs()) {
     for (uint32_t c = 0x20; c < 0x7F; ++c) f->GetGlyph(c);
+    f->SaveGlyphs();
   }
   loaded.font = std::move(f);
   return loaded;
@@ -88,6 +91,8 @@ Preload<LoadedFont>& Prepared() {
 }
 
 }  // namespace
+
+std::filesystem::path FontAtlas::DefaultFontPath() { return AssetPath("fonts/DejaVuSans-Bold.ttf"); }
 
 void FontAtlas::PrepareDefaultInBackground() {
   if (!Prepared().pending()) Prepared().Start([] { return LoadDefault(true); });
@@ -130,6 +135,67 @@ bool FontAtlas::Load(const std::filesystem::path& path, std::string* error) {
   lineGap_ = gap * scale_;
   texture_ = std::make_shared<Texture>(kAtlasWidth, kInitialHeight, Texture::Format::R8);
   glyphs_.reserve(256);
+  return true;
+}
+
+namespace {
+constexpr const char* kGlyphCacheFile = "font-atlas.bin";
+constexpr uint32_t kMaxCachedGlyphs = 1u << 16;
+}  // namespace
+
+uint64_t FontAtlas::CacheKey() const {
+  const int settings[] = {static_cast<int>(kBakeSize * 1000), kPadding, kOversample, kAtlasWidth, kInitialHeight,
+                          kMaxHeight};
+  uint64_t key = PaintedCache::Hash(fontData_.data(), fontData_.size(), PaintedCache::CodeKey());
+  return PaintedCache::Hash(settings, sizeof settings, key);
+}
+
+void FontAtlas::SaveGlyphs() const {
+  if (PaintedCache::folder.empty() || info_.empty()) return;
+  PaintedCache::Writer out(kGlyphCacheFile, CacheKey());
+  const int32_t packing[4] = {shelfX_, shelfY_, shelfHeight_, full_ ? 1 : 0};
+  out.Pod(packing);
+  // In code-point order, so the same glyphs always make the same file.
+  std::vector<uint32_t> codepoints;
+  for (const auto& [cp, g] : glyphs_) codepoints.push_back(cp);
+  std::sort(codepoints.begin(), codepoints.end());
+  out.Pod(static_cast<uint32_t>(codepoints.size()));
+  for (uint32_t cp : codepoints) {
+    out.Pod(cp);
+    out.Pod(glyphs_.at(cp));
+  }
+  out.Image(*texture_);
+  out.Commit();
+}
+
+bool FontAtlas::RestoreGlyphs() {
+  if (PaintedCache::folder.empty() || info_.empty()) return false;
+  PaintedCache::Reader in(kGlyphCacheFile, CacheKey());
+  int32_t packing[4] = {};
+  uint32_t count = 0;
+  if (!in.Pod(packing) || !in.Pod(count) || count > kMaxCachedGlyphs) return false;
+  std::unordered_map<uint32_t, Glyph> glyphs;
+  glyphs.reserve(std::max<size_t>(count, 256));
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t cp = 0;
+    Glyph g;
+    if (!in.Pod(cp) || !in.Pod(g)) return false;
+    glyphs.emplace(cp, g);
+  }
+  TexturePtr atlas = in.Image();
+  if (!atlas || !in.Finish()) return false;
+  // The packing must fit the atlas it came with, or later glyphs would be written outside it.
+  if (atlas->width() != kAtlasWidth || atlas->format() != Texture::Format::R8 || atlas->height() < kInitialHeight ||
+      atlas->height() > kMaxHeight || packing[0] < 1 || packing[0] > kAtlasWidth || packing[1] < 1 ||
+      packing[2] < 0 || packing[1] + packing[2] > atlas->height()) {
+    return false;
+  }
+  shelfX_ = packing[0];
+  shelfY_ = packing[1];
+  shelfHeight_ = packing[2];
+  full_ = packing[3] != 0;
+  glyphs_ = std::move(glyphs);
+  texture_ = std::move(atlas);
   return true;
 }
 

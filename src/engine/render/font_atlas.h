@@ -22,7 +22,9 @@ class FontAtlas {
   // The atlas starts this tall (room for the Latin glyphs a game shows) and doubles when full.
   static constexpr int kInitialHeight = 512;
   static constexpr int kMaxHeight = 2048;
-  static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // The game's font, shipped with its assets: the glyphs of DejaVu Sans Bold its texts use
+  // (scripts/subset-font makes it).
+  static std::filesystem::path DefaultFontPath();
 
   struct Glyph {
     // Quad relative to the pen on the baseline, in atlas pixels, y up.
@@ -39,6 +41,12 @@ class FontAtlas {
   static void PrepareDefaultInBackground();
 
   bool Load(const std::filesystem::path& path, std::string* error);
+  // The glyphs made so far (atlas, metrics, packing) kept in the painted cache, keyed by the
+  // font file's bytes, the atlas's settings and the rasteriser's code; Restore takes them back
+  // into a freshly loaded font of the same file, false when the cache has none or a stale or
+  // damaged copy (the font is then unchanged).
+  void SaveGlyphs() const;
+  bool RestoreGlyphs();
   const Glyph& GetGlyph(uint32_t codepoint);
   // Kerning between two glyphs in atlas pixels.
   float Kerning(uint32_t a, uint32_t b) const;
@@ -52,6 +60,7 @@ class FontAtlas {
 
  private:
   bool Rasterise(uint32_t codepoint, Glyph& g);
+  uint64_t CacheKey() const;
   bool Grow();
 
   std::vector<unsigned char> fontData_;

@@ -1,10 +1,13 @@
 #include "engine/render/gl_program.h"
 
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -114,11 +117,20 @@ void SaveBinary(GLuint program, const std::filesystem::path& file, uint64_t key)
   std::filesystem::path temp = file;
   temp += ".tmp";
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(bytes.data(), length);
-    if (!out) {
+    // User-only whatever the umask, like every file of the data folder.
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0600);
+    bool ok = fd >= 0;
+    for (const auto& [data, size] : {std::pair{reinterpret_cast<const char*>(&h), sizeof h},
+                                     std::pair{static_cast<const char*>(bytes.data()),
+                                               static_cast<size_t>(length)}}) {
+      ok = ok && ::write(fd, data, size) == static_cast<ssize_t>(size);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
       LogWarning("shader cache: cannot write {}", temp.string());
+      std::filesystem::remove(temp, ec);
       return;
     }
   }

@@ -1,5 +1,7 @@
 #include "engine/render/shader_library.h"
 
+#include "engine/core/file_safety.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,7 +57,9 @@ bool ShaderLibrary::Load(std::string* error) {
   // Only the cache folder itself is made: its parent (the data folder) is made, with its
   // access rights, by whoever owns it. Without a folder every program is compiled.
   std::error_code ec;
-  if (!binaryCacheDir.empty()) std::filesystem::create_directory(binaryCacheDir, ec);
+  if (!binaryCacheDir.empty() && std::filesystem::is_directory(binaryCacheDir.parent_path(), ec)) {
+    MakeUserOnlyFolder(binaryCacheDir);  // user-only whatever the umask, tightened if it exists
+  }
   auto build = [&](const char* name, const char* vert, const char* frag, const std::string& defines,
                    std::unique_ptr<GlProgram>& out) {
     std::string vs, fs;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/core/preload.h"
+#include "engine/render/painted_cache.h"
 #include "engine/render/sprite_painter.h"
 
 namespace engine {
@@ -283,16 +284,59 @@ bool SpriteRegistry::Paint(std::string_view id, Sprite& out) {
   return false;
 }
 
+namespace {
+
+constexpr const char* kCacheFile = "sprites.bin";
+
+// What the painted sprites are made from: the painting code (the program's build) and the ids.
+uint64_t SpritesKey(const std::vector<std::string>& ids) {
+  uint64_t key = PaintedCache::CodeKey();
+  for (const std::string& id : ids) key = PaintedCache::Hash(id.data(), id.size(), key);
+  return key;
+}
+
+// The sprites from the cache file, or an empty table when it is missing, stale or damaged.
+SpriteTable ReadCached(const std::vector<std::string>& ids, uint64_t key) {
+  SpriteTable table;
+  PaintedCache::Reader in(kCacheFile, key);
+  if (!in.ok()) return table;
+  for (const std::string& id : ids) {
+    Sprite s;
+    if (!in.Pod(s.uv) || !in.Pod(s.border) || !in.Pod(s.pixelsPerUnit) || !(s.texture = in.Image())) return {};
+    table.emplace(id, std::move(s));
+  }
+  if (!in.Finish()) return {};
+  return table;
+}
+
+void WriteCache(const std::vector<std::string>& ids, uint64_t key, SpriteTable& table) {
+  PaintedCache::Writer out(kCacheFile, key);
+  for (const std::string& id : ids) {
+    Sprite& s = table.at(id);
+    out.Pod(s.uv);
+    out.Pod(s.border);
+    out.Pod(s.pixelsPerUnit);
+    out.Image(*s.texture);
+  }
+  out.Commit();
+}
+
+}  // namespace
+
 void SpriteRegistry::PaintAllInBackground() {
   if (Prepainted().pending()) return;
   Prepainted().Start([] {
-    SpriteTable painted;
-    for (const std::string& id : ProceduralIds()) {
+    const std::vector<std::string> ids = ProceduralIds();
+    const uint64_t key = SpritesKey(ids);
+    SpriteTable painted = ReadCached(ids, key);
+    if (!painted.empty()) return painted;
+    for (const std::string& id : ids) {
       Sprite s;
       if (!Paint(id, s)) continue;
       if (s.texture->mipmaps) s.texture->MipChain();
       painted.emplace(id, std::move(s));
     }
+    if (!PaintedCache::folder.empty() && painted.size() == ids.size()) WriteCache(ids, key, painted);
     return painted;
   });
 }

@@ -75,6 +75,18 @@ const std::vector<std::vector<uint8_t>>& Texture::MipChain() {
   return mipChain_;
 }
 
+void Texture::SetMipChain(std::vector<std::vector<uint8_t>> chain) {
+  mipChain_ = std::move(chain);
+  mipChainVersion_ = version_;
+}
+
+int Texture::ExpectedMipLevels() const {
+  if (gpuOnly_ || !powerOfTwo()) return 0;
+  int levels = 0;
+  for (int w = width_, h = height_; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1)) ++levels;
+  return levels;
+}
+
 void Texture::DropMipChain() {
   mipChain_ = {};
   mipChainVersion_ = 0;

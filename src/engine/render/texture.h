@@ -48,6 +48,10 @@ class Texture {
   // worker thread can make it before the GL thread sends it.
   const std::vector<std::vector<uint8_t>>& MipChain();
   void DropMipChain();
+  // Takes a chain made earlier from these same pixels (read back from a cache).
+  void SetMipChain(std::vector<std::vector<uint8_t>> chain);
+  // How many levels MipChain makes for this size (0 for other sizes than powers of two).
+  int ExpectedMipLevels() const;
 
   // A texture whose pixels live on the GPU only (render targets); pixels() stays empty.
   static std::shared_ptr<Texture> GpuOnly(int width, int height);

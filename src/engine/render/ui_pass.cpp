@@ -203,8 +203,22 @@ void UiPass::Order() {
   });
 }
 
+namespace {
+
+// Glyph atlases are the UI's only single-channel textures.
+bool IsGlyphs(const Texture* t) { return t && t->format() == Texture::Format::R8; }
+
+}  // namespace
+
 void UiPass::Batches() {
   // Items in drawing order into batches, their quads copied with their texture slots.
+  //
+  // A batch of two or more textures holds a glyph atlas in slot 0 and its images in the slots
+  // after it, keeping slot 0 empty when it draws no text. A software rasteriser (llvmpipe)
+  // generates the code for a draw from the program and the kind of texture at each of its units
+  // (format, mipmaps), the first time it meets them, tens of milliseconds on a first launch;
+  // this way the first frame meets one kind of texture per unit of each program, not one for
+  // every order images and glyphs happened to come in.
   vertices_.clear();
   for (int index : order_) {
     const Item& item = items_[static_cast<size_t>(index)];
@@ -215,16 +229,39 @@ void UiPass::Batches() {
     if (!batches_.empty() && item.program != Shader::Program::UiMask &&
         batches_.back().program == item.program) {
       Batch& b = batches_.back();
+      slot = b.glyphSlotKept ? 1 : 0;
       while (slot < b.textureCount && b.textures[static_cast<size_t>(slot)] != item.texture) ++slot;
-      if (slot < kTextureSlots) {
+      // Where a new texture goes, and whether the batch's textures move up a slot for it.
+      int count = b.textureCount;
+      bool shift = false, keepGlyphSlot = b.glyphSlotKept;
+      if (slot == b.textureCount) {
+        const bool glyphs = IsGlyphs(item.texture);
+        if (b.glyphSlotKept && glyphs) {
+          slot = 0;
+        } else if (b.textureCount == 1 && !IsGlyphs(b.textures[0])) {
+          // One image so far: it moves to slot 1, the newcomer goes to 0 if glyphs, else to 2.
+          shift = true;
+          keepGlyphSlot = !glyphs;
+          slot = glyphs ? 0 : 2;
+          count = glyphs ? 2 : 3;
+        } else {
+          count = b.textureCount + 1;
+        }
+      }
+      if (count <= kTextureSlots) {
         // Joining runs the batch's (maybe longer) slot chain over its pixels and these; a
         // batch of their own runs one slot over these, plus a draw.
-        const int count = std::max(b.textureCount, slot + 1);
         const float join = (b.area + item.area) * static_cast<float>(ShaderLibrary::UiSlotsFor(count)) -
                            b.area * static_cast<float>(ShaderLibrary::UiSlotsFor(b.textureCount));
         if (join <= kDrawCostInPixels + item.area) {
+          if (shift) {
+            b.textures[1] = b.textures[0];
+            b.textures[0] = nullptr;
+            for (size_t v = static_cast<size_t>(b.firstQuad) * 4; v < vertices_.size(); ++v) ++vertices_[v].slot;
+          }
           b.textures[static_cast<size_t>(slot)] = item.texture;
           b.textureCount = count;
+          b.glyphSlotKept = keepGlyphSlot && slot != 0;
           batch = &b;
         }
       }
@@ -236,6 +273,7 @@ void UiPass::Batches() {
       batch->quadCount = 0;
       batch->textures[0] = item.texture;
       batch->textureCount = 1;
+      batch->glyphSlotKept = false;
       batch->area = 0.f;
       batch->center = item.center;
       batch->halfSize = item.halfSize;
@@ -577,6 +615,11 @@ void UiPass::Draw(const PixelRect& vp) {
   static constexpr GLint kUnits[kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
   GlProgram* current = nullptr;
   std::array<Texture*, kTextureSlots> bound{};  // what each unit holds, as far as this pass knows
+  // A glyph atlas this frame draws from, for the batches that keep a slot for one.
+  Texture* frameGlyphs = nullptr;
+  for (Texture* t : textureIds_) {
+    if (IsGlyphs(t)) frameGlyphs = t;
+  }
   for (const Batch& b : batches_) {
     if (b.quadCount <= 0) continue;
     const bool mask = b.program == Shader::Program::UiMask;
@@ -594,8 +637,13 @@ void UiPass::Draw(const PixelRect& vp) {
       glUniform1f(p.location(GlProgram::kCornerRadius), 24.f);
       glUniform4f(p.location(GlProgram::kCanvasMap), b.canvasMap.x, b.canvasMap.y, b.canvasMap.z, 0.f);
     } else {
-      for (int i = 0; i < b.textureCount; ++i) {
-        Texture* t = b.textures[static_cast<size_t>(i)];
+      // Units the batch leaves empty hold textures of the kind the program meets there in
+      // other batches: a glyph atlas in a kept slot 0, one of the batch's images above its own.
+      Texture* image = b.textures[0] && !IsGlyphs(b.textures[0]) ? b.textures[0] : b.textures[1];
+      const int units = ShaderLibrary::UiSlotsFor(b.textureCount);
+      for (int i = 0; i < units; ++i) {
+        Texture* t = i < b.textureCount ? b.textures[static_cast<size_t>(i)] : image;
+        if (i == 0 && b.glyphSlotKept) t = frameGlyphs;
         if (!t || bound[static_cast<size_t>(i)] == t) continue;
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         GpuCache::TextureName(*t);

@@ -84,6 +84,8 @@ class UiPass {
     int firstQuad, quadCount;
     std::array<Texture*, kTextureSlots> textures{};
     int textureCount = 0;
+    // Slot 0 kept for a glyph atlas the batch does not draw (see Batches).
+    bool glyphSlotKept = false;
     float area = 0.f;  // screen pixels its quads cover, overlaps counted again
     // Mask parameters (program UiMask).
     Vector2 center{0.f}, halfSize{0.f};

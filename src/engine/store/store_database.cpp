@@ -15,8 +15,11 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
+#include "engine/core/file_safety.h"
 #include "engine/core/log.h"
+#include "engine/platform/os/platform_files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -32,9 +35,52 @@ constexpr const char* kCreateTable =
     "WITHOUT ROWID";
 // Files SQLite keeps beside a database; a damaged store is moved aside with all of them.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// The log is folded back after each transaction; plain writes (a lap's gold, never synced on
+// their own) fold it only past this many pages, a backstop between the hub's minute stamps.
+// After a checkpoint its file is cut back to this many bytes.
+constexpr int kAutoCheckpointPages = 256;
+constexpr int kLogSizeLimit = 64 * 1024;
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
   return fs::path(file.string() + std::string(suffix));
+}
+
+// SQLite's VFS without file locks: a store the disk will not let us lock or index beside it is
+// still read, in exclusive mode, with its log's index in memory.
+constexpr const char* kNoLockVfs = "unix-none";
+
+// Codes of a disk that refuses writes (full, read-only, no room for a -shm file), as opposed to
+// a file that is damaged or held by another process.
+bool IsDiskRefusal(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
+         primary == SQLITE_FULL;
+}
+
+// Opens a store for reading only, needing nothing written beside it: with no log to replay, as
+// an immutable file (no locks, no -shm, no log); with a log, without locks in exclusive mode,
+// which keeps the log's index in memory.
+int OpenForReadingOnly(const fs::path& file, sqlite3** db) {
+  std::error_code ec;
+  const fs::path wal = fs::path(file.string() + "-wal");
+  const bool log = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+  if (log) {
+    int rc = sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY, kNoLockVfs);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(*db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    return rc;
+  }
+  std::string uri = "file:";
+  for (char c : fs::absolute(file, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
 bool IsDamageCode(int rc) {
@@ -44,33 +90,6 @@ bool IsDamageCode(int rc) {
          rc == SQLITE_READONLY_ROLLBACK;
 }
 
-void FsyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Renames without ever replacing an existing file.
-bool RenameNoReplace(const fs::path& from, const fs::path& to, std::string& why) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS) {
-    // A file system without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      return true;
-    }
-  }
-  why = std::strerror(errno);
-  return false;
-}
-
-void MakeUserOnly(const fs::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-    ::chmod(file.c_str(), st.st_mode & 0700);
-  }
-}
 
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
@@ -110,12 +129,9 @@ uint32_t BigEndian32(const unsigned char* b) {
   return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
 }
 
+// Never blocks: anything but a regular file gives no bytes.
 std::string ReadPrefix(const fs::path& file, size_t n) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(n, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(n));
-  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return bytes;
+  return ReadRegularPrefix(file, n).value_or(std::string());
 }
 
 // The page size a database header gives (bytes 16-17; 1 stands for 65536), 0 if not a valid one.
@@ -151,6 +167,61 @@ bool IsOwnWal(const fs::path& wal, uint32_t pageSize) {
     s1 += word(i + 4) + s0;
   }
   return s0 == BigEndian32(b + 24) && s1 == BigEndian32(b + 28);
+}
+
+// What SQLite will not replay of a log: it stops at the first frame whose checksum fails, with
+// no word. A frame that fails while later whole frames of the same log (its salts) carry
+// commits is damage, not a write cut short by a kill: those commits are lost.
+struct LogScan {
+  int lostCommits = 0;
+  int lastGoodFrame = 0;
+};
+
+LogScan ScanLog(const fs::path& wal, uint32_t pageSize) {
+  LogScan scan;
+  const int fd = OpenRegularForReading(wal);
+  if (fd < 0) return scan;
+  std::string bytes;
+  char buf[1 << 16];
+  for (ssize_t r; (r = ::read(fd, buf, sizeof buf)) > 0 || (r < 0 && errno == EINTR);) {
+    if (r > 0) bytes.append(buf, static_cast<size_t>(r));
+  }
+  ::close(fd);
+  if (bytes.size() < 32) return scan;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const bool big = (BigEndian32(b) & 1) != 0;
+  auto word = [&](size_t at) {
+    return big ? BigEndian32(b + at)
+               : (uint32_t{b[at + 3]} << 24) | (uint32_t{b[at + 2]} << 16) |
+                     (uint32_t{b[at + 1]} << 8) | b[at];
+  };
+  uint32_t s0 = BigEndian32(b + 24), s1 = BigEndian32(b + 28);
+  const uint32_t salt1 = BigEndian32(b + 16), salt2 = BigEndian32(b + 20);
+  const size_t frameSize = 24 + size_t{pageSize};
+  bool broken = false;
+  int frame = 0;
+  for (size_t at = 32; at + frameSize <= bytes.size(); at += frameSize, ++frame) {
+    if (BigEndian32(b + at + 8) != salt1 || BigEndian32(b + at + 12) != salt2) break;
+    const bool commit = BigEndian32(b + at + 4) != 0;
+    if (broken) {
+      scan.lostCommits += commit;
+      continue;
+    }
+    auto sum = [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; i += 8) {
+        s0 += word(i) + s1;
+        s1 += word(i + 4) + s0;
+      }
+    };
+    sum(at, at + 8);
+    sum(at + 24, at + frameSize);
+    if (s0 != BigEndian32(b + at + 16) || s1 != BigEndian32(b + at + 20)) {
+      broken = true;
+      continue;
+    }
+    if (commit) scan.lastGoodFrame = frame + 1;
+  }
+  return scan;
 }
 
 // A value's checksum rides in its type column, "string:1a2b3c4d": CRC-32 over the key, the type
@@ -218,6 +289,18 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
     }
   }
 
+  // Only regular files are read or handed to SQLite: a FIFO would hold the start for ever, a
+  // folder or a device is not a store. The store then runs with defaults and saves nothing.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::string kind;
+    const fs::path at = WithSuffix(file, suffix);
+    if (KindOfFile(at, &kind) != FileKind::Other) continue;
+    LogError("{}: {} is {}, not a store file; running with defaults and leaving it as it is",
+             label_, at.string(), kind);
+    damage_.push_back({Damage::Kind::Unreadable, at, 0});
+    return OpenResult::Failed;
+  }
+
   if (!fs::exists(file, ec)) {
     // A log left without its database would be replayed into the fresh store: keep it aside.
     bool strays = false;
@@ -241,6 +324,7 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
   }
 
   SetAsideForeignCompanions(file);
+  const bool logDamaged = KeepDamagedLog(file);
 
   // Checking a file may leave an index (-shm) and an empty log beside it; they are not part of
   // what was there, so they go again and a file moved aside keeps only its own companions.
@@ -249,7 +333,13 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
     had[c] = fs::exists(WithSuffix(file, kCompanions[c]), ec);
   }
   std::string why;
-  Check check = Validate(file, why);
+  Check check = Validate(file, why, false);
+  if (check == Check::Unavailable && IsDiskRefusal(validateRc_)) {
+    // The disk refused what reading needs (a -shm file, on a full or read-only disk): looked
+    // at again without locks and without it. Never for a store another process holds.
+    Log("{}: {} cannot be checked as usual ({}); checking it read-only", label_, file.string(), why);
+    check = Validate(file, why, true);
+  }
   for (size_t c = 0; c < std::size(kCompanions); ++c) {
     fs::path companion = WithSuffix(file, kCompanions[c]);
     if (had[c] || !fs::exists(companion, ec)) continue;
@@ -259,16 +349,28 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
   }
   switch (check) {
     case Check::Valid:
-      if (!Connect(file)) return OpenResult::Failed;
+      if (!Connect(file) && !ConnectReadOnly(file)) return OpenResult::Failed;
+      // The good part is folded in now, so the damaged rest never lingers behind new writes.
+      if (logDamaged && !readOnly_) {
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      }
       return OpenResult::Opened;
     case Check::Empty:
-      // An empty file holds nothing to keep.
-      fs::remove(file, ec);
-      for (const char* suffix : kCompanions) fs::remove(WithSuffix(file, suffix), ec);
+      // Our stores are built whole and renamed into place: an empty one lost what it held. It
+      // is kept aside all the same, so the player can be told where.
+      if (!MoveAside(file)) {
+        LogError("{}: {} is empty and cannot be moved aside; running with defaults", label_,
+                 file.string());
+        return OpenResult::Failed;
+      }
       if (!CreateFresh(file) || !Connect(file)) return OpenResult::Failed;
-      Log("{}: {} was empty; created a fresh store", label_, file.string());
-      return OpenResult::Created;
+      LogWarning("{}: {} was empty; kept it as {} and created a fresh store", label_,
+                 file.string(), movedAside_.string());
+      damage_.push_back({Damage::Kind::Empty, movedAside_, 0});
+      return OpenResult::MovedAside;
     case Check::Damaged:
+      // The whole store goes aside, its log with it: one loss to tell, not two.
+      std::erase_if(damage_, [](const Damage& d) { return d.kind == Damage::Kind::LogLost; });
       if (!MoveAside(file)) {
         LogError(
             "{}: {} cannot be read ({}) nor moved aside; running with defaults and leaving "
@@ -279,10 +381,14 @@ StoreDatabase::OpenResult StoreDatabase::Open(const fs::path& file) {
       if (!CreateFresh(file) || !Connect(file)) return OpenResult::Failed;
       LogWarning("{}: {} cannot be read ({}); kept it as {} and started with defaults", label_,
                  file.string(), why, movedAside_.string());
+      damage_.push_back({Damage::Kind::Reset, movedAside_, 0});
       return OpenResult::MovedAside;
     case Check::Unavailable:
+      // Checking needs no writes; an intact store on a full or read-only disk passes it and is
+      // opened read-only above. This one could not even be read.
       LogError("{}: {} cannot be opened ({}); running with defaults and leaving the file as it is",
                label_, file.string(), why);
+      damage_.push_back({Damage::Kind::Unreadable, file, 0});
       return OpenResult::Failed;
   }
   return OpenResult::Failed;
@@ -299,8 +405,8 @@ void StoreDatabase::SetAsideForeignCompanions(const fs::path& file) {
       target = companion.string() + ".foreign-" + TimeStamp() + "-" + std::to_string(n);
     }
     std::string why;
-    if (RenameNoReplace(companion, target, why)) {
-      FsyncDirectory(file.parent_path());
+    if (PlatformFiles::RenameNoReplace(companion, target, why)) {
+      PlatformFiles::SyncDirectory(file.parent_path());
       LogWarning("{}: {} is {}; moved it aside as {} and kept {}", label_, companion.string(),
                  what, target, file.string());
     } else {
@@ -319,7 +425,9 @@ void StoreDatabase::SetAsideForeignCompanions(const fs::path& file) {
   }
 }
 
-StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& why) {
+StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& why,
+                                             bool withoutLocks) {
+  validateRc_ = SQLITE_OK;
   std::error_code ec;
   uintmax_t size = fs::file_size(file, ec);
   if (ec) {
@@ -332,21 +440,19 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
     if (walSize == 0) return Check::Empty;
   } else {
     // Look at the header ourselves before SQLite touches anything.
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> prefix = ReadRegularPrefix(file, 100);
+    if (!prefix) {
       why = std::strerror(errno);
       return Check::Unavailable;
     }
-    char header[100] = {};
-    in.read(header, sizeof header);
-    if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (prefix->size() < 16 || std::memcmp(prefix->data(), "SQLite format 3", 16) != 0) {
       why = "not a SQLite database";
       return Check::Damaged;
     }
     // A file cut short may still pass SQLite's own checks when the lost pages held values only
     // the last rows used. Its header tells how long it must be: the page count (valid while the
     // change counter at 24 matches the one at 92) times the page size.
-    const std::string bytes(header, static_cast<size_t>(in.gcount()));
+    const std::string& bytes = *prefix;
     const uint32_t pageSize = HeaderPageSize(bytes);
     if (pageSize == 0) {
       why = "the header gives no valid page size";
@@ -368,8 +474,10 @@ StoreDatabase::Check StoreDatabase::Validate(const fs::path& file, std::string& 
 
   // A read-only connection that never checkpoints: checking a file must not change it.
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = withoutLocks ? OpenForReadingOnly(file, &db)
+                        : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   auto fail = [&](int code, std::string text) {
+    validateRc_ = code;
     why = text.empty() ? sqlite3_errstr(code) : std::move(text);
     sqlite3_close(db);
     return IsDamageCode(code) ? Check::Damaged : Check::Unavailable;
@@ -448,12 +556,12 @@ bool StoreDatabase::MoveAside(const fs::path& file) {
     fs::path from = WithSuffix(file, s);
     if (!fs::exists(from, ec)) continue;
     std::string why;
-    if (!RenameNoReplace(from, target + s, why)) {
+    if (!PlatformFiles::RenameNoReplace(from, target + s, why)) {
       LogError("{}: cannot move {} aside: {}", label_, from.string(), why);
       return false;
     }
   }
-  FsyncDirectory(file.parent_path());
+  PlatformFiles::SyncDirectory(file.parent_path());
   movedAside_ = target;
   return true;
 }
@@ -496,12 +604,12 @@ bool StoreDatabase::CreateFresh(const fs::path& file) {
   for (const char* s : kCompanions) fs::remove(WithSuffix(temp, s), ec);
 
   std::string why;
-  if (!RenameNoReplace(temp, file, why)) {
+  if (!PlatformFiles::RenameNoReplace(temp, file, why)) {
     LogError("{}: cannot put the fresh store at {}: {}", label_, file.string(), why);
     fs::remove(temp, ec);
     return false;
   }
-  FsyncDirectory(file.parent_path());
+  PlatformFiles::SyncDirectory(file.parent_path());
   return true;
 }
 
@@ -529,6 +637,15 @@ bool StoreDatabase::Connect(const fs::path& file) {
   // A sync takes milliseconds on a phone's flash; one per lap on the frame path was most of an
   // idle hour's wall time.
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // The log is folded back while the game runs, not only at close: after each transaction
+  // (Commit) and whenever plain writes grow it past a few pages, and its file is cut back to
+  // a small size then, so hours of laps never fill a small disk.
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db_, ("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit)).c_str(),
+                      nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+  readOnly_ = false;
   auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -557,6 +674,96 @@ bool StoreDatabase::Connect(const fs::path& file) {
   MakeUserOnly(file);
   for (const char* s : kCompanions) MakeUserOnly(WithSuffix(file, s));
   return true;
+}
+
+bool StoreDatabase::ConnectReadOnly(const fs::path& file) {
+  // An intact store the disk will not let us write (full, read-only): opened for reading with
+  // the log's index in memory, so nothing needs creating. Writes are refused; the caller keeps
+  // them in memory until the store takes them (ReopenWritable).
+  int rc = OpenForReadingOnly(file, &db_);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+  };
+  prepare("SELECT type, value FROM entries WHERE key = ?1", &select_);
+  prepare("SELECT 1 FROM entries WHERE key = ?1", &exists_);
+  prepare("SELECT key, type, value FROM entries ORDER BY key", &selectAll_);
+  // The first read takes the lock and reads the log now, so a store that cannot be read at
+  // all fails here rather than at the first lookup.
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(selectAll_);
+    rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    sqlite3_reset(selectAll_);
+  }
+  if (rc != SQLITE_OK) {
+    LogError("{}: cannot open {} even for reading: {}", label_, file.string(),
+             db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    for (sqlite3_stmt* s : {select_, exists_, selectAll_}) sqlite3_finalize(s);
+    select_ = exists_ = selectAll_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  readOnly_ = true;
+  LogWarning("{}: {} cannot be written (the disk is full or read-only); opened it read-only, "
+             "changes wait in memory",
+             label_, file.string());
+  return true;
+}
+
+bool StoreDatabase::ReopenWritable() {
+  std::lock_guard lock(mutex_);
+  if (!db_ || !readOnly_) return db_ != nullptr;
+  // The read-only connection holds the file; it lets go for the writing one, and comes back
+  // if the disk still refuses.
+  for (sqlite3_stmt* s : {select_, exists_, selectAll_}) sqlite3_finalize(s);
+  select_ = exists_ = selectAll_ = nullptr;
+  sqlite3_close(db_);
+  db_ = nullptr;
+  if (Connect(path_)) {
+    Log("{}: {} takes writes again", label_, path_.string());
+    return true;
+  }
+  ConnectReadOnly(path_);
+  return false;
+}
+
+bool StoreDatabase::KeepDamagedLog(const fs::path& file) {
+  const fs::path wal = WithSuffix(file, "-wal");
+  const uint32_t pageSize = HeaderPageSize(ReadPrefix(file, 100));
+  if (pageSize == 0 || !IsOwnWal(wal, pageSize)) return false;
+  const LogScan scan = ScanLog(wal, pageSize);
+  if (scan.lostCommits == 0) return false;
+  // A copy: the good frames before the damage are still to be replayed from the log itself.
+  std::error_code ec;
+  std::string target = wal.string() + ".damaged-" + TimeStamp();
+  for (int n = 2; fs::exists(target, ec) && n < 1000; ++n) {
+    target = wal.string() + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+  }
+  fs::copy_file(wal, target, fs::copy_options::none, ec);
+  if (ec) {
+    LogError("{}: cannot keep a copy of the damaged log {}: {}", label_, wal.string(),
+             ec.message());
+    target.clear();
+  } else {
+    MakeUserOnly(target);
+    PlatformFiles::SyncDirectory(file.parent_path());
+  }
+  LogWarning("{}: the log {} is damaged after frame {}: the {} later saves in it are lost; the "
+             "store goes back to its last whole state{}",
+             label_, wal.string(), scan.lastGoodFrame, scan.lostCommits,
+             target.empty() ? std::string() : ", the log is kept as " + target);
+  damage_.push_back({Damage::Kind::LogLost, target, scan.lostCommits});
+  return true;
+}
+
+std::vector<StoreDatabase::Damage> StoreDatabase::TakeDamage() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(damage_, {});
 }
 
 void StoreDatabase::Close() {
@@ -704,7 +911,7 @@ bool StoreDatabase::Exists(const std::string& key) {
 
 bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
   std::lock_guard lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   const std::string_view typeName = StoreValue::TypeName(value.type);
   std::string text;
   switch (value.type) {
@@ -768,7 +975,7 @@ bool StoreDatabase::Write(const std::string& key, const StoreValue& value) {
 
 bool StoreDatabase::Delete(const std::string& key) {
   std::lock_guard lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   bool ok = Step(delete_, "deleting", key);
   sqlite3_reset(delete_);
@@ -779,7 +986,7 @@ bool StoreDatabase::Delete(const std::string& key) {
 
 bool StoreDatabase::DeleteAll() {
   std::lock_guard lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   bool ok = Step(deleteAll_, "deleting", "every key");
   sqlite3_reset(deleteAll_);
   if (ok && depth_ == 0) unsynced_ = true;
@@ -823,7 +1030,7 @@ bool StoreDatabase::SetAside(const std::string& key, const std::string& reason) 
 }
 
 bool StoreDatabase::SetAsideLocked(const std::string& key, const std::string& reason) {
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   // A savepoint nests inside a transaction the caller may have open, and is one change alone.
   const std::string at = TimeStamp();
   sqlite3_stmt* copy = nullptr;
@@ -863,7 +1070,7 @@ bool StoreDatabase::SetAsideLocked(const std::string& key, const std::string& re
 
 bool StoreDatabase::Begin() {
   std::lock_guard lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   if (depth_ > 0) {
     ++depth_;
     return true;
@@ -896,6 +1103,7 @@ bool StoreDatabase::SyncLogLocked() {
     return false;
   }
   unsynced_ = false;
+  PlatformFiles::Persist(path_.parent_path());
   return true;
 }
 
@@ -908,6 +1116,7 @@ bool StoreDatabase::CheckpointLocked() {
     return false;
   }
   unsynced_ = false;
+  PlatformFiles::Persist(path_.parent_path());
   return true;
 }
 
@@ -929,7 +1138,11 @@ bool StoreDatabase::Commit() {
   // In the file now; durable once the log is synced. A commit that changed nothing syncs the
   // plain writes before it all the same.
   if (!wrote && !unsynced_) return true;
-  return SyncLogLocked();
+  if (!SyncLogLocked()) return false;
+  // A purchase-like change is durable now; folding the log back keeps it small. A checkpoint
+  // that cannot run (the disk) loses nothing: the log still holds the change.
+  if (wrote) CheckpointLocked();
+  return true;
 }
 
 void StoreDatabase::Rollback() {
@@ -943,7 +1156,7 @@ void StoreDatabase::Rollback() {
 
 bool StoreDatabase::Checkpoint() {
   std::lock_guard lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   return CheckpointLocked();
 }
 

@@ -40,6 +40,25 @@ class StoreDatabase {
   const std::filesystem::path& path() const { return path_; }
   // Where the damaged file went when Open answered MovedAside.
   const std::filesystem::path& movedAsidePath() const { return movedAside_; }
+  // Open on a disk that takes no writes (full, read-only) opens an intact store read-only:
+  // reads work, writes answer false. ReopenWritable tries for a writing connection again.
+  bool readOnly() const { return readOnly_; }
+  bool ReopenWritable();
+
+  // What Open found lost or kept aside, for the player to be told once: each call hands over
+  // what was found since the last.
+  struct Damage {
+    enum class Kind {
+      Reset,       // the file could not be read: kept aside, a fresh store in its place
+      Empty,       // the file was empty (it lost what it held): kept aside, a fresh store
+      LogLost,     // the log was damaged: its later saves are lost, the rest opened
+      Unreadable,  // the file (or one beside it) cannot be read: defaults, nothing saved
+    };
+    Kind kind;
+    std::filesystem::path keptAs;  // the file kept aside (or the one in the way); may be empty
+    int lostSaves = 0;             // LogLost: how many saves the damage took
+  };
+  std::vector<Damage> TakeDamage();
 
   // nullopt when the key is absent, the store is closed, or the entry cannot be read.
   std::optional<StoreValue> Read(const std::string& key);
@@ -73,13 +92,18 @@ class StoreDatabase {
  private:
   enum class Check { Valid, Empty, Damaged, Unavailable };
 
-  Check Validate(const std::filesystem::path& file, std::string& why);
+  // withoutLocks: the read-only look a disk that refuses writes still allows.
+  Check Validate(const std::filesystem::path& file, std::string& why, bool withoutLocks);
   bool MoveAside(const std::filesystem::path& file);
   // Moves a rollback journal (never ours) or a log that does not belong to the database aside on
   // its own, so the intact database beside it opens as it is.
   void SetAsideForeignCompanions(const std::filesystem::path& file);
   bool CreateFresh(const std::filesystem::path& file);
   bool Connect(const std::filesystem::path& file);
+  bool ConnectReadOnly(const std::filesystem::path& file);
+  // Copies a log whose later frames SQLite would drop unseen aside and notes the loss; true
+  // when it did.
+  bool KeepDamagedLog(const std::filesystem::path& file);
   std::optional<StoreValue> DecodeRow(sqlite3_stmt* stmt, int typeColumn, int valueColumn,
                                       const std::string& key);
   bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
@@ -97,6 +121,9 @@ class StoreDatabase {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
+  bool readOnly_ = false;
+  int validateRc_ = 0;  // SQLite's code for the last Validate that failed
+  std::vector<Damage> damage_;
   int depth_ = 0;         // open Begin calls
   bool doomed_ = false;   // the open transaction must roll back
   bool unsynced_ = false;  // writes outside a transaction since the last sync

@@ -1,7 +1,5 @@
 #include "engine/store/stores.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <climits>
 #include <map>
@@ -9,8 +7,10 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/file_safety.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/platform/os/platform_files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -27,6 +27,7 @@ struct Unsaved {
   bool inFile = false;    // the open transaction is one of the file's too
   bool dropped = false;   // a part of the open transaction gave up: it ends with nothing
   std::chrono::steady_clock::time_point lastTry{};
+  std::chrono::steady_clock::time_point lastReopen{};
 };
 
 struct State {
@@ -38,8 +39,12 @@ struct State {
   std::set<std::pair<StoreKind, std::string>> wrongTypeReported;
   long droppedWrites = 0;
   Unsaved unsaved[2];
-  bool everUnsaved = false;
-  bool noticeTaken = false;
+  // An outage runs from the first change a store does not take (or a read-only open) until
+  // everything kept is saved; the player is told of each one.
+  bool inOutage = false;
+  int outages = 0;
+  int outagesTold = 0;
+  std::vector<std::pair<StoreKind, StoreDatabase::Damage>> damage;
   bool opened = false;  // Open was called and no Close since: a store that failed may open later
 };
 
@@ -67,7 +72,9 @@ void CloseState(State& state) {
     }
     state.unsaved[k] = Unsaved{};
   }
-  state.everUnsaved = state.noticeTaken = state.opened = false;
+  state.inOutage = state.opened = false;
+  state.outages = state.outagesTold = 0;
+  state.damage.clear();
   state.prefs.Close();
   state.save.Close();
   state.prefsResult = state.saveResult = StoreDatabase::OpenResult::Failed;
@@ -83,23 +90,23 @@ bool OpenState(State& state, const fs::path& dataDir) {
     LogError("stores: no data folder; running with defaults and saving nothing");
     return false;
   }
-  std::error_code ec;
-  if (!fs::exists(dataDir, ec)) {
-    if (!fs::create_directories(dataDir, ec)) {
-      LogError(
-          "stores: cannot create the data folder {}: {}; running with defaults and saving "
-          "nothing",
-          dataDir.string(), ec.message());
-      return false;
-    }
-    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
-  } else if (!fs::is_directory(dataDir, ec)) {
-    LogError("stores: the data folder {} is not a folder; running with defaults and saving nothing",
-             dataDir.string());
+  // Made user-only, or tightened when it exists (an older run, another umask).
+  std::string why;
+  if (!MakeUserOnlyFolder(dataDir, &why)) {
+    LogError("stores: the data folder {} cannot be used ({}); running with defaults and saving "
+             "nothing",
+             dataDir.string(), why);
     return false;
   }
   state.prefsResult = state.prefs.Open(dataDir / Stores::kPrefsFile);
   state.saveResult = state.save.Open(dataDir / Stores::kSaveFile);
+  for (auto [kind, db] : {std::pair{StoreKind::Prefs, &state.prefs}, std::pair{StoreKind::Save, &state.save}}) {
+    for (auto& d : db->TakeDamage()) state.damage.emplace_back(kind, std::move(d));
+    if (db->readOnly() && !state.inOutage) {
+      state.inOutage = true;
+      ++state.outages;
+    }
+  }
   return state.prefs.isOpen() && state.save.isOpen();
 }
 
@@ -137,6 +144,13 @@ void TryToSaveKept(StoreKind kind, bool now = false) {
   const auto t = std::chrono::steady_clock::now();
   if (!now && t - u.lastTry < std::chrono::seconds(1)) return;
   u.lastTry = t;
+  if (db.readOnly()) {
+    // A disk that refused writes may take them again (space freed): at most every few seconds,
+    // as reopening checks the file.
+    if (!now && t - u.lastReopen < std::chrono::seconds(5)) return;
+    u.lastReopen = t;
+    if (!db.ReopenWritable()) return;
+  }
   if (!db.isOpen()) {
     // A store that could not be made at the start may be made now (the folder can be created
     // again). One that exists but could not be read is never written: what waits in memory
@@ -160,6 +174,12 @@ void TryToSaveKept(StoreKind kind, bool now = false) {
   if (ok) {
     Log("{}: the {} changes kept in memory are saved now", Label(kind), u.kept.size());
     u.kept.clear();
+    State& state = GetState();
+    // The outage is over once nothing waits and both stores write: a next one is told anew.
+    if (state.unsaved[0].kept.empty() && state.unsaved[1].kept.empty() &&
+        !state.prefs.readOnly() && !state.save.readOnly()) {
+      state.inOutage = false;
+    }
   }
 }
 
@@ -171,7 +191,11 @@ void Keep(StoreKind kind, const std::string& key, std::optional<StoreValue> valu
                Label(kind), key);
   }
   u.kept[key] = std::move(value);
-  GetState().everUnsaved = true;
+  State& state = GetState();
+  if (!state.inOutage) {
+    state.inOutage = true;
+    ++state.outages;
+  }
 }
 
 // Every change goes through here: straight to the file, or kept while the file does not take
@@ -275,16 +299,7 @@ bool Stores::IsOpen(StoreKind kind) { return Database(kind).isOpen(); }
 
 const fs::path& Stores::DataDir() { return GetState().dataDir; }
 
-fs::path Stores::DefaultDataDir() {
-  char* path = SDL_GetPrefPath("Rovanta", "Rovanta");
-  if (!path) {
-    LogError("stores: SDL gives no user data folder: {}", SDL_GetError());
-    return {};
-  }
-  fs::path dir(path);
-  SDL_free(path);
-  return dir;
-}
+fs::path Stores::DefaultDataDir() { return PlatformFiles::PrefPath(); }
 
 std::optional<StoreValue> Stores::Read(StoreKind kind, const std::string& key,
                                        std::optional<StoreValueType> type) {
@@ -333,10 +348,16 @@ bool Stores::HasUnsavedChanges() {
 
 bool Stores::TakeUnsavedNotice() {
   State& state = GetState();
-  if (!state.everUnsaved || state.noticeTaken) return false;
-  state.noticeTaken = true;
+  if (state.outagesTold == state.outages) return false;
+  state.outagesTold = state.outages;
   return true;
 }
+
+std::vector<std::pair<StoreKind, StoreDatabase::Damage>> Stores::TakeDamage() {
+  return std::exchange(GetState().damage, {});
+}
+
+bool Stores::IsReadOnly(StoreKind kind) { return Database(kind).readOnly(); }
 
 void Stores::SaveUnsavedChanges() {
   TryToSaveKept(StoreKind::Prefs, true);

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store/store_database.h"
 #include "engine/store/store_value.h"
@@ -31,7 +33,8 @@ class Stores {
   static void Close();
   static bool IsOpen(StoreKind kind);
   static const std::filesystem::path& DataDir();
-  // The user's data folder: SDL_GetPrefPath("Rovanta", "Rovanta"); empty if SDL cannot give one.
+  // The user's data folder (PlatformFiles::PrefPath: SDL's natively, "/save" in the browser);
+  // empty if the system gives none.
   static std::filesystem::path DefaultDataDir();
   // The store's file and how its last Open went (for tools and tests).
   static StoreDatabase& Database(StoreKind kind);
@@ -68,11 +71,15 @@ class Stores {
 
   // Changes a store did not take (a full disk, a read-only or unopened store) wait in memory:
   // reads see them, and each later write, or SaveUnsavedChanges, tries to save them, all in one
-  // transaction. HasUnsavedChanges tells whether any wait now. TakeUnsavedNotice answers true
-  // once, the first time changes had to wait since the stores were opened: the HUD tells the
-  // player then, and not again.
+  // transaction (a store opened read-only is tried for writing again first). HasUnsavedChanges
+  // tells whether any wait now. An outage lasts from the first change that had to wait (or a
+  // read-only open) until everything waiting is saved; TakeUnsavedNotice answers true once per
+  // outage: the HUD tells the player of each.
   static bool HasUnsavedChanges();
   static bool TakeUnsavedNotice();
+  static bool IsReadOnly(StoreKind kind);
+  // What the last Open found lost or kept aside (StoreDatabase::Damage), handed over once.
+  static std::vector<std::pair<StoreKind, StoreDatabase::Damage>> TakeDamage();
   static void SaveUnsavedChanges();
 };
 

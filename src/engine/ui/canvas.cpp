@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 
 namespace engine {
 
@@ -31,16 +33,37 @@ void Canvas::SetReferenceResolution(Vector2 size) {
   FitToScreen();
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) {
-  match_ = Clamp01(match);
+void Canvas::SetMatchWidthOrHeight(std::optional<float> match) {
+  match_ = match ? std::optional<float>(Clamp01(*match)) : std::nullopt;
   FitToScreen();
 }
 
-float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, std::optional<float> match) {
   if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.f;
+  if (!match) return std::min(screen.x / reference.x, screen.y / reference.y);
   float logW = std::log2(screen.x / reference.x);
   float logH = std::log2(screen.y / reference.y);
-  return std::exp2(LerpUnclamped(logW, logH, Clamp01(match)));
+  return std::exp2(LerpUnclamped(logW, logH, Clamp01(*match)));
+}
+
+namespace {
+Canvas::SafeInsets& StoredSafeInsets() {
+  static Canvas::SafeInsets insets;
+  return insets;
+}
+}  // namespace
+
+Canvas::SafeInsets Canvas::safeInsets() { return StoredSafeInsets(); }
+
+void Canvas::SetSafeInsets(SafeInsets insets) {
+  insets.top = std::max(insets.top, 0.f);
+  insets.bottom = std::max(insets.bottom, 0.f);
+  if (StoredSafeInsets() == insets) return;
+  StoredSafeInsets() = insets;
+  Engine* engine = Engine::TryGet();
+  if (EventSystem* events = engine ? engine->FindSystem<EventSystem>() : nullptr) {
+    for (Canvas* c : events->RootCanvasesInDrawOrder()) c->FitToScreen();
+  }
 }
 
 Vector2 Canvas::size() const {
@@ -73,6 +96,7 @@ void Canvas::FitToScreen() {
   rt->SetPivot(Vector2(0.5f));
   rt->SetSizeDelta(screen / scaleFactor_);
   rt->SetAnchoredPosition3D(Vector3(screen * 0.5f, 0.f));
+  for (SafeArea* area : gameObject()->GetComponentsInChildren<SafeArea>(true)) area->Apply();
 }
 
 const std::vector<Graphic*>& Canvas::graphics() const {

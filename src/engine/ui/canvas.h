@@ -3,6 +3,7 @@
 // to the screen, so element positions in world units are screen pixels, and sets the tree's
 // place in the draw order (sortingOrder; higher is drawn later, on top).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,24 @@ class Canvas : public Component {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   Vector2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vector2 size);
-  // 0 scales by the width ratio, 1 by the height ratio, between them a geometric blend. The
-  // default 0.5 keeps a portrait layout whole on tall phones and on tablets alike.
-  float matchWidthOrHeight() const { return match_; }
-  void SetMatchWidthOrHeight(float match);
+  // How the reference canvas scales to the screen. By default (no match set) it expands: the
+  // smaller of the width and height ratios, so the whole 1080 x 1920 always fits and the canvas
+  // grows only along the screen's longer side (taller on a 9 : 21 phone, wider on a 3 : 4
+  // tablet); anchored elements then move out to the real edges. A match of 0 scales by the width
+  // ratio, 1 by the height ratio, between them a geometric blend.
+  std::optional<float> matchWidthOrHeight() const { return match_; }
+  void SetMatchWidthOrHeight(std::optional<float> match);
+
+  // Insets of the screen's safe area (notch, rounded corners, home bar) in canvas units, the
+  // same for every root canvas: from the platform where it reports them, or set by tests and
+  // --safe-area. Elements with a SafeArea component keep inside them.
+  struct SafeInsets {
+    float top = 0.f, bottom = 0.f;
+    friend bool operator==(const SafeInsets&, const SafeInsets&) = default;
+  };
+  static SafeInsets safeInsets();
+  // Refits every root canvas of the current engine when the insets change.
+  static void SetSafeInsets(SafeInsets insets);
 
   // Screen pixels per canvas unit.
   float scaleFactor() const { return scaleFactor_; }
@@ -53,10 +68,10 @@ class Canvas : public Component {
   void CollectGraphics(std::vector<Graphic*>& out) const;
   const std::vector<Graphic*>& graphics() const;
 
-  // The scale a canvas of the default settings has on a screen of this size.
+  // The scale a canvas has on a screen of this size (no match: the default expanding rule).
   static float ScaleFactorFor(Vector2 screen,
                               Vector2 reference = {kReferenceWidth, kReferenceHeight},
-                              float match = 0.5f);
+                              std::optional<float> match = std::nullopt);
   // The outermost canvas at or above the object; nullptr when there is none.
   static Canvas* RootCanvasOf(const GameObject* object);
   // Active root canvases of the current engine, by sortingOrder (ties: the order they were
@@ -70,7 +85,7 @@ class Canvas : public Component {
  private:
   int sortingOrder_ = 0;
   Vector2 referenceResolution_{kReferenceWidth, kReferenceHeight};
-  float match_ = 0.5f;
+  std::optional<float> match_;
   float scaleFactor_ = 1.f;
   Vector2 fittedScreen_{0.f};  // the screen size of the last fit
   mutable std::vector<Graphic*> graphics_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/resources/assets.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
@@ -202,6 +205,7 @@ void FillNode(GameObject& object, const json& node, const UiLayout::Actions& act
                          scroll->get<std::string>());
     }
   }
+  if (UiLayout::ReadBool(node, "safeArea", false)) object.AddComponent<SafeArea>();
   if (binds) {
     const std::string bind = UiLayout::ReadString(node, "bind");
     if (!bind.empty()) (*binds)[bind].push_back(&object);
@@ -281,13 +285,59 @@ GameObject* UiLayout::Bound(const Binds& binds, std::string_view name) {
   return it->second.front();
 }
 
+namespace {
+
+// Walks a layout tree; `where` is the path to `v` for the message ("children[2].size[0]").
+bool CheckLayoutValue(const json& v, std::string& where, std::string& why) {
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && std::abs(d) <= UiLayout::kMaxLayoutNumber) return true;
+    why = fmt::format("{} is {}, outside ±{}", where, v.dump(), UiLayout::kMaxLayoutNumber);
+    return false;
+  }
+  const size_t mark = where.size();
+  if (v.is_array()) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      where += fmt::format("[{}]", i);
+      if (!CheckLayoutValue(v[i], where, why)) return false;
+      where.resize(mark);
+    }
+    return true;
+  }
+  if (!v.is_object()) return true;
+  for (const auto& [key, value] : v.items()) {
+    where += (where.empty() ? "" : ".") + key;
+    if (key == "children" &&
+        (!value.is_array() ||
+         !std::all_of(value.begin(), value.end(), [](const json& c) { return c.is_object(); }))) {
+      why = where + " is not a list of elements";
+      return false;
+    }
+    if (!CheckLayoutValue(value, where, why)) return false;
+    where.resize(mark);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UiLayout::Check(const json& layout, std::string_view file, std::string* error) {
+  std::string why;
+  std::string where;
+  if (!layout.is_object() || layout.empty()) {
+    why = layout.is_object() ? "holds no elements" : "not an object";
+  } else {
+    CheckLayoutValue(layout, where, why);
+  }
+  if (why.empty()) return true;
+  if (error) *error = fmt::format("{}: {}", file, why);
+  return false;
+}
+
 std::optional<json> UiLayout::Load(std::string_view file, std::string* error) {
   std::string why;
   std::optional<json> layout = LoadJson(AssetPath(file), &why);
-  if (layout && !layout->is_object()) {
-    why = std::string(file) + ": not an object";
-    layout.reset();
-  }
+  if (layout && !Check(*layout, file, &why)) layout.reset();
   if (!layout) {
     LogError("layout '{}' cannot be used: {}", file, why);
     if (error) *error = why;

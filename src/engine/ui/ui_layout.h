@@ -10,6 +10,7 @@
 // "text": {"value", "size", "color", "align", "bold", "fit", "minSize", "samples"},
 // "outline": {"color", "width"}, "shadow": {"color", "offset": [x, y]},
 // "button": ACTION | {"action", "arg"} | true, "scroll": CONTENT-PATH, "clip": true,
+// "safeArea": true (an edge group kept inside the screen's safe area, see SafeArea),
 // "children": [...]}. Colours are "#RRGGBB" or "#RRGGBBAA"; ACTION names a handler the builder
 // of that layout offers; `true` makes a button its builder wires in code. "bind" collects the
 // element under that name for the builder to wire.
@@ -45,8 +46,14 @@ class UiLayout {
   // Elements of a layout by their "bind" name, in build order.
   using Binds = std::map<std::string, std::vector<GameObject*>, std::less<>>;
 
+  // Layout numbers (positions, sizes, font sizes) beyond this are a broken file, not a design.
+  static constexpr double kMaxLayoutNumber = 100000;
+  // True for a layout the builders can use: a non-empty object, every number finite and within
+  // ±kMaxLayoutNumber, every "children" a list of elements. Otherwise false with the file and
+  // the field at fault in *error.
+  static bool Check(const nlohmann::json& layout, std::string_view file, std::string* error);
   // The layout file under the asset folder; nothing (and a log line naming the file) when it
-  // cannot be read or is not an object.
+  // cannot be read or fails Check.
   static std::optional<nlohmann::json> Load(std::string_view file, std::string* error = nullptr);
 
   // One element with its children under `parent`.

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
@@ -35,10 +36,16 @@ constexpr float kFallenHeight = -15.f;
 constexpr float kOffRoadX = 10.f;
 constexpr float kAiCrashMin = 50.f;
 constexpr float kAiCrashMax = 75.f;
-// Sideways drift inside an obstacle's warning volume.
-constexpr float kDodgeFactor = 2.f;
-constexpr float kDodgeLimit = 3.5f;
-constexpr float kDodgeRate = 10.f;
+// Sideways steering inside an obstacle's warning volume: how fast, how far out on the road, and
+// the room kept from the obstacle's side.
+constexpr float kDodgeSpeed = 16.f;
+constexpr float kDodgeLimit = 5.2f;
+constexpr float kRivalHalfWidth = 1.1f;
+constexpr float kDodgeClearance = 0.5f;
+// Behind the player and in its line a rival would fill the camera's view: it keeps aside there.
+constexpr float kCameraBehind = 22.f;
+constexpr float kAsideGap = 3.3f;
+constexpr float kAsideSpeed = 14.f;
 
 }  // namespace
 
@@ -116,6 +123,14 @@ void AIController::Update() {
   t->SetRotation(engine::Lerp(t->rotation(), level, kTurnRate * dt));
 
   Vector3 p = t->position();
+  const float px = playerController->transform()->position().x;
+  if (engine::Time::time() > dodgingUntil_ && gap < -1.5f && gap > -kCameraBehind &&
+      std::abs(p.x - px) < kAsideGap) {
+    const float away = p.x >= px ? 1.f : -1.f;
+    const float side = std::abs(px + away * kAsideGap) <= kDodgeLimit ? away : -away;
+    p.x = engine::Clamp(p.x + side * kAsideSpeed * dt, -kDodgeLimit, kDodgeLimit);
+    t->SetPosition(p);
+  }
   if (p.y > kMaxHeight) {
     p.y = kMaxHeight;
     t->SetPosition(p);
@@ -184,12 +199,26 @@ void AIController::OnTriggerEnter(engine::Collider* other) {
 void AIController::OnTriggerStay(engine::Collider* other) {
   engine::GameObject* trigger = other ? other->gameObject() : nullptr;
   if (!trigger || !trigger->CompareTag(GameManager::kObstacleTag)) return;
-  // Inside an obstacle's warning volume: drift sideways, the way the current phase points.
-  const float dt = engine::Time::deltaTime();
+  // Inside an obstacle's warning volume: steer for the side of the obstacle with more road, far
+  // enough to pass it. (Drifting by the speed phase alone moved a rival about a unit, into the
+  // obstacle as often as not.)
+  const engine::Transform* obstacle = trigger->transform()->parent();
+  const auto* box = obstacle ? obstacle->gameObject()->GetComponent<engine::BoxCollider>() : nullptr;
+  if (!box) return;
+  const float ox = obstacle->position().x;
+  const float reach = 0.5f * box->size().x + kRivalHalfWidth + kDodgeClearance;
+  const float left = ox - reach, right = ox + reach;
   engine::Transform* t = transform();
   Vector3 p = t->position();
-  p.x = engine::Lerp(p.x, engine::Clamp(p.x + kDodgeFactor * speed * dt, -kDodgeLimit, kDodgeLimit),
-                     kDodgeRate * dt);
+  float target = p.x;
+  if (p.x > left && p.x < right) {
+    const bool leftFits = left >= -kDodgeLimit, rightFits = right <= kDodgeLimit;
+    const bool goRight = rightFits && (!leftFits || p.x - left > right - p.x);
+    target = goRight ? right : left;
+  }
+  dodgingUntil_ = engine::Time::time() + 0.1;
+  const float step = kDodgeSpeed * engine::Time::deltaTime();
+  p.x = engine::Clamp(p.x + engine::Clamp(target - p.x, -step, step), -kDodgeLimit, kDodgeLimit);
   t->SetPosition(p);
 }
 

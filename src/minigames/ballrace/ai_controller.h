@@ -60,6 +60,8 @@ class AIController : public engine::Component {
   void OnTriggerStay(engine::Collider* other) override;
 
  private:
+  // Until when the car is steering round an obstacle (it then keeps no other line).
+  double dodgingUntil_ = 0.0;
   void SetBoostEffect(bool on);
 };
 

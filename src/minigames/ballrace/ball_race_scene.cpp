@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/car_model_builder.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/canvas.h"
 #include "minigames/ballrace/camera_manager.h"
@@ -58,9 +59,12 @@ void BuildGame(const RoadChunks& road) {
   PrepareRaceSounds();
   GameObject::Create("DataManager")->AddComponent<DataManager>();
   auto* prefabs = GameObject::Create("PrefabManager")->AddComponent<PrefabManager>();
-  prefabs->m_roadItems = RaceLook::ChunkTemplates(road);
-  prefabs->m_aIControllers = RaceLook::RivalTemplates();
+  prefabs->chunkTemplates = RaceLook::ChunkTemplates(road);
+  prefabs->m_roadItems = prefabs->chunkTemplates;
+  prefabs->road = road;
   prefabs->m_playerControllers = RaceLook::PlayerTemplates();
+  prefabs->m_aIControllers = RaceLook::RivalTemplates(
+      engine::CarModelBuilder::PaintColor(prefabs->PlayerTemplateIndex() + 1));
   prefabs->m_goSkidmarks = RaceLook::Skidmarks();
   prefabs->m_goEffectAddSpeed = RaceLook::BoostFlame();
   prefabs->finishLineParticlePrefab = RaceLook::FinishConfetti();

@@ -23,16 +23,18 @@ void CameraManager::Shake(float seconds, float amplitude) {
 }
 
 void CameraManager::UpdateShake() {
+  jolt_ = engine::Vector3(0.f);
   if (!view || shakeLeft_ <= 0.f) return;
   shakeLeft_ -= engine::Time::deltaTime();
-  if (shakeLeft_ <= 0.f) {
-    view->transform()->SetLocalPosition(viewRest_);
-    return;
-  }
+  if (shakeLeft_ <= 0.f) return;
   const float fade = shakeLeft_ / shakeLength_;
   const engine::Vector3 jolt(engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f),
                              0.f);
-  view->transform()->SetLocalPosition(viewRest_ + jolt * (shakeAmplitude_ * fade));
+  jolt_ = jolt * (shakeAmplitude_ * fade);
+}
+
+void CameraManager::PlaceView() {
+  if (view) view->transform()->SetLocalPosition(viewRest_ + engine::Vector3(lean_, 0.f, 0.f) + jolt_);
 }
 
 void CameraManager::UpdateView() {
@@ -57,6 +59,8 @@ void CameraManager::LateUpdate() {
       transform()->SetPosition(engine::Vector3(0.f));
       // A new race has a new car to follow.
       target = nullptr;
+      lean_ = 0.f;
+      PlaceView();
       return;
     case GameState::RunGame:
     case GameState::OverGame: {
@@ -66,6 +70,9 @@ void CameraManager::LateUpdate() {
       const float z = engine::SmoothDamp(transform()->position().z, target->position().z, vector3,
                                          0.f, engine::Time::deltaTime());
       transform()->SetPosition(engine::Vector3(0.f, 0.f, z));
+      lean_ = engine::Lerp(lean_, kLean * target->position().x,
+                           engine::Clamp(kLeanRate * engine::Time::deltaTime(), 0.f, 1.f));
+      PlaceView();
       return;
     }
     case GameState::PauseGame:

@@ -24,7 +24,13 @@ class CameraManager : public engine::Component {
   RoadChunks road;
   static constexpr float kFieldOfView = 62.f;
   static constexpr float kBoostWidening = 10.f;
+  // The camera leans after the car by this share of its x, so that at the road's edge the car
+  // and its crown stay whole on the screen.
+  static constexpr float kLean = 0.45f;
+  static constexpr float kLeanRate = 6.f;
 
+  // How far the camera leans sideways after the car now (world x).
+  float Lean() const { return lean_; }
   // The camera under the rig shakes for `seconds`, fading out: the jolt of a crash.
   void Shake(float seconds, float amplitude);
 
@@ -35,11 +41,14 @@ class CameraManager : public engine::Component {
  private:
   void UpdateView();
   void UpdateShake();
+  void PlaceView();
 
   engine::Vector3 viewRest_{0.f};
   float shakeLength_ = 0.f;
   float shakeLeft_ = 0.f;
   float shakeAmplitude_ = 0.f;
+  engine::Vector3 jolt_{0.f};
+  float lean_ = 0.f;
 };
 
 }  // namespace GameBallRace

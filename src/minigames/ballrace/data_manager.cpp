@@ -1,11 +1,14 @@
 #include "minigames/ballrace/data_manager.h"
 
+#include <algorithm>
+
 #include "engine/store/player_prefs.h"
 
 namespace GameBallRace {
 
 int DataManager::PlayerLevel() {
-  playerLevel = engine::PlayerPrefs::GetInt(kPlayerLevelKey, 1);
+  // A damaged store's level below 1 races, and climbs, as level 1.
+  playerLevel = std::max(engine::PlayerPrefs::GetInt(kPlayerLevelKey, 1), 1);
   return playerLevel;
 }
 

@@ -100,6 +100,7 @@ void GameManager::InitRoadAndAI() {
 
   PrefabManager* prefabs = PrefabManager::m_Instance;
   const int count = GetCurrentCount();
+  if (prefabs) prefabs->UseRoadOf(std::max(DataManager::PlayerLevel(), 1), count + 8);
   for (int i = 0; prefabs && i < count + 8; ++i) {
     engine::GameObject* chunk = prefabs->GetRoadItem(i);
     if (!chunk) break;
@@ -161,7 +162,7 @@ float GameManager::GetPercent() const {
 
 void GameManager::Update() {
   const float dt = engine::Time::deltaTime();
-  if (m_gameState == GameState::OverGame) speed = engine::Lerp(speed, 0.f, dt);
+  if (m_gameState == GameState::OverGame) speed = engine::Lerp(speed, 0.f, RaceRules::Pull(1.f, dt));
   engine::WorldBend::SetOffset(m_Player ? m_Player->transform()->position().z : 0.f);
   if (m_gameState != GameState::RunGame) return;
 
@@ -178,7 +179,7 @@ void GameManager::Update() {
 
   const bool boosted = m_Player && m_Player->IsAddSpeed;
   const float target = static_cast<float>(boosted ? SpeedAdd : SpeedNormal);
-  speed = engine::Lerp(speed, target, dt * (boosted ? kBoostRate : kCruiseRate));
+  speed = engine::Lerp(speed, target, RaceRules::Pull(boosted ? kBoostRate : kCruiseRate, dt));
 
   if (m_uiGameBallRace) m_uiGameBallRace->UpdateGameMessage(GetPlayerRank(), GetPercent());
 }
@@ -218,9 +219,8 @@ void GameManager::GameOver(bool IsSuccess) {
     if (CameraManager* camera = CameraManager::instance)
       camera->Shake(kCrashShakeTime, kCrashShake);
   }
-  // The end is reported a moment later either way: the finish cheer, or the crash, is heard
-  // out before the win or fail sting.
-  winReport_ = DelayActoin(IsSuccess ? kWinDelay : kLossDelay, [this, IsSuccess] {
+  // The finish, or the crash, is seen for a second before its page covers the road.
+  winReport_ = DelayActoin(kEndDelay, [this, IsSuccess] {
     if (m_uiGameBallRace) m_uiGameBallRace->OnGameEnd(IsSuccess);
   });
 }

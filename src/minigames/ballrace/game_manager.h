@@ -41,10 +41,8 @@ class GameManager : public engine::Component {
   // Seconds between bend picks, and the bend's change per second.
   static constexpr float kBendPickTime = 3.f;
   static constexpr float kBendRate = 0.05f;
-  // Seconds from crossing the finish to the end report.
-  static constexpr float kWinDelay = 1.f;
-  // Seconds from the crash to the loss report.
-  static constexpr float kLossDelay = 1.f;
+  // Seconds from the race's end (the finish crossed or the crash) to the end report.
+  static constexpr float kEndDelay = 1.f;
 
   static inline engine::Ref<GameManager> m_Instance;
 

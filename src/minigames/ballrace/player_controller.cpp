@@ -13,9 +13,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/time/time.h"
+#include "minigames/ballrace/camera_manager.h"
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/obstacle_item.h"
 #include "minigames/ballrace/prefab_manager.h"
+#include "minigames/ballrace/race_rules.h"
 #include "minigames/ballrace/race_sound.h"
 #include "services/audio_clip_catalog.h"
 #include "services/haptics.h"
@@ -126,7 +128,11 @@ Vector3 PlayerController::PointUnder(engine::Vector2 screen) const {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return transform()->position();
   const float depth = camera->WorldToScreenPoint(transform()->position()).z;
-  return camera->ScreenToWorldPoint(Vector3(screen, depth));
+  Vector3 point = camera->ScreenToWorldPoint(Vector3(screen, depth));
+  // The camera's lean after the car is framing only: the finger steers by the road as the
+  // upright camera shows it, or each lean would carry the car further.
+  if (const CameraManager* rig = CameraManager::instance) point.x -= rig->Lean();
+  return point;
 }
 
 void PlayerController::FigerMove() {
@@ -168,9 +174,9 @@ void PlayerController::Update() {
   const Vector3 p = t->position();
   const float x =
       engine::Lerp(p.x, engine::Clamp(TargetPosition.x - Offset, -kRoadHalfWidth, kRoadHalfWidth),
-                   dt * kSteerRate);
+                   RaceRules::Pull(kSteerRate, dt));
   const float z = p.z + manager->speed * dt;
-  const float y = isFly ? engine::Lerp(p.y, kHopHeight, dt * kHopRate) : p.y;
+  const float y = isFly ? engine::Lerp(p.y, kHopHeight, RaceRules::Pull(kHopRate, dt)) : p.y;
   t->SetPosition(Vector3(x, y, z));
   const engine::Quaternion level =
       isFly ? engine::Euler(kFlyPitch, 0.f, 0.f) : engine::QuaternionIdentity();

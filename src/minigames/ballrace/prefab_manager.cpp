@@ -16,6 +16,13 @@ engine::GameObject* Copy(const engine::Prefab& prefab) {
 
 }  // namespace
 
+void PrefabManager::UseRoadOf(int level, int built) {
+  if (chunkTemplates.empty() || chunkTemplates.size() != road.chunks.size()) return;
+  m_roadItems.clear();
+  for (int index : road.RoadOrder(level, built))
+    m_roadItems.push_back(chunkTemplates[static_cast<std::size_t>(index)]);
+}
+
 engine::GameObject* PrefabManager::GetRoadItem(int index) const {
   if (m_roadItems.empty()) return nullptr;
   const int n = static_cast<int>(m_roadItems.size());

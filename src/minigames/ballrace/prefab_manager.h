@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
+#include "minigames/ballrace/road_chunks.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +21,11 @@ class PrefabManager : public engine::Component {
  public:
   static inline engine::Ref<PrefabManager> m_Instance;
 
+  // The chunk templates of this race, one per built chunk, chosen from `chunkTemplates` (one per
+  // chunk of `road`) for the level by UseRoadOf.
   std::vector<engine::Prefab> m_roadItems;
+  std::vector<engine::Prefab> chunkTemplates;
+  RoadChunks road;
   std::vector<engine::Prefab> m_aIControllers;
   std::vector<engine::Prefab> m_playerControllers;
   engine::Prefab m_goSkidmarks;
@@ -29,6 +34,9 @@ class PrefabManager : public engine::Component {
 
   void Awake() override { m_Instance = this; }
 
+  // Picks the race's chunk order for `level` (`built` chunks); keeps m_roadItems as it is when
+  // there are no chunk templates to choose from.
+  void UseRoadOf(int level, int built);
   // A new chunk from template (index modulo the template count); nullptr without templates.
   engine::GameObject* GetRoadItem(int index) const;
   // A new rival from template (index modulo the template count), its CurrentCarID = index.

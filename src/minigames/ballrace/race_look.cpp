@@ -1,6 +1,7 @@
 #include "minigames/common/mini_game_host.h"
 #include "minigames/ballrace/race_look.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -52,7 +53,7 @@ constexpr float kGroundHalf = 90.f;
 constexpr float kObstacleHeight = 1.6f;
 constexpr float kObstacleDepth = 1.2f;
 // The warning volume ahead of an obstacle, where rivals start to swerve.
-constexpr float kWarningDepth = 16.f;
+constexpr float kWarningDepth = 22.f;
 constexpr float kTriggerDepth = 3.f;
 
 const Vector4 kWhite(0.97f, 0.97f, 0.97f, 1.f);
@@ -501,17 +502,37 @@ std::vector<engine::Prefab> RaceLook::PlayerTemplates() {
   return out;
 }
 
-std::vector<engine::Prefab> RaceLook::RivalTemplates() {
-  const std::pair<engine::CarBodyType, Vector4> rivals[kRivalTemplates] = {
-      {engine::CarBodyType::SUV, Vector4(0.55f, 0.35f, 0.85f, 1.f)},
-      {engine::CarBodyType::Sedan, Vector4(0.2f, 0.75f, 0.4f, 1.f)},
-      {engine::CarBodyType::Roadster, Vector4(0.98f, 0.55f, 0.75f, 1.f)},
-      {engine::CarBodyType::MPV, Vector4(0.95f, 0.95f, 0.95f, 1.f)}};
+std::array<Vector4, RaceLook::kRivalTemplates> RaceLook::RivalPaints(const Vector4& playerPaint) {
+  // Candidates in order of preference; the first four far enough from the player's paint win.
+  static const Vector4 candidates[] = {
+      {0.55f, 0.35f, 0.85f, 1.f}, {0.2f, 0.75f, 0.4f, 1.f},   {0.98f, 0.55f, 0.75f, 1.f},
+      {0.95f, 0.95f, 0.95f, 1.f}, {0.15f, 0.45f, 0.95f, 1.f}, {0.95f, 0.75f, 0.15f, 1.f},
+      {0.1f, 0.75f, 0.8f, 1.f},   {0.9f, 0.25f, 0.2f, 1.f},   {0.3f, 0.3f, 0.35f, 1.f}};
+  std::array<Vector4, kRivalTemplates> out{};
+  std::size_t n = 0;
+  for (float apart = kRivalPaintApart; n < out.size() && apart > 0.f; apart -= 0.1f) {
+    for (const Vector4& c : candidates) {
+      if (n == out.size()) break;
+      if (glm::length(Vector3(c) - Vector3(playerPaint)) < apart) continue;
+      if (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n), c) !=
+          out.begin() + static_cast<std::ptrdiff_t>(n))
+        continue;
+      out[n++] = c;
+    }
+  }
+  return out;
+}
+
+std::vector<engine::Prefab> RaceLook::RivalTemplates(const Vector4& playerPaint) {
+  static const engine::CarBodyType bodies[kRivalTemplates] = {
+      engine::CarBodyType::SUV, engine::CarBodyType::Sedan, engine::CarBodyType::Roadster,
+      engine::CarBodyType::MPV};
+  const auto paints = RivalPaints(playerPaint);
   std::vector<engine::Prefab> out;
   for (int k = 0; k < kRivalTemplates; ++k) {
     engine::Prefab prefab;
     prefab.name = "Rival" + std::to_string(k + 1);
-    prefab.build = [type = rivals[k].first, paint = rivals[k].second](GameObject& root) {
+    prefab.build = [type = bodies[k], paint = paints[static_cast<std::size_t>(k)]](GameObject& root) {
       root.SetLayer(GameManager::kRivalLayer);
       BuildCarBody(root, type, paint);
       root.AddComponent<AIController>();

@@ -2,6 +2,8 @@
 // The ball race's arithmetic that needs no scene: the road's chunk count per level, which
 // template a chunk or car is made from, and the player's rank among the cars.
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace GameBallRace {
@@ -23,6 +25,14 @@ class RaceRules {
     if (count <= 0) return 0;
     if (count < modelNumber) return count - 1;
     return modelNumber > 0 ? modelNumber - 1 : 0;
+  }
+  // The share of the way to its target a value moves in a frame of `dt` seconds when it moves
+  // `rate` × frame time of it each frame at 60 frames a second: the same per-frame pull at 60
+  // frames, and the same course over a second at any frame rate.
+  static float Pull(float rate, float dt) {
+    const float perFrame = std::clamp(rate / 60.f, 0.f, 1.f);
+    if (perFrame >= 1.f) return dt > 0.f ? 1.f : 0.f;
+    return 1.f - std::pow(1.f - perFrame, std::max(dt, 0.f) * 60.f);
   }
   // 1 + the cars strictly ahead (a tie goes the player's way).
   static int Rank(float playerZ, const std::vector<float>& rivalZ) {

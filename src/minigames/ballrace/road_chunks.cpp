@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/math/random.h"
 #include "minigames/common/level_file.h"
 
 namespace GameBallRace {
@@ -71,6 +72,60 @@ const RoadChunks::Theme& RoadChunks::ThemeOf(int level) const {
   return themes[static_cast<std::size_t>(((std::max(level, 1) - 1) % n + n) % n)];
 }
 
+std::vector<int> RoadChunks::RoadOrder(int level, int built) const {
+  std::vector<int> order;
+  const int n = static_cast<int>(chunks.size());
+  const Mix* mix = nullptr;
+  for (const Mix& m : mixes)
+    if (level >= m.from) mix = &m;
+  // The tiers the file has chunks of, weighted by the level's mix.
+  std::vector<std::pair<int, float>> pool;
+  float total = 0.f;
+  for (int i = 0; mix && i < n; ++i) {
+    const int tier = chunks[static_cast<std::size_t>(i)].tier;
+    if (tier <= 0) continue;
+    const float w = mix->weights[tier - 1];
+    if (w <= 0.f) continue;
+    pool.push_back({i, w});
+    total += w;
+  }
+  for (int i = 0; i < built; ++i) {
+    if (i < static_cast<int>(opening.size())) {
+      order.push_back(opening[static_cast<std::size_t>(i)]);
+      continue;
+    }
+    if (pool.empty()) {
+      order.push_back(n > 0 ? i % n : 0);
+      continue;
+    }
+    // Never the chunk before again; and the first drawn chunk holds obstacles only, so that
+    // the first row is met at cruising speed whatever the opening's boosts gave.
+    const int last = order.empty() ? -1 : order.back();
+    const bool first = i == static_cast<int>(opening.size());
+    const auto allowed = [&](int index) {
+      if (index == last && pool.size() > 1) return false;
+      if (!first) return true;
+      const auto& items = chunks[static_cast<std::size_t>(index)].items;
+      return std::none_of(items.begin(), items.end(),
+                          [](const Item& it) { return it.kind == Kind::Pad || it.kind == Kind::Ramp; });
+    };
+    float sum = 0.f;
+    for (const auto& [index, w] : pool)
+      if (allowed(index)) sum += w;
+    int pick = pool.front().first;
+    if (sum > 0.f) {
+      float r = engine::Random::Range(0.f, sum);
+      for (const auto& [index, w] : pool) {
+        if (!allowed(index)) continue;
+        pick = index;
+        if ((r -= w) < 0.f) break;
+      }
+    }
+    order.push_back(pick);
+  }
+  return order;
+}
+
 std::optional<RoadChunks> RoadChunks::Load(std::string* error) {
   std::optional<minigames::LevelFile> file = minigames::LevelFile::Open(kFile, error);
   if (!file) return std::nullopt;
@@ -84,6 +139,7 @@ std::optional<RoadChunks> RoadChunks::Read(const minigames::LevelFile& file, std
   for (const LevelNode& node : root.Array("chunks", 1, kMaxChunks)) {
     Chunk chunk;
     chunk.name = node.String("name");
+    chunk.tier = node.IntOr("tier", 0, kTiers, 0);
     for (const LevelNode& it : node.Array("items", 0, kMaxItems)) {
       Item item;
       item.kind = Choice(it, "kind", kKinds, "one of \"block\", \"slider\", \"ramp\", \"pad\"");
@@ -106,6 +162,32 @@ std::optional<RoadChunks> RoadChunks::Read(const minigames::LevelFile& file, std
       chunk.items.push_back(item);
     }
     road.chunks.push_back(std::move(chunk));
+  }
+  if (root.Has("opening")) {
+    for (const LevelNode& node : root.Array("opening", 1, kMaxChunks)) {
+      const std::string name = node.String("chunk");
+      const auto it = std::find_if(road.chunks.begin(), road.chunks.end(),
+                                   [&](const Chunk& c) { return c.name == name; });
+      if (it == road.chunks.end()) {
+        if (node.ok()) node.Fail("a chunk named in \"chunks\"");
+        break;
+      }
+      road.opening.push_back(static_cast<int>(it - road.chunks.begin()));
+    }
+  }
+  if (root.Has("mixes")) {
+    int from = 0;
+    for (const LevelNode& node : root.Array("mixes", 1, kMaxChunks)) {
+      Mix mix;
+      mix.from = node.Int("from", from + 1, 1000000);
+      from = mix.from;
+      const std::vector<LevelNode> weights = node.Array("weights", kTiers, kTiers);
+      float sum = 0.f;
+      for (std::size_t t = 0; t < weights.size() && t < kTiers; ++t)
+        sum += mix.weights[t] = weights[t].AsFloat(0.f, 100.f);
+      if (node.ok() && sum <= 0.f) node.Fail("weights of which one at least is above 0");
+      road.mixes.push_back(mix);
+    }
   }
   for (const LevelNode& node : root.Array("themes", 1, kMaxThemes)) {
     Theme theme;

@@ -37,7 +37,15 @@ struct RoadChunks {
   };
   struct Chunk {
     std::string name;
+    // How hard a chunk is, 1 (a single row mid-chunk) to 4; 0 for a chunk only the opening uses.
+    int tier = 0;
     std::vector<Item> items;
+  };
+  static constexpr int kTiers = 4;
+  // From level `from` on, chunks are drawn with these weights per tier.
+  struct Mix {
+    int from = 1;
+    float weights[kTiers] = {1.f, 0.f, 0.f, 0.f};
   };
   enum class Props { Trees, Rocks, Cacti, Houses, Pines };
   struct Theme {
@@ -52,6 +60,15 @@ struct RoadChunks {
   std::vector<Chunk> chunks;
   float finishZ = 56.f;  // the finish line's place in its chunk
   std::vector<Theme> themes;
+  // The chunks every race begins with, in order (chunk 0 lies behind the start); the first
+  // obstacle row comes after them, once a boost taken there has worn off.
+  std::vector<int> opening;
+  std::vector<Mix> mixes;  // by rising level
+
+  // The template of each of a race's `built` chunks at `level`: the opening, then chunks drawn
+  // by the level's mix of tiers, never one twice running. Without tiers in the file the chunks
+  // are taken in turn.
+  std::vector<int> RoadOrder(int level, int built) const;
 
   // The theme of a level: the levels take the themes in turn.
   const Theme& ThemeOf(int level) const;

@@ -35,12 +35,8 @@ void UIGameBallRace::Start() { UIInit(); }
 
 void UIGameBallRace::UIInit() {
   const engine::Transform* root = transform();
-  FindSharedFields();
-  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindRaceFields();
   FindIfEmpty(m_rtGamePercent, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercent");
-  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
-  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
-  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->rect().width;
 
   WireSharedButtons();
@@ -52,7 +48,8 @@ void UIGameBallRace::UIInit() {
   if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
 
   ShowLevel(std::max(GameBallRace::DataManager::PlayerLevel(), 1));
-  tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) == 1;
+  // Any value above 0 (a damaged or later store) means the player has won once.
+  tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) >= 1;
   isFirst = false;
 }
 
@@ -79,6 +76,8 @@ void UIGameBallRace::ButtonGameStart() {
   if (!TipsDone()) ShowTips();
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
   SetActive(m_TopAnchor, true);
+  // The bar shows the true rank from its first frame, not the last race's.
+  UpdateGameMessage(manager->GetPlayerRank(), manager->GetPercent());
   if (txtTimerTrm) {
     txtTimerTrm->gameObject()->SetActive(true);
     txtTimerTrm->SetLocalScale(engine::Vector3(0.f));
@@ -91,6 +90,11 @@ void UIGameBallRace::ButtonGameStart() {
 }
 
 void UIGameBallRace::ButtonReturnMain() {
+  // Once the race is decided the result is on its way: leaving now must not lose it.
+  if (const GameManager* manager = GameManager::m_Instance;
+      manager && manager->m_gameState == GameState::OverGame) {
+    return;
+  }
   MiniGameHost& host = MiniGameHost::Get();
   if (host.OpenReturnPage()) return;
   // Alone the return button rebuilds the race at once.

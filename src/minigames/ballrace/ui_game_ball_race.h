@@ -3,32 +3,16 @@
 // bar, the drag hint for new players, the return button, and the race's end: to the hub's
 // result popup, or alone a new race two seconds later.
 
-#include <functional>
-
-#include "engine/core/component.h"
 #include "minigames/common/mini_game_panel.h"
 
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class UIGameBallRace : public minigames::MiniGamePanel {
+class UIGameBallRace : public minigames::RacePanel {
  public:
   // Preference key of the drag hint: shown while it is not 1; 1 after the first won race.
   static constexpr const char* kTipsKey = "GameBallRaceTips";
   // Seconds from the end of a race to the next one when the scene runs alone.
   static constexpr float kRestartDelay = 2.f;
 
-  engine::Ref<engine::Text> m_txtPlayerRank;           // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;  // ".../ImgRoadRtm/GamePercent"
-  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;   // "GameAnchor/TopAnchor/ImgRoadRtm"
-  engine::Ref<engine::RectTransform> txtTimerTrm;      // "GameAnchor/TxtTimer"
-  engine::Ref<engine::Text> txtTimer;
-  float imgRoadwWidth = 0.f;
-  bool isFirst = false;
 
   void Show(bool direct) override;
   void Hide(bool direct) override;
@@ -38,7 +22,6 @@ class UIGameBallRace : public minigames::MiniGamePanel {
   void ShowTips();
   void HideTips();
   void OnGameEnd(bool IsSuccess);
-
 
   void Start() override;
   void Update() override;

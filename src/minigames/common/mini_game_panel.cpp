@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/back_key.h"
 #include "minigames/common/input_gate.h"
@@ -49,6 +50,15 @@ void MiniGamePanel::FindSharedFields() {
   FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
   FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
   FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+}
+
+void RacePanel::FindRaceFields() {
+  FindSharedFields();
+  const engine::Transform* root = transform();
+  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
+  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
+  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
 }
 
 void MiniGamePanel::WireSharedButtons() {

@@ -24,6 +24,7 @@ class StartCountdown;
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -84,6 +85,22 @@ class MiniGamePanel : public UIManager {
 
   GamePhase phase_ = GamePhase::Ready;
   engine::Ref<StartCountdown> countdown_;
+};
+
+// The panel of a race (drift, pick-up, ball race): the shared fields and the race's own — the
+// rank, the road bar the progress markers run along, and the countdown text.
+class RacePanel : public MiniGamePanel {
+ public:
+  engine::Ref<engine::Text> m_txtPlayerRank;          // "GameAnchor/TopAnchor/txtPlayerRank"
+  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;  // "GameAnchor/TopAnchor/ImgRoadRtm"
+  engine::Ref<engine::RectTransform> txtTimerTrm;     // "GameAnchor/TxtTimer"
+  engine::Ref<engine::Text> txtTimer;
+  float imgRoadwWidth = 0.f;  // the road bar's width, set by the panel from its layout
+  bool isFirst = false;       // the start was pressed
+
+ protected:
+  // The shared fields and the race's.
+  void FindRaceFields();
 };
 
 }  // namespace minigames

@@ -39,12 +39,8 @@ void UIDirftRace::Start() { UIInit(); }
 
 void UIDirftRace::UIInit() {
   const engine::Transform* root = transform();
-  FindSharedFields();
-  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindRaceFields();
   FindIfEmpty(m_rtGamePercent, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercent");
-  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
-  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
-  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (const engine::RectTransform* bar = m_rtImgRoadRtm) imgRoadwWidth = bar->sizeDelta().x;
 
   WireSharedButtons();

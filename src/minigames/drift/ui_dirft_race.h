@@ -3,32 +3,16 @@
 // the first-corner tip and the countdown. It starts the race at "GO!" at double speed and takes
 // the race's end: to the hub's result popup, or alone to a fresh road a second later.
 
-#include <functional>
-
-#include "engine/core/component.h"
 #include "minigames/common/mini_game_panel.h"
 
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class UIDirftRace : public minigames::MiniGamePanel {
+class UIDirftRace : public minigames::RacePanel {
  public:
   // Seconds (scaled, at time scale 1) from the end of a race to its result.
   static constexpr float kEndDelay = 1.f;
 
   static inline engine::Ref<UIDirftRace> m_Instance;
 
-  engine::Ref<engine::Text> m_txtPlayerRank;             // ".../TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;    // ".../ImgRoadRtm/GamePercent"
-  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;     // ".../TopAnchor/ImgRoadRtm"
-  engine::Ref<engine::RectTransform> txtTimerTrm;        // "GameAnchor/TxtTimer"
-  engine::Ref<engine::Text> txtTimer;
-  float imgRoadwWidth = 0.f;
-  bool isFirst = false;
 
   void Show(bool direct) override;
   void Hide(bool direct) override;

@@ -59,12 +59,15 @@ void TouchMove::VisibleTable(const engine::Camera& camera, Vector3& min, Vector3
   // Where the screen's corners meet the table top; the screen may show less than the table.
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
+  // The far corners are taken below the top bar, where an object's top meets them.
   Vector3 onTable[4];
-  const Vector3 corners[4] = {{0.f, 0.f, 0.f}, {w, 0.f, 0.f}, {0.f, h, 0.f}, {w, h, 0.f}};
+  const float top = h * (1.f - kTopBarShare);
+  const Vector3 corners[4] = {{0.f, 0.f, 0.f}, {w, 0.f, 0.f}, {0.f, top, 0.f}, {w, top, 0.f}};
   for (int i = 0; i < 4; ++i) {
     const engine::Ray ray = camera.ScreenPointToRay(corners[i]);
     if (ray.direction.y > -1e-4f) return;  // a corner above the horizon: the table fills it
-    onTable[i] = ray.GetPoint(-ray.origin.y / ray.direction.y);
+    const float plane = i >= 2 ? kLyingHeight : 0.f;
+    onTable[i] = ray.GetPoint((plane - ray.origin.y) / ray.direction.y);
   }
   min.x = std::max({min.x, onTable[0].x, onTable[2].x});
   max.x = std::min({max.x, onTable[1].x, onTable[3].x});

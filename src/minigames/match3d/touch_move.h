@@ -54,6 +54,10 @@ class TouchMove : public engine::Component {
   engine::Vector3 m_MaxPos{0.f};
   // How far the kept region stays inside the table's edges.
   static constexpr float kTableMargin = 1.f;
+  // The top of the screen the timer and level label cover (their bar reaches 16% down), and
+  // the height of an object lying on the table: no object rests where the bar would hide it.
+  static constexpr float kTopBarShare = 0.2f;
+  static constexpr float kLyingHeight = 1.5f;
 
   // The region above for a camera (and the current screen).
   static void VisibleTable(const engine::Camera& camera, engine::Vector3& min, engine::Vector3& max);

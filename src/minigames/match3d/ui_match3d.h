@@ -6,14 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/component.h"
 #include "minigames/common/mini_game_panel.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
 
 class UIMatch3D : public minigames::MiniGamePanel {
  public:

@@ -39,14 +39,10 @@ void UIPickMeUp::Start() {
 
 void UIPickMeUp::UIInit() {
   const engine::Transform* root = transform();
-  FindSharedFields();
-  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindRaceFields();
   FindIfEmpty(m_txtTipText, root, "GameAnchor/TipAnchor/TipText");
   FindIfEmpty(m_rtGamePercentCar, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercentCar");
   FindIfEmpty(m_rtGamePercentCarAI, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercentCarAI");
-  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
-  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
-  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->sizeDelta().x;
 
   WireSharedButtons();

@@ -3,35 +3,19 @@
 // countdown, and during the race the rank, the two progress markers on the road bar and, until
 // the first win, the hint line. It also carries the per-frame win test and the end report.
 
-#include <functional>
-
-#include "engine/core/component.h"
 #include "minigames/common/mini_game_panel.h"
 #include "minigames/pickup/tips_trigger.h"
 
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class UIPickMeUp : public minigames::MiniGamePanel {
+class UIPickMeUp : public minigames::RacePanel {
  public:
   static constexpr const char* kTipKey = "PickMeUpTip";
   static constexpr const char* kTipHold = "Press and hold to accelerate!";
   static constexpr const char* kTipAvoid = "Be careful to avoid vehicles!";
 
-  engine::Ref<engine::Text> m_txtPlayerRank;              // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::Text> m_txtTipText;                 // "GameAnchor/TipAnchor/TipText"
   engine::Ref<engine::RectTransform> m_rtGamePercentCar;  // ".../ImgRoadRtm/GamePercentCar"
   engine::Ref<engine::RectTransform> m_rtGamePercentCarAI;
-  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;      // "GameAnchor/TopAnchor/ImgRoadRtm"
-  engine::Ref<engine::RectTransform> txtTimerTrm;         // "GameAnchor/TxtTimer"
-  engine::Ref<engine::Text> txtTimer;
-  float imgRoadwWidth = 0.f;
   PickMeUp::TipsState m_tipsState = PickMeUp::TipsState::GameStart;
-  bool isFirst = false;
 
   void UIInit();
   void InitGameMessage();

@@ -6,16 +6,8 @@
 
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
 #include "minigames/common/mini_game_panel.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
 
 namespace WheelScale {
 

@@ -55,5 +55,32 @@ TEST(Preload, WaitingForPreloadsLetsEveryJobFinishTakenOrNot) {
   WaitForPreloads();  // nothing pending: returns at once
 }
 
+TEST(Preload, AHeldWorkerStartsNothingUntilReleasedAndATakeReleasesIt) {
+  std::atomic<bool> ran{false};
+  HoldPreloads();
+  Preload<int> held;
+  held.Start([&] {
+    ran = true;
+    return 3;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(ran) << "a job started while the worker is held";
+  ReleasePreloads();
+  WaitForPreloads();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(held.Take(), 3);
+
+  // Whoever needs a value cannot be kept waiting by a hold nobody releases.
+  HoldPreloads();
+  Preload<int> needed;
+  needed.Start([] { return 4; });
+  EXPECT_EQ(needed.Take(), 4);
+  HoldPreloads();
+  Preload<int> untaken;
+  untaken.Start([] { return 5; });
+  WaitForPreloads();
+  EXPECT_EQ(untaken.Take(), 5);
+}
+
 }  // namespace
 }  // namespace engine

@@ -17,17 +17,20 @@ using engine::Letterbox;
 using engine::PixelRect;
 using engine::Vector2;
 
-TEST(Letterbox, FitsThePortraitScreenInAnyWindow) {
+TEST(Letterbox, FillsEveryPortraitShapeAndBarsOnlyBeyondIt) {
   struct Case {
     int w, h;
     PixelRect expected;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},        // exactly portrait
-      {1080, 1920, {0, 0, 1080, 1920}},
-      {1000, 960, {230, 0, 540, 960}},     // wide: bars left and right
-      {540, 1200, {0, 120, 540, 960}},     // tall: bars top and bottom
-      {1920, 1080, {656, 0, 608, 1080}},   // landscape monitor
+      {540, 960, {0, 0, 540, 960}},        // the reference 9 : 16
+      {540, 1170, {0, 0, 540, 1170}},      // 9 : 19.5, a common phone
+      {540, 1260, {0, 0, 540, 1260}},      // 9 : 21, the tallest filled
+      {720, 960, {0, 0, 720, 960}},        // 3 : 4, the widest filled
+      {721, 960, {0, 0, 720, 960}},        // a pixel wider: a 3 : 4 picture in the window
+      {1000, 960, {140, 0, 720, 960}},     // wide: bars left and right only
+      {540, 1400, {0, 0, 540, 1400}},      // taller still: filled, never bars above and below
+      {1920, 1080, {555, 0, 810, 1080}},   // landscape monitor
       {1, 1, {0, 0, 1, 1}},                // never a zero-sized viewport
   };
   for (const Case& c : cases) {
@@ -46,9 +49,9 @@ TEST(Letterbox, WindowPointsMapToScreenPixelsAndBack) {
       {540, 960, 1.f, {0, 0}, {0, 960}},         // top-left of the window: top of the screen
       {540, 960, 1.f, {100, 200}, {100, 760}},
       {270, 480, 2.f, {135, 240}, {270, 480}},   // high-DPI: the centre stays the centre
-      {1000, 960, 1.f, {230, 960}, {0, 0}},      // the viewport's bottom-left corner
-      {1000, 960, 1.f, {500, 480}, {270, 480}},
-      {1000, 960, 1.f, {100, 480}, {-130, 480}}, // in the bar: off the screen, not clamped
+      {1000, 960, 1.f, {140, 960}, {0, 0}},      // the viewport's bottom-left corner
+      {1000, 960, 1.f, {500, 480}, {360, 480}},
+      {1000, 960, 1.f, {100, 480}, {-40, 480}},  // in the bar: off the screen, not clamped
   };
   for (const Case& c : cases) {
     const int dw = static_cast<int>(c.windowW * c.scale), dh = static_cast<int>(c.windowH * c.scale);
@@ -112,6 +115,31 @@ TEST_F(PlatformTest, OpensAPortraitWindowWithARendererAndTheScreenSize) {
   EXPECT_EQ(InputSystem::Get().screenWidth(), platform_.viewport().width);
   EXPECT_EQ(InputSystem::Get().screenHeight(), platform_.viewport().height);
   EXPECT_EQ(platform_.viewport().width * 16, platform_.viewport().height * 9);
+}
+
+// The player resizes the window: a taller phone shape is filled whole, a window wider than 3:4
+// gets a 3:4 picture between bars, and the pointer follows either.
+TEST_F(PlatformTest, AResizedWindowIsFilledOrPillarboxedAndThePointerFollows) {
+  struct Case {
+    int w, h;
+    PixelRect viewport;
+  };
+  const Case cases[] = {{540, 1260, {0, 0, 540, 1260}}, {1000, 960, {140, 0, 720, 960}}};
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(platform_.window().sdlWindow(), c.w, c.h);
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = c.w;
+    e.window.data2 = c.h;
+    platform_.Handle(e);
+    EXPECT_EQ(platform_.viewport(), c.viewport) << c.w << "x" << c.h;
+    EXPECT_EQ(platform_.renderer()->viewport(), c.viewport) << c.w << "x" << c.h;
+    EXPECT_EQ(InputSystem::Get().screenWidth(), c.viewport.width);
+    EXPECT_EQ(InputSystem::Get().screenHeight(), c.viewport.height);
+    // The window's top-left corner of the picture is the screen's top-left pixel.
+    const Vector2 corner = platform_.WindowToScreen({static_cast<float>(c.viewport.x), 0.f});
+    EXPECT_NEAR(corner.x, 0.f, 1e-3f);
+    EXPECT_NEAR(corner.y, static_cast<float>(c.viewport.height), 1e-3f);
+  }
 }
 
 TEST_F(PlatformTest, MouseIsTouchZeroAtTheLetterboxedPosition) {

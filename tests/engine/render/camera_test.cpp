@@ -70,16 +70,16 @@ TEST(Camera, WorldToScreenAndBackRoundTrips) {
 
 TEST(Camera, KnownPointsLandWhereAPerspectiveViewPutsThem) {
   engine::TestWorld world;
-  engine::InputSystem::Get().SetScreenSize(1000, 2000);
+  engine::InputSystem::Get().SetScreenSize(1080, 1920);
   Camera* cam = MakeCamera(world, {0, 0, 0}, {0, 0, 0}, 90);  // tan(45 deg) = 1
   // Centre of view: centre of screen.
-  ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {500, 1000, 5}, 1e-3f, "centre");
-  // Top edge of a 90-degree view at depth 5 is y = 5; right edge is x = 5 * aspect (0.5).
+  ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {540, 960, 5}, 1e-3f, "centre");
+  // Top edge of a 90-degree view at depth 5 is y = 5; right edge is x = 5 * aspect (9 / 16).
   ExpectNear(cam->WorldToViewportPoint({0, 5, 5}), {0.5f, 1.f, 5}, 1e-4f, "top");
-  ExpectNear(cam->WorldToViewportPoint({2.5f, 0, 5}), {1.f, 0.5f, 5}, 1e-4f, "right");
+  ExpectNear(cam->WorldToViewportPoint({2.8125f, 0, 5}), {1.f, 0.5f, 5}, 1e-4f, "right");
   // X right stays right and Y up stays up (no mirroring into GL's frame).
-  EXPECT_GT(cam->WorldToScreenPoint({1, 0, 5}).x, 500.f);
-  EXPECT_GT(cam->WorldToScreenPoint({0, 1, 5}).y, 1000.f);
+  EXPECT_GT(cam->WorldToScreenPoint({1, 0, 5}).x, 540.f);
+  EXPECT_GT(cam->WorldToScreenPoint({0, 1, 5}).y, 960.f);
   // Behind the camera the depth turns negative.
   EXPECT_LT(cam->WorldToScreenPoint({0, 0, -5}).z, 0.f);
   // Field of view changes the scale; the getter clamps nonsense.
@@ -87,6 +87,43 @@ TEST(Camera, KnownPointsLandWhereAPerspectiveViewPutsThem) {
   ExpectNear(cam->WorldToViewportPoint({0, 2.5f, 5}), {0.5f, 1.f, 5}, 1e-4f, "narrow");
   cam->SetFieldOfView(-4.f);
   EXPECT_GT(cam->fieldOfView(), 0.f);
+}
+
+// The scenes are framed at 9 : 16. A taller screen keeps that horizontal view and shows more
+// above and below; a wider one keeps the vertical view and shows more at the sides. The
+// projection the renderer draws with agrees with the conversions the game picks with.
+TEST(Camera, EveryScreenShapeKeepsTheViewFramedAtNineBySixteen) {
+  struct Case {
+    const char* shape;
+    int w, h;
+    bool orthographic;
+    float right, top;  // where the framed right and top edges land (viewport x and y)
+  };
+  const Case cases[] = {
+      {"9:16", 1080, 1920, false, 1.f, 1.f},
+      {"9:19.5", 1080, 2340, false, 1.f, 1920.f / 2340.f},
+      {"9:21", 1080, 2520, false, 1.f, 1920.f / 2520.f},
+      {"3:4", 1440, 1920, false, 1080.f / 1440.f, 1.f},
+      {"9:21 ortho", 1080, 2520, true, 1.f, 1920.f / 2520.f},
+      {"3:4 ortho", 1440, 1920, true, 1080.f / 1440.f, 1.f},
+  };
+  for (const Case& c : cases) {
+    engine::TestWorld world;
+    engine::InputSystem::Get().SetScreenSize(c.w, c.h);
+    Camera* cam = MakeCamera(world, {0, 0, 0}, {0, 0, 0}, 90);
+    cam->orthographic = c.orthographic;
+    cam->orthographicSize = 5.f;
+    // At depth 5 the 9:16 frame spans x = +-5 * 9/16 and y = +-5.
+    const Vector3 framedRight{5.f * 9.f / 16.f, 0.f, 5.f}, framedTop{0.f, 5.f, 5.f};
+    const Vector3 right = cam->WorldToViewportPoint(framedRight), top = cam->WorldToViewportPoint(framedTop);
+    EXPECT_NEAR(right.x, 0.5f + 0.5f * c.right, 1e-4f) << c.shape;
+    EXPECT_NEAR(top.y, 0.5f + 0.5f * c.top, 1e-4f) << c.shape;
+    ExpectNear(cam->ViewportToWorldPoint(top), framedTop, 1e-3f, std::string(c.shape) + " round trip");
+    const glm::vec4 clip = cam->projectionMatrix() * glm::vec4(framedRight.x, framedRight.y, framedRight.z, 1.f);
+    EXPECT_NEAR(0.5f + 0.5f * clip.x / clip.w, right.x, 1e-4f) << c.shape << " drawn where picked";
+    const glm::vec4 clipTop = cam->projectionMatrix() * glm::vec4(framedTop.x, framedTop.y, framedTop.z, 1.f);
+    EXPECT_NEAR(0.5f + 0.5f * clipTop.y / clipTop.w, top.y, 1e-4f) << c.shape << " drawn where picked";
+  }
 }
 
 TEST(Camera, ScreenToWorldAtADepthSpansTheViewLikeTheMatchBoardExpects) {

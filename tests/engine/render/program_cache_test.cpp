@@ -2,6 +2,7 @@
 // compiled afresh and written over.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,6 +96,21 @@ TEST_F(ProgramCacheTest, AMatchingFileIsLoadedAsItIsAndAnythingElseIsCompiledOve
   Age();
   EXPECT_GE(Build(fs_ + "\n// changed\n"), 0);
   EXPECT_TRUE(Rewritten());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ProgramCacheTest, TheCacheFileIsUserOnlyWhateverTheUmask) {
+  const mode_t old = ::umask(0);
+  Build(fs_);
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -322,13 +322,13 @@ TEST_F(RenderTest, WorldBendMovesFarGeometrySideways) {
   EXPECT_GT(Draw().At(unbent).x, 0.9f);
 }
 
-TEST_F(RenderTest, LetterboxKeepsThePortraitViewportCentred) {
+TEST_F(RenderTest, AWindowWiderThanThreeByFourIsPillarboxed) {
   AddCamera({0, 10, -10}, {0, 0, 0})->backgroundColor = Vector4(1.f, 1.f, 0.f, 1.f);
   renderer_->SetDrawableSize(kW, kH);  // the context's size; the viewport inside a wider one:
   const engine::PixelRect wide = engine::Letterbox::Fit(kW, 600);
   EXPECT_EQ(wide.height, 600);
-  EXPECT_EQ(wide.width, 338);  // 600 * 9 / 16, rounded
-  EXPECT_EQ(wide.x, (kW - 338) / 2);
+  EXPECT_EQ(wide.width, 450);  // 600 * 3 / 4: the widest shape the game fills
+  EXPECT_EQ(wide.x, (kW - 450) / 2);
   renderer_->SetDrawableSize(kW, 600);
   Image img = Draw();
   // Inside the viewport the camera's yellow, in the bars the bar colour.

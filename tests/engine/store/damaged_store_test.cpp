@@ -320,12 +320,20 @@ TEST(DamagedStore, DamageTwiceInOneSecondKeepsBothFiles) {
   EXPECT_EQ(kept, std::set<std::string>(garbage.begin(), garbage.end()));
 }
 
-TEST(DamagedStore, AnEmptyFileHoldsNothingAndIsSimplyReplaced) {
+TEST(DamagedStore, AnEmptyFileIsKeptAsideAndThePlayerToldOnce) {
+  // Stores are built whole and renamed into place, so an empty save lost what it held.
   TempDir dir;
   WriteBytes(dir / "save.db", "");
   ASSERT_TRUE(Stores::Open(dir.path()));
-  EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::Created);
-  EXPECT_TRUE(FilesContaining(dir.path(), "damaged").empty());
+  EXPECT_EQ(Stores::LastOpenResult(StoreKind::Save), StoreDatabase::OpenResult::MovedAside);
+  const auto kept = FilesContaining(dir.path(), "damaged");
+  ASSERT_EQ(kept.size(), 1u);
+  const auto damage = Stores::TakeDamage();
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ(damage[0].first, StoreKind::Save);
+  EXPECT_EQ(damage[0].second.kind, StoreDatabase::Damage::Kind::Empty);
+  EXPECT_EQ(damage[0].second.keptAs, kept[0]);
+  EXPECT_TRUE(Stores::TakeDamage().empty()) << "told once";
   SaveStore::Save("MiniGameIndex", 3);
   EXPECT_EQ(SaveStore::Load("MiniGameIndex", 0), 3);
   Stores::Close();

@@ -219,6 +219,9 @@ TEST_F(StoreSyncTest, PlainWritesDoNotSyncButEveryDurablePointDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A checkpoint after a transaction restarts the log, and the first write after that syncs
+    // its new header: once per checkpoint, never per write.
+    SaveStore::Save("Warm", 1);
     g_syncs = {};
     c.act();
     EXPECT_EQ(g_syncs.save() > 0, c.saveSyncs) << g_syncs.saveLog << " log, " << g_syncs.saveMain
@@ -230,6 +233,9 @@ TEST_F(StoreSyncTest, PlainWritesDoNotSyncButEveryDurablePointDoes) {
 }
 
 TEST_F(StoreSyncTest, ClosingSyncsWhatPlainWritesLeft) {
+  SaveStore::Save("Warm", 1);
+  PlayerPrefs::SetInt("Warm", 1);
+  g_syncs = {};
   SaveStore::Save("Gold", "777");
   PlayerPrefs::SetInt("GuideFinish", 5);
   ASSERT_EQ(g_syncs.save() + g_syncs.prefs(), 0);

@@ -2,7 +2,9 @@
 // Helpers for the store tests: a temporary data folder, captured log lines, raw file access.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -33,6 +35,25 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A file-size limit stands in for a full disk (0: not a byte more); lifted when the object goes.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t room) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = old_;
+    full.rlim_cur = room;
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~FullDisk() { Lift(); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  void Lift() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  struct rlimit old_ {};
 };
 
 // Collects log lines for the life of the object.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "ui_test_scene.h"
 
@@ -17,12 +19,20 @@ using engine::RectTransform;
 using engine::Vector2;
 using uitest::UiScene;
 
-TEST(Canvas, ScaleFactorBlendsTheWidthAndHeightRatios) {
+TEST(Canvas, ScaleFactorExpandsByDefaultOrBlendsTheWidthAndHeightRatios) {
   struct Case {
     Vector2 screen;
-    float match, scale;
+    std::optional<float> match;
+    float scale;
   };
   const Case cases[] = {
+      // By default the whole reference canvas fits: the width rules on tall phones, the height
+      // on tablets.
+      {{1080, 1920}, std::nullopt, 1.f},
+      {{540, 1170}, std::nullopt, 0.5f},    // 9 : 19.5: a canvas 1080 x 2340
+      {{540, 1260}, std::nullopt, 0.5f},    // 9 : 21: 1080 x 2520
+      {{720, 960}, std::nullopt, 0.5f},     // 3 : 4: 1440 x 1920
+      {{1536, 2048}, std::nullopt, 2048.f / 1920.f},
       {{1080, 1920}, 0.5f, 1.f},
       {{540, 960}, 0.5f, 0.5f},
       {{2160, 3840}, 0.f, 2.f},
@@ -33,7 +43,7 @@ TEST(Canvas, ScaleFactorBlendsTheWidthAndHeightRatios) {
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(Canvas::ScaleFactorFor(c.screen, {1080, 1920}, c.match), c.scale, 1e-5f)
-        << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        << c.screen.x << "x" << c.screen.y << " match " << c.match.value_or(-1.f);
   }
   EXPECT_EQ(Canvas::ScaleFactorFor({0, 0}), 1.f);  // no screen yet: no scaling, no NaN
 }
@@ -113,4 +123,36 @@ TEST(Canvas, KeptGraphicsFollowEveryChangeOfTheTree) {
   EXPECT_EQ(graphics(), (List{b, a}));
   engine::DestroyImmediate(b->gameObject());
   EXPECT_EQ(graphics(), (List{a}));
+}
+
+// Safe-area insets move what hangs from the top down, what stands on the bottom up, shrink what
+// spans the height, leave the middle alone, and keep what the element's own code set meanwhile.
+TEST(Canvas, SafeAreaInsetsMoveEdgeElementsAndKeepTheirOwnMoves) {
+  UiScene ui;
+  auto make = [&](const char* name, Vector2 anchorMin, Vector2 anchorMax) {
+    auto* rt = static_cast<RectTransform*>(ui.Box(name, {0, 0}, {100, 100})->transform());
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetAnchoredPosition(Vector2(0.f));
+    rt->gameObject()->AddComponent<engine::SafeArea>();
+    return rt;
+  };
+  RectTransform* top = make("Top", {0.5f, 1.f}, {0.5f, 1.f});
+  RectTransform* bottom = make("Bottom", {0.f, 0.f}, {1.f, 0.f});
+  RectTransform* full = make("Full", {0.f, 0.f}, {1.f, 1.f});
+  full->SetSizeDelta(Vector2(0.f));
+  RectTransform* middle = make("Middle", {0.5f, 0.5f}, {0.5f, 0.5f});
+  top->SetAnchoredPosition({30.f, -50.f});  // set by its builder before any inset
+  Canvas::SetSafeInsets({120.f, 40.f});
+  EXPECT_EQ(top->anchoredPosition(), Vector2(30.f, -170.f));
+  EXPECT_EQ(bottom->anchoredPosition().y, 40.f);
+  EXPECT_EQ(full->offsetMin().y, 40.f);
+  EXPECT_EQ(full->offsetMax().y, -120.f);
+  EXPECT_EQ(middle->anchoredPosition(), Vector2(0.f));
+  top->SetAnchoredPosition({30.f, -300.f});  // a slide of its own while the insets hold
+  Canvas::SetSafeInsets({60.f, 40.f});
+  EXPECT_EQ(top->anchoredPosition(), Vector2(30.f, -240.f));
+  Canvas::SetSafeInsets({});
+  EXPECT_EQ(top->anchoredPosition(), Vector2(30.f, -180.f));
+  EXPECT_EQ(bottom->anchoredPosition().y, 0.f);
+  EXPECT_EQ(full->offsetMax().y, 0.f);
 }

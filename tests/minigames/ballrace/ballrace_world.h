@@ -26,6 +26,7 @@
 #include "hub/project_mgr.h"
 #include "minigames/ballrace/ai_controller.h"
 #include "minigames/ballrace/ball_race_scene.h"
+#include "minigames/ballrace/camera_manager.h"
 #include "minigames/ballrace/data_manager.h"
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/obstacle_item.h"
@@ -123,6 +124,12 @@ class BallRaceWorld : public testsupport::MiniGameWorld<BallRaceScene> {
 
   static Vector2 ScreenOf(const Vector3& world) {
     return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
+  }
+  // Where to put a finger for a world point, as the car's steering reads the screen: through
+  // the camera without its lean after the car.
+  static Vector2 SteerScreenOf(const Vector3& world) {
+    const GameBallRace::CameraManager* rig = GameBallRace::CameraManager::instance;
+    return ScreenOf(world + Vector3(rig ? rig->Lean() : 0.f, 0.f, 0.f));
   }
   // The world point under a screen point at the car's depth from the camera.
   static Vector3 WorldUnder(Vector2 screen) {

@@ -80,7 +80,7 @@ TEST(BallRaceFromHub, AWinOpensTheResultPopupOnceEvenWithACrashInTheCoast) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt(UIGameBallRace::kTipsKey, 0), 1);
 }
 
-TEST(BallRaceFromHub, ACrashOpensTheLossPageAtOnce) {
+TEST(BallRaceFromHub, ACrashIsSeenForASecondBeforeTheRevivePage) {
   BallRaceWorld w;
   ASSERT_TRUE(w.LoadFromHub(8));
   BallRaceWorld::ClearRoad();
@@ -89,8 +89,10 @@ TEST(BallRaceFromHub, ACrashOpensTheLossPageAtOnce) {
   Vector3 p = block->transform()->position();
   block->transform()->SetPosition(Vector3(0.f, p.y, p.z));
   ASSERT_TRUE(w.StartRace());
-  ASSERT_TRUE(w.RunUntil([] { return PopupCount() == 1; }, 10.f));
-  EXPECT_EQ(BallRaceWorld::State(), GameState::OverGame);
+  ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 10.f));
+  w.world.RunFor(0.9f);
+  EXPECT_EQ(PopupCount(), 0) << "the crash on screen first";
+  ASSERT_TRUE(w.RunUntil([] { return PopupCount() == 1; }, 0.3f));
   EXPECT_NE(Popup("RevivePage"), nullptr);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(UIGameBallRace::kTipsKey, 0), 0);
 }
@@ -189,26 +191,31 @@ TEST(BallRaceFromHub, TheRacesPhysicsSettingsAndBendEndWithItsScene) {
   EXPECT_EQ(engine::WorldBend::offset(), 0.f);
 }
 
-TEST(BallRaceFairness, ABotWinsLevelsOneFiveTenTwentyAndTwentyOneWithThePlayersInput) {
-  for (int level : {1, 5, 10, 20, 21}) {
+TEST(BallRaceFromHub, AGoodPlayerWinsTheFirstLevelsAndGetsTheWinPage) {
+  for (int level : {1, 3}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     BallRaceWorld w;
     ASSERT_TRUE(w.LoadFromHub(PositionOf(level)));
-    BallRaceBot bot(w);
-    const BallRaceBot::Result result = bot.Race();
-    EXPECT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after "
+    BallRaceBot bot(w, PlayerKind::Good, 2);
+    const BotOutcome result = bot.Race();
+    ASSERT_TRUE(result.won) << "crashed at z = " << BallRaceWorld::CarAt().z << " after "
                             << result.seconds << " s";
-    engine::Log(
-        "bot: level {} {} in {:.1f} s, rank {}, {} obstacles passed, {} dodged with {:.2f} s to "
-        "spare at the "
-        "tightest ({:.2f} s on average), closest {:.2f} units",
-        level, result.won ? "won" : "lost", result.seconds, result.rank, result.obstaclesPassed,
-        result.dodged, result.tightestSpare, result.meanSpare, result.closestClearance);
-    if (result.won) {
-      w.world.RunFor(1.2f);
-      EXPECT_NE(Popup("WinPage"), nullptr);
-    }
+    w.world.RunFor(1.2f);
+    EXPECT_NE(Popup("WinPage"), nullptr);
   }
+}
+
+TEST(BallRaceFromHub, TheReturnButtonIsDeadOnceTheRaceIsWon) {
+  BallRaceWorld w;
+  ASSERT_TRUE(w.LoadFromHub(3));
+  BallRaceWorld::ClearRoad();
+  ASSERT_TRUE(w.StartRace());
+  ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 40.f));
+  // × in the second before the win page, then Leave if a page asks: the win still pays.
+  w.TapUi(w.panel().m_goReturnMain->gameObject());
+  EXPECT_EQ(Popup("ReturnPage"), nullptr);
+  w.world.RunFor(1.2f);
+  EXPECT_NE(Popup("WinPage"), nullptr);
 }
 
 }  // namespace

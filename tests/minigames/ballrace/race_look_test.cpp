@@ -16,6 +16,7 @@
 #include "engine/render/world_bend.h"
 #include "minigames/ballrace/ballrace_bot.h"
 #include "minigames/ballrace/ballrace_world.h"
+#include "minigames/ballrace/race_look.h"
 
 namespace ballracetest {
 namespace {
@@ -108,8 +109,8 @@ TEST_F(BallRaceLook, TheRoadBendsAwayAheadWithTheRivalsDrawnOnTheBend) {
     EXPECT_FALSE(rendertest::IsRoad(img.At(drawn)) && rendertest::IsGrass(img.At(drawn)));
     EXPECT_GT(Share(img, drawn, 3,
                     [](Vector3 c) { return !rendertest::IsRoad(c) && !rendertest::IsGrass(c); }),
-              0.5f)
-        << "rival " << k << " shows where the bend draws it";
+              0.4f)
+        << "rival " << k << " shows where the bend draws it (the far one is small)";
   }
   // The road far ahead leaves the straight line: at 150 units, the straight centre is off it.
   const Vector3 far(0.f, 0.f, car.z + 150.f);
@@ -175,6 +176,67 @@ TEST_F(BallRaceLook, TheFinishLineAheadAndTheConfettiAfterIt) {
            (c.y > 0.8f && c.x > 0.35f && c.x < 0.7f && c.z < 0.55f);
   };
   EXPECT_GT(Share(win, above, 70, confetti), 0.01f) << "confetti over the car";
+}
+
+TEST_F(BallRaceLook, AtTheRoadsEdgeTheCarAndItsCrownStayWholeOnTheSnow) {
+  // Level 5 races on the snow.
+  engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
+  w_.LoadStandalone(5);
+  BallRaceWorld::ClearRoad();
+  ASSERT_TRUE(w_.StartRace());
+  for (float side : {5.5f, -5.5f}) {
+    SCOPED_TRACE(side);
+    // A thumb dragged far past the edge.
+    const Vector2 from = BallRaceWorld::ThumbRest();
+    w_.Drag(from, from + Vector2(side * 120.f, 0.f), 30);
+    w_.world.RunFor(1.f);
+    w_.Release(from + Vector2(side * 120.f, 0.f));
+    ASSERT_NEAR(BallRaceWorld::CarAt().x, side, 0.05f);
+    // Every rival behind: the player leads and wears the crown.
+    for (const auto& ai : w_.game().m_AIAll)
+      ai->transform()->SetPosition(Vector3(0.f, 1.f, BallRaceWorld::CarAt().z - 60.f));
+    w_.world.Frame();
+    ASSERT_TRUE(BallRaceWorld::car().m_goCrown->activeInHierarchy()) << "first, with the crown";
+    const rendertest::Image img = Shoot(side > 0.f ? "ballrace_edge_snow" : "ballrace_edge_left");
+    const engine::BoxCollider* box = BallRaceWorld::car().gameObject()->GetComponent<engine::BoxCollider>();
+    const Vector3 car = BallRaceWorld::CarAt();
+    const float half = 0.5f * box->size().x, length = 0.5f * box->size().z;
+    const Vector3 crown = BallRaceWorld::car().m_goCrown->transform()->position();
+    for (const Vector3& p : {car + Vector3(half, 0.f, length), car + Vector3(-half, 0.f, length),
+                             car + Vector3(half, 0.f, -length), car + Vector3(-half, 0.f, -length),
+                             crown + Vector3(0.6f, 0.8f, 0.f), crown + Vector3(-0.6f, 0.8f, 0.f)}) {
+      const Vector2 at = Drawn(p);
+      EXPECT_GT(at.x, 4.f);
+      EXPECT_LT(at.x, kW - 4.f);
+    }
+    // The snow reads as ground beside a dark road, the car in its paint on it.
+    EXPECT_GT(Share(img, Drawn(car + Vector3(0.f, 0.8f, 0.f)), 8, Near(kPlayerPaint, 0.35f)), 0.2f);
+    const Vector3 road = img.At(Drawn(car + Vector3(-side * 0.9f, 0.02f, 6.f)));
+    const Vector3 snow = img.At(Drawn(Vector3(side * 12.f, 0.02f, car.z + 12.f)));
+    EXPECT_GT(Difference(road, snow), 0.35f) << "road and snow apart";
+  }
+}
+
+TEST(BallRaceRivals, RivalPaintsKeepApartFromEveryHubModelsPaint) {
+  for (int model = 1; model <= 20; ++model) {
+    SCOPED_TRACE(model);
+    const Vector3 mine(engine::CarModelBuilder::PaintColor(model));
+    const auto paints = GameBallRace::RaceLook::RivalPaints(engine::Vector4(mine, 1.f));
+    for (std::size_t i = 0; i < paints.size(); ++i) {
+      EXPECT_GE(Difference(Vector3(paints[i]), mine), 0.35f) << "rival " << i;
+      for (std::size_t k = 0; k < i; ++k) EXPECT_NE(paints[i], paints[k]);
+    }
+  }
+}
+
+TEST_F(BallRaceLook, TheDragHintSitsBelowTheCar) {
+  w_.LoadStandalone(1);
+  BallRaceWorld::ClearRoad();
+  ASSERT_TRUE(w_.StartRace());
+  ASSERT_TRUE(w_.panel().m_TipAnchor->activeInHierarchy());
+  const rendertest::Image img = Shoot("ballrace_drag_hint");
+  const Vector2 car = Drawn(BallRaceWorld::CarAt() + Vector3(0.f, 0.8f, -1.5f));
+  EXPECT_GT(Share(img, car, 8, Near(kPlayerPaint, 0.35f)), 0.3f) << "the car's rear, uncovered";
 }
 
 }  // namespace

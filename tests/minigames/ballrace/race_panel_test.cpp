@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
 #include "minigames/ballrace/ballrace_world.h"
+#include "minigames/common/human_player.h"
 
 namespace ballracetest {
 namespace {
@@ -22,6 +24,8 @@ TEST(BallRacePanel, StartTwiceOrATapDuringTheCountdownPlaysOneCountdown) {
   w.PressStart();
   EXPECT_FALSE(Active(w.panel().m_goGameStart->gameObject()));
   EXPECT_TRUE(Active(w.panel().m_TopAnchor));
+  // The rivals start behind: the bar says so through the countdown.
+  EXPECT_EQ(w.panel().m_txtPlayerRank->text(), "1");
   std::vector<std::string> shown;
   const auto record = [&] {
     const std::string text = w.panel().txtTimer->text();
@@ -76,7 +80,7 @@ TEST(BallRacePanel, ReturnDuringTheCountdownCancelsItAndTheRebuiltRaceWaitsForIt
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 4);
 }
 
-TEST(BallRacePanel, AloneAWinRestartsOneLevelUpAndAReturnInTheWaitRestartsOnlyOnce) {
+TEST(BallRacePanel, AloneAWinRestartsOneLevelUpAndAReturnInTheWaitChangesNothing) {
   for (bool returnInTheWait : {false, true}) {
     SCOPED_TRACE(returnInTheWait ? "return pressed in the wait" : "waiting");
     BallRaceWorld w;
@@ -87,14 +91,13 @@ TEST(BallRacePanel, AloneAWinRestartsOneLevelUpAndAReturnInTheWaitRestartsOnlyOn
     if (returnInTheWait) {
       w.world.RunFor(1.5f);
       w.TapUi(w.panel().m_goReturnMain->gameObject());
-      EXPECT_EQ(BallRaceWorld::State(), GameState::ReadyGame);
+      EXPECT_EQ(BallRaceWorld::State(), GameState::OverGame) << "the won race is not dropped";
     }
     ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 3.5f));
     const PlayerController* rebuilt = &BallRaceWorld::car();
     w.world.RunFor(3.f);
     EXPECT_EQ(&BallRaceWorld::car(), rebuilt) << "no second rebuild";
-    // The return before the delayed win report dropped it: the level is kept then.
-    const int level = returnInTheWait ? 2 : 3;
+    const int level = 3;
     EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), level);
     EXPECT_EQ(static_cast<int>(BallRaceWorld::Chunks().size()), 2 * level + 18 + 8);
     EXPECT_EQ(w.panel().m_txtGameLevel->text(), "Level " + std::to_string(level));
@@ -124,6 +127,48 @@ TEST(BallRacePanel, TheDragHintShowsWhileNoFingerIsDownUntilTheFirstWin) {
   ASSERT_TRUE(w.StartRace());
   w.world.RunFor(1.f);
   EXPECT_FALSE(Active(w.panel().m_TipAnchor));
+}
+
+TEST(BallRacePanel, DamagedStoredLevelsAndTipsRaceAsTheNearestSoundValue) {
+  struct Case {
+    int level, tips;
+    int levelAfterWin;
+    bool hint;  // the drag hint shows at the start
+  };
+  for (const Case& c : {Case{-3, 0, 2, true}, Case{0, -1, 2, true}, Case{7, 2, 8, false},
+                        Case{4, 1, 5, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", tips " << c.tips);
+    BallRaceWorld w;
+    engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, c.tips);
+    w.LoadStandalone(c.level);
+    BallRaceWorld::ClearRoad();
+    ASSERT_TRUE(w.StartRace());
+    EXPECT_EQ(Active(w.panel().m_TipAnchor), c.hint);
+    ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 80.f));
+    ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 4.f));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), c.levelAfterWin);
+    w.PressStart();
+    EXPECT_FALSE(Active(w.panel().m_TipAnchor)) << "a winner gets no hint";
+  }
+}
+
+TEST(BallRacePanel, TheDragHintLeavesTheCarInView) {
+  BallRaceWorld w;
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  ASSERT_TRUE(Active(w.panel().m_TipAnchor)) << "a new player, no finger down";
+  const auto hint = minigametest::HudRects({w.panel().m_TipAnchor.get()});
+  ASSERT_FALSE(hint.empty());
+  const engine::Camera& camera = *engine::Camera::main();
+  const auto* box = BallRaceWorld::car().gameObject()->GetComponent<engine::BoxCollider>();
+  const Vector3 car = BallRaceWorld::CarAt();
+  const float half = 0.5f * box->size().x, length = 0.5f * box->size().z;
+  for (float x : {-half, 0.f, half})
+    for (float z : {-length, 0.f, length})
+      for (float y : {0.2f, 1.f}) {
+        EXPECT_TRUE(minigametest::OnScreen(camera, car + Vector3(x, y, z), hint))
+            << "the hint covers the car at " << x << ", " << y << ", " << z;
+      }
 }
 
 }  // namespace

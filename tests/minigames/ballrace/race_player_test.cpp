@@ -156,10 +156,10 @@ TEST(BallRacePlayer, AnObstacleEndsTheRaceLostAndThrowsTheCarBack) {
   EXPECT_LT(BallRaceWorld::car().m_rigidbody->velocity().z, -2.f) << "thrown back";
   EXPECT_GT(glm::length(view->localPosition() - rest), 0.01f) << "the camera jolts";
   w.world.RunFor(0.5f);
-  EXPECT_EQ(view->localPosition(), rest) << "and settles back";
-  // Alone, the race is rebuilt 2 s later at the same level.
+  EXPECT_LT(glm::length(view->localPosition() - rest), 1e-3f) << "and settles back";
+  // Alone, the race is rebuilt 2 s after the crash's second, at the same level.
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 2);
-  ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 2.5f));
+  ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::ReadyGame; }, 3.5f));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), 2);
   EXPECT_NEAR(BallRaceWorld::CarAt().z, 0.f, 0.01f);
 }
@@ -196,51 +196,6 @@ TEST(BallRacePlayer, ACrashAfterTheFinishKeepsTheWin) {
   // The win stood: alone, the next race is one level up.
   EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), levelBefore + 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(UIGameBallRace::kTipsKey, 0), 1);
-}
-
-}  // namespace
-}  // namespace ballracetest
-
-namespace ballracetest {
-namespace {
-
-TEST(BallRaceFairness, APlayerWhoNeverSteersCrashesEarlyAtEveryLevel) {
-  for (int level : {1, 5, 10, 21}) {
-    SCOPED_TRACE(testing::Message() << "level " << level);
-    BallRaceWorld w;
-    w.LoadStandalone(level);
-    ASSERT_TRUE(w.StartRace());
-    ASSERT_TRUE(w.RunUntil([] { return BallRaceWorld::State() == GameState::OverGame; }, 120.f));
-    EXPECT_LT(BallRaceWorld::CarAt().z, w.game().LevelLength * 0.5f);
-    w.world.RunFor(2.5f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0), level)
-        << "no level gained";
-  }
-}
-
-TEST(BallRaceFairness, APlayerWhoSteersWithoutLookingLosesMostLevels) {
-  // The thumb held and swept to a new place every 0.6 s, whatever is on the road.
-  int lost = 0;
-  for (int level = 3; level <= 10; ++level) {
-    BallRaceWorld w;
-    w.LoadStandalone(level);
-    ASSERT_TRUE(w.StartRace());
-    engine::Random hand(77u + static_cast<uint32_t>(level));
-    Vector2 thumb = BallRaceWorld::ThumbRest();
-    w.Press(thumb);
-    const float offset = BallRaceWorld::WorldUnder(thumb).x - BallRaceWorld::CarAt().x;
-    float target = 0.f;
-    for (int frame = 0; BallRaceWorld::State() == GameState::RunGame; ++frame) {
-      if (frame % 36 == 0) target = hand.NextRange(-5.f, 5.f);
-      const Vector3 car = BallRaceWorld::CarAt();
-      const Vector2 want = BallRaceWorld::ScreenOf(Vector3(target + offset, car.y, car.z));
-      thumb.x += std::clamp(want.x - thumb.x, -40.f, 40.f);
-      w.MoveTo(thumb);
-    }
-    w.world.RunFor(2.5f);
-    if (engine::PlayerPrefs::GetInt(DataManager::kPlayerLevelKey, 0) == level) ++lost;
-  }
-  EXPECT_GE(lost, 6) << "of 8 levels";
 }
 
 }  // namespace

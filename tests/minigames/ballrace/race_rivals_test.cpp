@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/random.h"
+
 #include "engine/render/world_bend.h"
+#include "minigames/ballrace/ballrace_bot.h"
 #include "minigames/ballrace/ballrace_world.h"
 
 namespace ballracetest {
@@ -185,6 +188,38 @@ TEST(BallRaceRivals, TheBendHoldsForThreeSecondsThenWandersWithinItsRange) {
     ASSERT_NEAR(engine::WorldBend::offset(), BallRaceWorld::CarAt().z, 2.f);
   }
   EXPECT_LT(lo, hi - 0.02f) << "it bends";
+}
+
+TEST(BallRaceRivals, RivalsSteerRoundObstaclesAndKeepOutOfTheCamerasLine) {
+  // A race a good player drives: rivals crash now and then, and seldom sit between the camera
+  // and the player's car, where they would fill the view.
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    BallRaceWorld w;
+    engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
+    engine::Random::InitState(1000u * seed + 5u);
+    w.LoadStandalone(5);
+    BallRaceBot bot(w, minigametest::PlayerKind::Good, seed);
+    ASSERT_TRUE(bot.Begin());
+    int crashes = 0, inTheLine = 0, frames = 0;
+    std::vector<bool> dead(w.game().m_AIAll.size(), false);
+    while (bot.Step()) {
+      ++frames;
+      const Vector3 car = BallRaceWorld::CarAt();
+      bool blocking = false;
+      for (std::size_t k = 0; k < dead.size(); ++k) {
+        const AIController* ai = w.game().m_AIAll[k].get();
+        if (ai->IsDead && !dead[k]) ++crashes;
+        dead[k] = ai->IsDead;
+        const Vector3 p = ai->transform()->position();
+        if (!ai->IsDead && p.z < car.z - 2.f && p.z > car.z - 13.5f && std::abs(p.x - car.x) < 3.f)
+          blocking = true;
+      }
+      if (blocking) ++inTheLine;
+    }
+    EXPECT_LE(crashes, 5) << "rival crashes in a " << frames / 60 << " s race";
+    EXPECT_LT(static_cast<float>(inTheLine) / static_cast<float>(frames), 0.3f);
+  }
 }
 
 }  // namespace

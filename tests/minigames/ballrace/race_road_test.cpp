@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "minigames/ballrace/ballrace_bot.h"
 #include "minigames/ballrace/ballrace_world.h"
 #include "minigames/ballrace/prefab_manager.h"
 #include "minigames/ballrace/race_rules.h"
@@ -38,11 +39,12 @@ TEST(BallRaceRoad, EachLevelBuildsItsChunksWithTheFinishOnTheLastCountedOne) {
       const RoadItem* chunk = chunks[static_cast<std::size_t>(i)];
       EXPECT_FLOAT_EQ(chunk->transform()->position().z, 60.f * i - 60.f) << "chunk " << i;
       EXPECT_EQ(chunk->m_End->activeSelf(), i == c.finishChunk) << "chunk " << i;
-      // One candidate on show, except on the stretch right after the finish.
+      // One candidate on show, except on the stretch right after the finish and on an open
+      // chunk that has none.
       const int shown =
           static_cast<int>(std::count_if(chunk->m_Obstacles.begin(), chunk->m_Obstacles.end(),
                                          [](const auto& o) { return o->activeSelf(); }));
-      EXPECT_EQ(shown, i == c.finishChunk + 1 ? 0 : 1) << "chunk " << i;
+      EXPECT_EQ(shown, i == c.finishChunk + 1 || chunk->m_Obstacles.empty() ? 0 : 1) << "chunk " << i;
     }
     if (c.level == 1) {
       EXPECT_FLOAT_EQ(chunks[20]->transform()->position().z, 1140.f);
@@ -177,6 +179,71 @@ TEST(BallRaceRoad, ADamagedRoadFileNamesTheFieldAndWhatItShouldHold) {
     EXPECT_FALSE(RoadChunks::Read(file, &error));
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
+}
+
+}  // namespace
+}  // namespace ballracetest
+
+namespace ballracetest {
+namespace {
+
+TEST(BallRaceRoad, TheChunkOrderVariesAndGrowsHarderWithTheLevelPastTwentyOne) {
+  std::string error;
+  const std::optional<RoadChunks> road = RoadChunks::Load(&error);
+  ASSERT_TRUE(road) << error;
+  ASSERT_EQ(road->opening.size(), 3u);
+  engine::TestWorld world;
+  float lastTier = 0.f;
+  for (int level : {1, 5, 10, 16, 21, 28, 36}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    const int built = RaceRules::BuiltChunks(level);
+    float tiers = 0.f;
+    int counted = 0;
+    std::vector<std::vector<int>> orders;
+    for (int race = 0; race < 12; ++race) {
+      const std::vector<int> order = road->RoadOrder(level, built);
+      ASSERT_EQ(static_cast<int>(order.size()), built);
+      for (std::size_t i = 0; i < road->opening.size(); ++i) EXPECT_EQ(order[i], road->opening[i]);
+      for (std::size_t i = road->opening.size(); i < order.size(); ++i) {
+        EXPECT_NE(order[i], order[i - 1]) << "chunk " << i << " repeats the one before";
+        tiers += static_cast<float>(road->chunks[static_cast<std::size_t>(order[i])].tier);
+        ++counted;
+      }
+      orders.push_back(order);
+    }
+    EXPECT_NE(orders[0], orders[1]) << "two races, one order";
+    const float mean = tiers / static_cast<float>(counted);
+    EXPECT_GT(mean, lastTier + 0.1f) << "no harder than the level before";
+    lastTier = mean;
+  }
+}
+
+TEST(BallRaceRoad, TheFirstObstacleRowIsMetAtCruisingSpeed) {
+  // Whatever the opening pads and ramp gave, the boost has worn off at the first row.
+  for (int level : {1, 12, 36}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    BallRaceWorld w;
+    engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
+    w.LoadStandalone(level);
+    BallRaceBot bot(w, minigametest::PlayerKind::Good, 3);
+    ASSERT_TRUE(bot.Begin());
+    while (bot.obstaclesPassed() == 0 && bot.Step()) {
+    }
+    ASSERT_EQ(bot.obstaclesPassed(), 1);
+    EXPECT_LT(bot.fastestAtFirstRow(), 1.1f * static_cast<float>(w.game().SpeedNormal));
+  }
+}
+
+TEST(BallRaceRoad, ThePullsTowardsSpeedAndLaneTakeTheSameCourseAtThirtyAndSixtyFrames) {
+  for (float rate : {1.f, 10.f, 15.f, 30.f}) {
+    SCOPED_TRACE(rate);
+    // At 60 frames a second, the pull of the per-frame lerp by frame time x rate.
+    EXPECT_NEAR(RaceRules::Pull(rate, 1.f / 60.f), rate / 60.f, 1e-5f);
+    // Two frames of 1/60 s bring a value as far as one of 1/30 s.
+    const float twice = 1.f - (1.f - RaceRules::Pull(rate, 1.f / 60.f)) * (1.f - RaceRules::Pull(rate, 1.f / 60.f));
+    EXPECT_NEAR(RaceRules::Pull(rate, 1.f / 30.f), twice, 1e-5f);
+  }
+  EXPECT_EQ(RaceRules::Pull(15.f, 0.f), 0.f);
 }
 
 }  // namespace

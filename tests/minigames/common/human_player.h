@@ -318,4 +318,24 @@ class CurveTable {
   std::map<std::pair<PlayerKind, int>, std::vector<BotOutcome>> cells_;
 };
 
+// How many seeds a kind plays at each slot.
+struct KindRuns {
+  PlayerKind kind;
+  int seeds;
+};
+
+// Plays every slot for every kind and seed (`play(slot, kind, seed)` gives one outcome) into the
+// game's curve table.
+template <typename Play>
+CurveTable MeasureCurve(const std::string& game, const std::string& marginName,
+                        const std::vector<int>& slots, const std::vector<KindRuns>& runs,
+                        Play&& play) {
+  CurveTable table(game, marginName);
+  for (int slot : slots)
+    for (const KindRuns& r : runs)
+      for (int seed = 1; seed <= r.seeds; ++seed)
+        table.Add(r.kind, slot, play(slot, r.kind, static_cast<uint32_t>(seed)));
+  return table;
+}
+
 }  // namespace minigametest

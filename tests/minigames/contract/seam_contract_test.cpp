@@ -243,7 +243,6 @@ TYPED_TEST(SeamContract, ADoubleTapOnContinueMovesTheRotationOnOnce) {
 
 TYPED_TEST(SeamContract, AThumbHeldThroughTheCountdownDoesNotSteerUntilPutDownAgain) {
   using Game = TypeParam;
-  using World = typename Game::World;
   if (!Game::kCountsDown) GTEST_SKIP() << "no countdown: the game starts from its button";
   auto& w = this->w;
   Game::Alone(w);
@@ -301,7 +300,6 @@ TYPED_TEST(SeamContract, TheTapThatClosedTheReturnPageDoesNotReachTheGame) {
 
 TYPED_TEST(SeamContract, TheWinAndTheLossAreEachHeardOnce) {
   using Game = TypeParam;
-  using World = typename Game::World;
   struct Case {
     bool win;
     bool hub;

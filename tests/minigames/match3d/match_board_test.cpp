@@ -10,6 +10,7 @@
 #include "engine/math/text_format.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "minigames/common/human_player.h"
 #include "minigames/match3d/custom_method.h"
 #include "minigames/match3d/match3d_world.h"
 #include "minigames/match3d/match_object_templates.h"
@@ -237,4 +238,33 @@ TEST(MatchBoard, DestroyChildrenEmptiesTheParentInPlayAndOutside) {
 }
 
 }  // namespace
+TEST(MatchBoard, NoObjectComesToRestUnderTheTimer) {
+  // The fullest tables, after the heap has fallen and settled, and after objects were pushed
+  // towards the far end.
+  for (int level : {1, 6, 12}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    Match3DWorld w;
+    w.LoadStandalone(level);
+    w.PressStart();
+    w.world.RunFor(4.f);
+    for (TouchMove* o : Match3DWorld::Objects()) {
+      auto* body = o->GetComponent<engine::Rigidbody>();
+      if (body) body->SetVelocity(Vector3(0.f, 2.f, 25.f));
+    }
+    w.world.RunFor(4.f);
+    const auto bar = minigametest::HudRects({w.game().m_uiMatch3D->m_TopAnchor.get()});
+    ASSERT_FALSE(bar.empty());
+    const engine::Camera& camera = *engine::Camera::main();
+    int seen = 0;
+    for (const TouchMove* o : Match3DWorld::Objects()) {
+      const Vector3 at = o->transform()->position();
+      if (at.z < Match3D::TableBuilder::kRailZ) continue;  // in the tray
+      ++seen;
+      EXPECT_TRUE(minigametest::OnScreen(camera, at + Vector3(0.f, 0.5f, 0.f), bar))
+          << o->gameObject()->name() << " at z " << at.z << " under the bar";
+    }
+    EXPECT_GT(seen, 4);
+  }
+}
+
 }  // namespace match3dtest

@@ -16,6 +16,7 @@
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/wheelscale/floor_pieces.h"
+#include "minigames/common/human_player.h"
 #include "minigames/wheelscale/wheelscale_bot.h"
 #include "minigames/wheelscale/wheelscale_world.h"
 #include "support/altered_assets.h"
@@ -227,9 +228,10 @@ std::string Describe(const RaceLog& r) {
 }
 
 // Drivers for RaceSlot: each makes a step function, called with true once when the race is over.
-auto GoodPlayer(const WheelScale::FloorPieces& pieces) {
-  return [&pieces](WheelScaleWorld& w) {
-    auto bot = std::make_shared<WheelScaleBot>(w, pieces);
+auto GoodPlayer(const WheelScale::FloorPieces& pieces,
+                minigametest::PlayerKind kind = minigametest::PlayerKind::Good, uint32_t seed = 1) {
+  return [&pieces, kind, seed](WheelScaleWorld& w) {
+    auto bot = std::make_shared<WheelScaleBot>(w, pieces, kind, seed);
     return [bot](bool over) { over ? bot->Release() : bot->Step(); };
   };
 }
@@ -251,13 +253,29 @@ auto IdlePlayer() {
 // floor would beats the AI with time to spare (that spare time is the difficulty curve). Beside
 // it, the log shows how a player who slides without looking fares (a new random size every
 // second or so, or one middling size throughout) on the same floors.
+minigametest::BotOutcome Outcome(const RaceLog& r) {
+  minigametest::BotOutcome o;
+  o.finished = true;
+  o.won = r.won;
+  o.seconds = static_cast<float>(r.seconds);
+  o.margin = r.won ? static_cast<float>(r.aiLater) : static_cast<float>(r.playerRate - r.aiRate);
+  return o;
+}
+
 TEST(WheelScaleFairness, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
   const WheelScale::FloorPieces pieces = Pieces();
   constexpr CarelessBot::Habit kHabits[] = {CarelessBot::Habit::Random, CarelessBot::Habit::Fixed};
   int carelessWinsAfterTwo[2] = {0, 0};
+  // The curve the log shows, for docs/difficulty.md.
+  minigametest::CurveTable curve("wheelscale", "seconds ahead of the AI");
   for (int level = 1; level <= 10; ++level) {
     SCOPED_TRACE(level);
     const RaceLog good = RaceSlot(level, GoodPlayer(pieces));
+    curve.Add(minigametest::PlayerKind::Good, level, Outcome(good));
+    const RaceLog average = RaceSlot(
+        level, GoodPlayer(pieces, minigametest::PlayerKind::Average, static_cast<uint32_t>(level)));
+    curve.Add(minigametest::PlayerKind::Average, level, Outcome(average));
+    curve.Add(minigametest::PlayerKind::Idle, level, Outcome(RaceSlot(level, IdlePlayer())));
     std::printf("[ bot ] level %2d: good     %s  over %s\n", level, Describe(good).c_str(),
                 good.floors.c_str());
     EXPECT_TRUE(good.won) << "the bot reaches the end wall first over " << good.floors;
@@ -268,8 +286,12 @@ TEST(WheelScaleFairness, AFingerReadingTheFloorBeatsTheAIAtEveryLevelSlot) {
       std::printf("[ bot ] level %2d: careless %s (%s)\n", level, Describe(careless).c_str(),
                   CarelessBot::Name(kHabits[h]));
       if (level > 2 && careless.won) ++carelessWinsAfterTwo[h];
+      if (kHabits[h] == CarelessBot::Habit::Random)
+        curve.Add(minigametest::PlayerKind::Careless, level, Outcome(careless));
     }
   }
+  curve.Print();
+  curve.Write();
   for (int h = 0; h < 2; ++h) {
     std::printf("[ bot ] careless (%s) won %d of levels 3 to 10\n", CarelessBot::Name(kHabits[h]),
                 carelessWinsAfterTwo[h]);

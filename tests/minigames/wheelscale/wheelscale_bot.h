@@ -1,9 +1,10 @@
 #pragma once
 // Players for the wheel-scale race, each driving the real touch area with one finger slid up or
 // down at most 30 pixels a frame, as a person's thumb does:
-// - a good player reads the floor a little ahead of its car, takes the wheel size that floor
-//   asks for (the pieces' line, as a player learns it) about a quarter of a second late, and
-//   pumps the wheels when its car is jammed;
+// - a player who looks (minigames/common/human_player.h: good, average, slow) reads the floor a
+//   little ahead of its car, takes the wheel size that floor asks for (the pieces' line, as a
+//   player learns it) a reaction delay late and a little off, and pumps the wheels when its car
+//   is jammed;
 // - a careless player slides to sizes without looking at the floor: a new random size every
 //   second or so, or one size held for the whole race.
 
@@ -16,6 +17,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/time/time.h"
+#include "minigames/common/human_player.h"
 #include "minigames/wheelscale/floor_pieces.h"
 #include "minigames/wheelscale/wheelscale_world.h"
 
@@ -76,13 +79,13 @@ class WheelScaleBot {
   // How far ahead the bot reads the floor: a few car lengths, and farther the faster it goes.
   static constexpr float kLookAhead = 40.f;
   static constexpr float kLookAheadSeconds = 0.5f;
-  static constexpr int kReactionFrames = 15;  // a quarter of a second at 60 frames
   static constexpr float kStuckDistance = 2.f;
   static constexpr int kStuckFrames = 30;
   static constexpr int kPumpPeriod = 40;
 
-  WheelScaleBot(WheelScaleWorld& w, const WheelScale::FloorPieces& pieces)
-      : finger_(w), pieces_(pieces) {}
+  WheelScaleBot(WheelScaleWorld& w, const WheelScale::FloorPieces& pieces,
+                minigametest::PlayerKind kind = minigametest::PlayerKind::Good, uint32_t seed = 1)
+      : finger_(w), pieces_(pieces), player_(kind, seed) {}
 
   // The size the floor at lane-local x asks for.
   float WantedAt(float x) const {
@@ -112,9 +115,17 @@ class WheelScaleBot {
   void Step() {
     const float x = WheelScaleWorld::PlayerX();
     const float speed = std::max(WheelScaleWorld::game().playerCar()->carRigid->velocity().x, 0.f);
-    seen_.push_back(WantedAt(x + kLookAhead + speed * kLookAheadSeconds));
-    if (static_cast<int>(seen_.size()) > kReactionFrames) seen_.pop_front();
-    float target = seen_.front();
+    const double now = engine::Time::time();
+    sight_.See(now, WantedAt(x + kLookAhead + speed * kLookAheadSeconds));
+    if (const float* seen = sight_.Seen(now, player_.reaction()); seen && *seen != wanted_) {
+      // A new floor: the next one is met after a fresh reaction, and the finger stops a little
+      // off the size it aimed at.
+      wanted_ = *seen;
+      player_.NextReaction();
+      aim_ = std::clamp(wanted_ + player_.Uniform(-0.04f, 0.04f), 0.f,
+                        WheelScale::WheelScaleRules::kScaleLimit);
+    }
+    float target = aim_;
     // Jammed (no headway for half a second): pump the wheels up and down until the car is free,
     // as a player does when the line did not work.
     if (x > lastX_ + kStuckDistance) {
@@ -150,7 +161,10 @@ class WheelScaleBot {
 
   SlidingFinger finger_;
   const WheelScale::FloorPieces& pieces_;
-  std::deque<float> seen_;
+  minigametest::HumanPlayer player_;
+  minigametest::DelayedSight<float> sight_;
+  float wanted_ = -1.f;
+  float aim_ = 0.f;
   float lastX_ = -1e9f;
   int stuckFrames_ = 0;
   int pumpFrames_ = 0;
@@ -168,14 +182,12 @@ class CarelessBot {
   }
 
   CarelessBot(WheelScaleWorld& w, Habit habit, uint32_t seed, float size = 0.75f)
-      : finger_(w), habit_(habit), rng_(seed), target_(size) {}
+      : finger_(w), habit_(habit), player_(minigametest::PlayerKind::Careless, seed), target_(size) {}
 
   void Step() {
     if (habit_ == Habit::Random && --framesLeft_ <= 0) {
-      std::uniform_real_distribution<float> size(0.f, WheelScale::WheelScaleRules::kScaleLimit);
-      std::uniform_int_distribution<int> hold(30, 90);
-      target_ = size(rng_);
-      framesLeft_ = hold(rng_);
+      target_ = player_.Uniform(0.f, WheelScale::WheelScaleRules::kScaleLimit);
+      framesLeft_ = player_.UniformInt(30, 90);
     }
     finger_.SlideToward(target_);
   }
@@ -187,7 +199,7 @@ class CarelessBot {
  private:
   SlidingFinger finger_;
   Habit habit_;
-  std::mt19937 rng_;
+  minigametest::HumanPlayer player_;
   float target_;
   int framesLeft_ = 0;
 };
