@@ -270,5 +270,23 @@ TEST_F(PickupLook, TheRoadAheadShowsBelowTheTopBarTwoSecondsOut) {
   w_.Up(PickupWorld::FieldPoint());
 }
 
+
+// The rival at its first stop, its passenger half way from the kerb to the door, in sight.
+TEST_F(PickupLook, APassengerBoardingTheRivalIsSeen) {
+  w_.LoadStandalone(1);
+  ASSERT_TRUE(w_.StartRace());
+  EnemyCar& rival = PickupWorld::rival();
+  // The player keeps a few lengths behind the rival, as in a close race.
+  ASSERT_TRUE(w_.RunUntil([&] {
+    PickupWorld::playerPath().SetPosition(PickupWorld::rivalPath().position() - 18.f / PickupWorld::rivalPath().pathLength());
+    return rival.boarding() != nullptr;
+  }, 15.f));
+  w_.world.RunFor(EnemyCar::kBoardSeconds * 0.5f);
+  ASSERT_NE(rival.boarding(), nullptr);
+  const std::vector<minigametest::ScreenRect> hud = minigametest::HudRects({PickupWorld::panel().m_goGameAnchor});
+  EXPECT_TRUE(minigametest::OnScreen(*engine::Camera::main(), rival.boarding()->transform()->position() + Vector3(0.f, 1.2f, 0.f), hud));
+  Shoot("pickup_boarding");
+}
+
 }  // namespace
 }  // namespace pickuptest
