@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,20 +63,30 @@ int SeedsFor(PlayerKind kind) {
   return 1;
 }
 
-CurveTable Measure(const std::string& name, const Tweak& tweak, int seedDivisor = 1) {
-  CurveTable curve(name, "rival's time still to the finish when the good player won, s");
+// The curve, and the shortest and longest race each slot's good player won: a crash ends a race
+// early, so the length target holds for the races played to the finish.
+struct Measured {
+  CurveTable curve;
+  std::map<int, std::pair<float, float>> goodWonSeconds;
+};
+
+Measured Measure(const std::string& name, const Tweak& tweak, int seedDivisor = 1) {
+  Measured m{CurveTable(name, "rival's time still to the finish when the good player won, s"), {}};
   for (int slot = 1; slot <= kSlots; ++slot)
     for (PlayerKind kind : minigametest::kAllKinds)
-      for (int seed = 1; seed <= std::max(1, SeedsFor(kind) / seedDivisor); ++seed)
-        curve.Add(kind, slot, PlayLevel(slot, kind, static_cast<uint32_t>(100 * slot + seed), tweak));
-  return curve;
+      for (int seed = 1; seed <= std::max(1, SeedsFor(kind) / seedDivisor); ++seed) {
+        const BotOutcome o = PlayLevel(slot, kind, static_cast<uint32_t>(100 * slot + seed), tweak);
+        m.curve.Add(kind, slot, o);
+        if (kind != PlayerKind::Good || !o.won) continue;
+        auto [it, fresh] = m.goodWonSeconds.try_emplace(slot, o.seconds, o.seconds);
+        it->second = {std::min(it->second.first, o.seconds), std::max(it->second.second, o.seconds)};
+      }
+  return m;
 }
 
-// Every target the curve misses, one line each; empty when all hold. The average player's curve
-// goes to `averageMisses` instead: on these roads it still wins the top slots (a tenth of a
-// second more reaction costs it little against a rival slowed by the same traffic), a shortfall
-// the difficulty page states rather than a fault this suite would hide by passing.
-std::vector<std::string> Misses(const CurveTable& curve, std::vector<std::string>* averageMisses = nullptr) {
+// Every target the curve misses, one line each; empty when all hold.
+std::vector<std::string> Misses(const Measured& measured) {
+  const CurveTable& curve = measured.curve;
   std::vector<std::string> out;
   const auto miss = [&](int slot, const std::string& what) {
     out.push_back((slot ? "slot " + std::to_string(slot) + ": " : std::string()) + what);
@@ -84,7 +96,9 @@ std::vector<std::string> Misses(const CurveTable& curve, std::vector<std::string
   for (int slot = 1; slot <= kSlots; ++slot) {
     const CurveTable::Cell good = curve.At(PlayerKind::Good, slot);
     if (good.wins * 10 < good.runs * 9) miss(slot, "the good player wins fewer than 9 in 10");
-    if (good.minSeconds < 20.f || good.maxSeconds > 90.f) miss(slot, "a good player's race outside 20-90 s");
+    const auto won = measured.goodWonSeconds.find(slot);
+    if (won != measured.goodWonSeconds.end() && (won->second.first < 20.f || won->second.second > 90.f))
+      miss(slot, "a good player's won race outside 20-90 s");
     if (curve.At(PlayerKind::Idle, slot).wins > 0) miss(slot, "an idle player wins");
     if (slot <= 3) averageEarly += curve.WinRate(PlayerKind::Average, slot) / 3.f;
     if (slot > kSlots - 3) averageLate += curve.WinRate(PlayerKind::Average, slot) / 3.f;
@@ -93,14 +107,11 @@ std::vector<std::string> Misses(const CurveTable& curve, std::vector<std::string
       carelessRuns += curve.At(PlayerKind::Careless, slot).runs;
     }
   }
-  std::vector<std::string> average;
-  const auto averageMiss = [&](const std::string& what) { average.push_back(what); };
   if (curve.WinRate(PlayerKind::Average, 1) <= 0.5f || averageEarly <= 0.6f)
-    averageMiss( "the average player does not win most early slots");
+    miss(0, "the average player does not win most early slots");
   if (averageLate < 0.25f || averageLate > 0.6f)
-    averageMiss("the average player wins " + std::to_string(averageLate) + " of the top three, not a third to a half");
-  if (averageEarly <= averageLate + 0.2f) averageMiss("the average player's curve does not fall");
-  if (averageMisses) *averageMisses = average;
+    miss(0, "the average player wins " + std::to_string(averageLate) + " of the top three, not a third to a half");
+  if (averageEarly <= averageLate + 0.2f) miss(0, "the average player's curve does not fall");
   if (carelessWins * 2 >= carelessRuns) miss(0, "a careless player wins most slots after the second");
   return out;
 }
@@ -112,13 +123,11 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 TEST(PickupFairness, TheCurvesOfHumanLikePlayersMeetTheTargets) {
-  const CurveTable curve = Measure("pickuprun", {});
-  curve.Print();
-  curve.Write();
-  std::vector<std::string> average;
-  const std::vector<std::string> misses = Misses(curve, &average);
+  const Measured measured = Measure("pickuprun", {});
+  measured.curve.Print();
+  measured.curve.Write();
+  const std::vector<std::string> misses = Misses(measured);
   EXPECT_TRUE(misses.empty()) << Lines(misses);
-  std::printf("[pickup fairness] average player's curve, short of its target:\n%s", Lines(average).c_str());
 }
 
 // The same targets catch a run with its hazards taken out (everyone who holds wins) and one
@@ -131,9 +140,7 @@ TEST(PickupFairness, TheTargetsFailOnATriviallyEasyAndOnAnImpossibleRun) {
     for (EnemyCar* car : engine::FindObjectsOfType<EnemyCar>())
       if (!car->isAI) car->gameObject()->SetActive(false);
   };
-  const CurveTable easyCurve = Measure("pickuprun-easy", noHazards, 3);
-  easyCurve.Print();
-  const std::vector<std::string> easy = Misses(easyCurve);
+  const std::vector<std::string> easy = Misses(Measure("pickuprun-easy", noHazards, 3));
   EXPECT_FALSE(easy.empty()) << "no traffic and no trains still meets every target";
   std::printf("[pickup fairness] without hazards:\n%s", Lines(easy).c_str());
 
