@@ -2,6 +2,7 @@
 // and a broken one fails naming the field and what it should hold.
 
 #include "minigames/wheelscale/floor_pieces.h"
+#include "minigames/wheelscale/wheel_scale_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 
 namespace {
 
+using WheelScale::FloorPart;
 using WheelScale::FloorPartKind;
+using WheelScale::FloorPiece;
+using WheelScale::WheelScaleRules;
 using WheelScale::FloorPieces;
 
 TEST(FloorPieces, TheShippedFloorsAreTenDifferentChallengesAndAnEndWithItsWall) {
@@ -29,6 +33,20 @@ TEST(FloorPieces, TheShippedFloorsAreTenDifferentChallengesAndAnEndWithItsWall) 
   }
   EXPECT_EQ(names.size(), set->pieces.size()) << "every piece is its own";
   EXPECT_EQ(favours, (std::set<std::string>{"small", "medium", "big", "switch"}));
+  // Every sign of a drawn piece shows the size that piece's line holds a little past it, where
+  // the floor it announces begins: big wheels for 0.6 and up, small below.
+  for (int i = 0; i < WheelScaleRules::kDrawnPieces; ++i) {
+    const FloorPiece& piece = set->pieces[static_cast<size_t>(i)];
+    for (const FloorPart& part : piece.parts) {
+      if (part.kind != FloorPartKind::Sign) continue;
+      SCOPED_TRACE(piece.name + " sign at " + std::to_string(part.position.z));
+      float wanted = piece.plan.front().y;
+      for (const engine::Vector2& step : piece.plan) {
+        if (step.x <= part.position.z + 20.f) wanted = step.y;
+      }
+      EXPECT_EQ(part.bigWheels, wanted >= 0.6f) << "the line wants " << wanted;
+    }
+  }
   std::set<FloorPartKind> endKinds;
   for (const auto& part : set->end.parts) endKinds.insert(part.kind);
   EXPECT_TRUE(endKinds.count(FloorPartKind::EndWall));
@@ -67,6 +85,9 @@ TEST(FloorPieces, ABrokenFileNamesTheFieldAndWhatItShouldHold) {
   badPlan["plan"] = {{0, 3}};
   nlohmann::json badColor = piece(box);
   badColor["floor"] = "red";
+  nlohmann::json blankSign = {{"kind", "sign"}, {"p", {2.6, 2, 5}}, {"s", {1, 1, 1}}};
+  nlohmann::json oddSign = blankSign;
+  oddSign["wheels"] = "huge";
   nlohmann::json noWall = end;
   noWall["parts"] = nlohmann::json::array({box});
   const Case cases[] = {
@@ -78,6 +99,10 @@ TEST(FloorPieces, ABrokenFileNamesTheFieldAndWhatItShouldHold) {
        "pieces[0].plan[0]: expected [z, wheel size from 0 to 1.5]"},
       {"a colour that is not one", file(badColor, end),
        "pieces[0]: expected \"floor\" as a colour"},
+      {"a sign that shows no wheel size", file(piece(blankSign), end),
+       "pieces[0].parts[0].wheels: expected a value"},
+      {"a sign of a size there is none of", file(piece(oddSign), end),
+       "pieces[0].parts[0]: expected \"wheels\" as \"big\" or \"small\""},
       {"an end without its wall", file(piece(box), noWall),
        "end: expected an \"endwall\" among its parts"},
       {"too few pieces",
