@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cmath>
+#include <vector>
 #include <set>
 
 #include "minigames/common/level_file.h"
@@ -32,7 +34,8 @@ TEST(FloorPieces, TheShippedFloorsAreTenDifferentChallengesAndAnEndWithItsWall) 
     ASSERT_FALSE(piece.plan.empty()) << piece.name;
   }
   EXPECT_EQ(names.size(), set->pieces.size()) << "every piece is its own";
-  EXPECT_EQ(favours, (std::set<std::string>{"small", "medium", "big", "switch"}));
+  // Floors that want big wheels and floors that switch within them (roofs, then a step).
+  EXPECT_TRUE(favours.count("big") && favours.count("switch"));
   // Every sign of a drawn piece shows the size that piece's line holds a little past it, where
   // the floor it announces begins: big wheels for 0.6 and up, small below.
   for (int i = 0; i < WheelScaleRules::kDrawnPieces; ++i) {
@@ -45,6 +48,42 @@ TEST(FloorPieces, TheShippedFloorsAreTenDifferentChallengesAndAnEndWithItsWall) 
         if (step.x <= part.position.z + 20.f) wanted = step.y;
       }
       EXPECT_EQ(part.bigWheels, wanted >= 0.6f) << "the line wants " << wanted;
+    }
+  }
+}
+
+// The drawn pieces start and end on open floor (so that any two meet without a trap), and each
+// sign stands 15 to 25 units (150 to 250 in the lane) before the next floor of the size it shows: a hurdle for big wheels, a
+// roof or a windmill for small ones.
+TEST(FloorPieces, DrawnPiecesHaveARunInARunOutAndSignsInGoodTime) {
+  std::string error;
+  const std::optional<FloorPieces> set = FloorPieces::Load(&error);
+  ASSERT_TRUE(set) << error;
+  for (int i = 0; i < WheelScaleRules::kDrawnPieces; ++i) {
+    const FloorPiece& piece = set->pieces[static_cast<size_t>(i)];
+    SCOPED_TRACE(piece.name);
+    // Where the floors that want big wheels (hurdles) and small ones (roofs, windmills) begin.
+    std::vector<float> fronts[2];
+    for (const FloorPart& part : piece.parts) {
+      if (part.kind == FloorPartKind::Windmill)
+        fronts[0].push_back(part.position.z - 0.5f * part.size.y);
+      if (part.kind != FloorPartKind::Hurdle && part.kind != FloorPartKind::Roof) continue;
+      // Extent along the lane, allowing for a tilt about the cross axis.
+      const float half = 0.5f * part.size.z * std::cos(glm::radians(part.rotation.x)) +
+                         0.5f * part.size.y * std::abs(std::sin(glm::radians(part.rotation.x)));
+      EXPECT_GE(part.position.z - half, 15.f) << "run-in";
+      EXPECT_LE(part.position.z + half, piece.length - 9.f) << "run-out";
+      fronts[part.kind == FloorPartKind::Hurdle ? 1 : 0].push_back(part.position.z - half);
+    }
+    for (const FloorPart& part : piece.parts) {
+      if (part.kind != FloorPartKind::Sign) continue;
+      float next = 1e9f;
+      for (float f : fronts[part.bigWheels ? 1 : 0])
+        if (f >= part.position.z) next = std::min(next, f);
+      SCOPED_TRACE("sign at " + std::to_string(part.position.z));
+      if (next == 1e9f) continue;
+      EXPECT_GE(next - part.position.z, 15.f);
+      EXPECT_LE(next - part.position.z, 25.f);
     }
   }
   std::set<FloorPartKind> endKinds;

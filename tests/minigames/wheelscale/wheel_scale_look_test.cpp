@@ -121,7 +121,8 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
   const Vector2 atWall = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
                                   Vector3(0.f, 5.f, 0.f));
   EXPECT_LT(Share(won, atWall, 8, IsSky), 0.2f);
-  w->world.RunFor(1.f);
+  // Half a second on: the badge at full size, before the car reaches the end of the road.
+  w->world.RunFor(0.5f);
   const rendertest::Image finish = Shoot(*w, "wheelscale_finish");
   const Vector2 badge =
       WheelScaleWorld::CentreOf(WheelScaleWorld::panel().imgWinObj) + Vector2(0.f, -60.f);
