@@ -25,7 +25,7 @@ void BM_RasteriseGlyphs(benchmark::State& state) {
   const std::string text = "0123456789.:/+-KMBTabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!";
   for (auto _ : state) {
     engine::FontAtlas font;
-    font.Load(engine::FontAtlas::kDefaultFontPath, nullptr);
+    font.Load(engine::FontAtlas::DefaultFontPath(), nullptr);
     for (char c : text) benchmark::DoNotOptimize(font.GetGlyph(static_cast<unsigned char>(c)));
   }
   state.counters["glyphs"] = static_cast<double>(text.size());

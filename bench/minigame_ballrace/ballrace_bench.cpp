@@ -1,6 +1,5 @@
-// Budgets of the ball race at level 36, its hardest (68 chunks of the top mix, the most sliding
-// obstacles; four rivals): the worst physics step of a
-// race (< 1 ms), a race frame's game logic without rendering (< 100 µs), and building the road
+// Budgets of the ball race at the level its registry row lists, its hardest (level 36: 68 chunks
+// of the top mix, the most sliding obstacles; four rivals): the worst physics step of a race (< 1 ms), a race frame's game logic without rendering (< 100 µs), and building the road
 // with its cars (< 30 ms; timed with the frame after it, which retires the old road and puts the
 // new colliders into the physics world).
 //
@@ -43,10 +42,13 @@
 #include "minigames/ballrace/road_item.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
 #include "minigames/common/scene_list.h"
+#include "support/bench_levels.h"
 #include "support/bench_support.h"
 
 namespace {
 
+using benchsupport::AtLevel;
+using benchsupport::BenchLevel;
 using benchsupport::TempDataDir;
 using benchsupport::ThreadSeconds;
 
@@ -56,7 +58,6 @@ using GameBallRace::GameManager;
 using GameBallRace::GameState;
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kLevel = 36;
 constexpr int kRaceFrames = 60 * 40;  // forty seconds of racing per iteration
 
 // The race scene alone at the hardest level, and a thumb that keeps it going.
@@ -66,7 +67,7 @@ class TopLevelRace {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes(
         {{GameBallRace::BallRaceScene::kBuildIndex, GameBallRace::BallRaceScene::Build}});
-    GameBallRace::DataManager::SetPlayerLevel(kLevel);
+    GameBallRace::DataManager::SetPlayerLevel(level_);
     engine::SceneManager::LoadSceneImmediate(GameBallRace::BallRaceScene::kBuildIndex);
     engine_.RunFrame(kFrame);
   }
@@ -74,6 +75,7 @@ class TopLevelRace {
 
   static GameManager* game() { return GameManager::m_Instance; }
   bool ready() const { return game() && game()->Chunks().size() == 68u && game()->m_Player; }
+  int level() const { return level_; }
   engine::Engine& engine() { return engine_; }
 
   // A race running with the thumb down: from the start page, or after a crash's restart.
@@ -127,6 +129,7 @@ class TopLevelRace {
     return line;
   }
 
+  const int level_ = BenchLevel(GameBallRace::BallRaceScene::kBuildIndex);
   TempDataDir data_;
   engine::Engine engine_;
   Vector2 thumb_{540.f, 480.f};
@@ -137,9 +140,10 @@ class TopLevelRace {
 void BM_WorstPhysicsStepTopLevelRace(benchmark::State& state) {
   TopLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-36 race did not come up with 68 chunks");
+    state.SkipWithError(AtLevel("race", race.level(), "did not come up with 68 chunks").c_str());
     return;
   }
+  state.counters["level"] = race.level();
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
   double worstOfAll = 0, total = 0;
   long steps = 0;
@@ -184,9 +188,10 @@ BENCHMARK(BM_WorstPhysicsStepTopLevelRace)
 void BM_RaceFrameLogicTopLevel(benchmark::State& state) {
   TopLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-36 race did not come up with 68 chunks");
+    state.SkipWithError(AtLevel("race", race.level(), "did not come up with 68 chunks").c_str());
     return;
   }
+  state.counters["level"] = race.level();
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
   std::vector<double> logic;
   for (auto _ : state) {
@@ -223,9 +228,10 @@ BENCHMARK(BM_RaceFrameLogicTopLevel)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_BuildTopLevelRoad(benchmark::State& state) {
   TopLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-36 race did not come up with 68 chunks");
+    state.SkipWithError(AtLevel("race", race.level(), "did not come up with 68 chunks").c_str());
     return;
   }
+  state.counters["level"] = race.level();
   double worst = 0, worstWithFrame = 0;
   for (auto _ : state) {
     const double begin = ThreadSeconds();

@@ -1,5 +1,7 @@
-// Budgets of the drift race on its busiest road (level 11: the most rivals, corners and
-// obstacles): the worst physics step with the player and every rival racing (< 1 ms), a race
+// Budgets of the drift race: the worst physics step with the player and every rival racing, on
+// every level's road (< 1 ms: a road with few cars can still be the slowest, by its ground and
+// triggers), and on its busiest road (the level its registry row lists; level 11, the most
+// rivals, corners and obstacles) a race
 // frame's whole work without rendering, game logic and physics together (< 100 us), and
 // building a road from its file (< 30 ms: reading the file, making the road's meshes, colliders,
 // triggers and level data). Times are the thread's CPU time, so a busy machine taking the core
@@ -31,6 +33,7 @@
 #include "minigames/drift/game_manager.h"
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
+#include "support/bench_levels.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -43,18 +46,19 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kBusiestLevel = 11;
 // Frames of racing measured per race: from "GO!" until the first corner, every car on the road
 // and the field still bunched.
 constexpr int kRaceFrames = 180;
 
-// The drift scene alone on the busiest road, the tip already seen.
+int BusiestLevel() { return benchsupport::BenchLevel(gameDirft::DirftRaceScene::kBuildIndex); }
+
+// The drift scene alone on one level's road (the busiest unless told), the tip already seen.
 class BusiestRace {
  public:
-  BusiestRace() {
+  explicit BusiestRace(int level = BusiestLevel()) {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes({{gameDirft::DirftRaceScene::kBuildIndex, gameDirft::DirftRaceScene::Build}});
-    engine::PlayerPrefs::SetInt(gameDirft::DataManager::kLevelKey, kBusiestLevel);
+    engine::PlayerPrefs::SetInt(gameDirft::DataManager::kLevelKey, level);
     gameDirft::DataManager::SetGameDirftTips(1);
     engine::SceneManager::LoadSceneImmediate(gameDirft::DirftRaceScene::kBuildIndex);
     engine_.RunFrame(kFrame);
@@ -62,16 +66,19 @@ class BusiestRace {
   }
   ~BusiestRace() { engine::Stores::Close(); }
 
-  bool ready() const {
+  // The player and the level's rivals are on the grid.
+  bool ready(size_t cars = 6) const {
     const RaceManager* race = RaceManager::m_Instance;
-    return race && race->Players.size() == 6;
+    return race && race->Players.size() == cars;
   }
   // A fresh race on the same road, run to "GO!".
   bool NewRace() {
     gameDirft::GameManager::m_Instance->GameReset();
     engine_.RunFrame(kFrame);
-    UIDirftRace::m_Instance->ButtonGameStart();
-    for (int i = 0; i < 400; ++i) {
+    // A car that went off a short first straight in the race before may have a reset queued,
+    // which sets the start page up again mid-countdown: start again after it.
+    for (int i = 0; i < 800; ++i) {
+      if (!UIDirftRace::m_Instance->isFirst) UIDirftRace::m_Instance->ButtonGameStart();
       engine_.RunFrame(kFrame);
       if (gameDirft::GameManager::m_Instance->m_gameState == gameDirft::GameState::RunGame) return true;
     }
@@ -85,9 +92,12 @@ class BusiestRace {
 };
 
 void BM_WorstPhysicsStepBusiestRace(benchmark::State& state) {
-  BusiestRace race;
-  if (!race.ready()) {
-    state.SkipWithError("the busiest road did not come up with six cars");
+  const int level = static_cast<int>(state.range(0));
+  BusiestRace race(level);
+  std::string error;
+  const auto roads = gameDirft::DriftRoads::Load(&error);
+  if (!roads || !race.ready(static_cast<size_t>((*roads)[static_cast<size_t>(level - 1)].rivals + 1))) {
+    state.SkipWithError("the road did not come up with its cars");
     return;
   }
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
@@ -124,7 +134,7 @@ void BM_WorstPhysicsStepBusiestRace(benchmark::State& state) {
   state.counters["mean_step_us"] = steps ? total / static_cast<double>(steps) * 1e6 : 0.0;
   state.counters["budget_ms"] = 1.0;
 }
-BENCHMARK(BM_WorstPhysicsStepBusiestRace)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_WorstPhysicsStepBusiestRace)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->DenseRange(1, gameDirft::DriftRoads::kRoadCount);
 
 void BM_RaceFrameNoRender(benchmark::State& state) {
   BusiestRace race;
@@ -132,6 +142,7 @@ void BM_RaceFrameNoRender(benchmark::State& state) {
     state.SkipWithError("the busiest road did not come up with six cars");
     return;
   }
+  state.counters["level"] = BusiestLevel();
   double total = 0, worstOfAll = 0;
   long frames = 0;
   std::vector<double> all;
@@ -170,6 +181,7 @@ void BM_BuildRoadFromFile(benchmark::State& state) {
   engine::Stores::Open(data.path());
   engine::Engine engine;
   engine.RunFrame(kFrame);
+  const int level = BusiestLevel();
   double worst = 0;
   for (auto _ : state) {
     // From the file to the road's objects, meshes included (the first race on a road makes them).
@@ -179,7 +191,7 @@ void BM_BuildRoadFromFile(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    const auto index = static_cast<size_t>(kBusiestLevel - 1);
+    const auto index = static_cast<size_t>(level - 1);
     const engine::Prefab prefab = gameDirft::DriftLook::RoadPrefab((*roads)[index], static_cast<int>(index));
     engine::GameObject* road = engine::Instantiate(prefab);
     benchmark::DoNotOptimize(road);
@@ -189,6 +201,7 @@ void BM_BuildRoadFromFile(benchmark::State& state) {
   }
   (void)worst;
   engine::Stores::Close();
+  state.counters["level"] = level;
   state.counters["budget_ms"] = 30.0;
 }
 BENCHMARK(BM_BuildRoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,5 +1,6 @@
-// Budget of the 3D match table: the worst physics step while the forty objects of level 4 fall
-// onto the table at once and settle (< 1 ms), and for reference the whole frame meanwhile.
+// Budget of the 3D match table: the worst physics step while the forty objects of the level its
+// registry row lists (level 4) fall onto the table at once and settle (< 1 ms), and for
+// reference the whole frame meanwhile.
 // Each iteration is one fresh table falling for three seconds; its time is the worst step (or
 // frame) of that fall. Steps are timed on the thread's CPU clock, so that a busy machine taking
 // the core away mid-step does not count as the step's cost; the wall-clock worst is reported too.
@@ -22,10 +23,12 @@
 #include "minigames/common/scene_list.h"
 #include "minigames/match3d/game_manager.h"
 #include "minigames/match3d/match3d_scene.h"
+#include "support/bench_levels.h"
 #include "support/bench_support.h"
 
 namespace {
 
+using benchsupport::AtLevel;
 using benchsupport::TempDataDir;
 using benchsupport::ThreadSeconds;
 
@@ -35,20 +38,19 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFallSteps = 150;   // three seconds of fixed steps
 constexpr int kFallFrames = 180;  // three seconds of frames
-constexpr int kLevel = 4;
 
 // A data folder of its own for the life of the benchmark.
-// The match scene alone at level 4, its first table laid out.
-class Level4Table {
+// The match scene alone at the row's level, its first table laid out.
+class RowLevelTable {
  public:
-  Level4Table() {
+  RowLevelTable() {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes({{Match3D::Match3DScene::kBuildIndex, Match3D::Match3DScene::Build}});
-    Match3D::GameManager::SetPlayerLevel(kLevel);
+    Match3D::GameManager::SetPlayerLevel(level_);
     engine::SceneManager::LoadSceneImmediate(Match3D::Match3DScene::kBuildIndex);
     engine_.RunFrame(kFrame);
   }
-  ~Level4Table() { engine::Stores::Close(); }
+  ~RowLevelTable() { engine::Stores::Close(); }
 
   bool ready() const {
     const Match3D::GameManager* game = Match3D::GameManager::m_Instance;
@@ -61,20 +63,23 @@ class Level4Table {
     engine_.RunFrame(kFrame);
   }
   engine::Engine& engine() { return engine_; }
+  int level() const { return level_; }
 
  private:
+  const int level_ = benchsupport::BenchLevel(Match3D::Match3DScene::kBuildIndex);
   TempDataDir data_;
   engine::Engine engine_;
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void BM_WorstPhysicsStepLevel4Falling(benchmark::State& state) {
-  Level4Table table;
+void BM_WorstPhysicsStepTableFalling(benchmark::State& state) {
+  RowLevelTable table;
   if (!table.ready()) {
-    state.SkipWithError("the level-4 table did not come up with 40 objects");
+    state.SkipWithError(AtLevel("table", table.level(), "did not come up with 40 objects").c_str());
     return;
   }
+  state.counters["level"] = table.level();
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
   double worstOfAll = 0, worstWall = 0, total = 0;
   long steps = 0;
@@ -101,17 +106,18 @@ void BM_WorstPhysicsStepLevel4Falling(benchmark::State& state) {
   state.counters["mean_step_us"] = steps ? total / static_cast<double>(steps) * 1e6 : 0.0;
   state.counters["budget_ms"] = 1.0;
 }
-BENCHMARK(BM_WorstPhysicsStepLevel4Falling)
+BENCHMARK(BM_WorstPhysicsStepTableFalling)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
 
-void BM_WorstFrameLevel4Falling(benchmark::State& state) {
-  Level4Table table;
+void BM_WorstFrameTableFalling(benchmark::State& state) {
+  RowLevelTable table;
   if (!table.ready()) {
-    state.SkipWithError("the level-4 table did not come up with 40 objects");
+    state.SkipWithError(AtLevel("table", table.level(), "did not come up with 40 objects").c_str());
     return;
   }
+  state.counters["level"] = table.level();
   double worstOfAll = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -128,7 +134,7 @@ void BM_WorstFrameLevel4Falling(benchmark::State& state) {
   }
   state.counters["worst_frame_ms"] = worstOfAll * 1e3;
 }
-BENCHMARK(BM_WorstFrameLevel4Falling)
+BENCHMARK(BM_WorstFrameTableFalling)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);

@@ -1,9 +1,9 @@
 // Budgets of the pick-up run: the worst physics step with all the traffic and trains of its
-// busiest level on the road (< 1 ms), a race frame run headless (< 100 µs for the game's logic;
-// the frame timed here holds the physics step too, so it is an upper bound), and building a
-// level from its file (< 30 ms: reading and checking the file, then the level's objects).
-// Steps and frames are timed on the thread's CPU clock, so that a busy machine taking the core
-// away mid-step does not count as the step's cost.
+// busiest level (the slot its registry row lists) on the road (< 1 ms), a race frame run
+// headless (< 100 µs for the game's logic; the frame timed here holds the physics step too, so
+// it is an upper bound), and building a level from its file (< 30 ms: reading and checking the
+// file, then the level's objects). Steps and frames are timed on the thread's CPU clock, so that
+// a busy machine taking the core away mid-step does not count as the step's cost.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -31,6 +32,7 @@
 #include "minigames/pickup/pickup_levels.h"
 #include "minigames/pickup/pickup_scene.h"
 #include "minigames/pickup/player_controller.h"
+#include "support/bench_levels.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -40,30 +42,24 @@ using benchsupport::ThreadSeconds;
 
 constexpr float kFrame = 1.f / 60.f;
 
-// The level slot with the most crossings.
-int BusiestSlot() {
+// The crossings (traffic and trains) of each level slot of the level file, slot 1 first; none
+// when the file cannot be read.
+std::vector<size_t> CrossingsPerSlot() {
   std::string error;
   const auto levels = PickMeUp::PickupLevels::Load(&error);
-  if (!levels) return 10;
-  size_t best = 0;
-  int slot = 1;
-  for (size_t i = 0; i < levels->size(); ++i) {
-    const size_t n = (*levels)[i].traffic.size() + (*levels)[i].trains.size();
-    if (n >= best) {
-      best = n;
-      slot = static_cast<int>(i) + 1;
-    }
+  std::vector<size_t> crossings;
+  if (levels) {
+    for (const PickMeUp::LevelData& level : *levels) crossings.push_back(level.traffic.size() + level.trains.size());
   }
-  return slot;
+  return crossings;
 }
 
-// The run alone at its busiest slot, with every crossing's traffic out on the road.
+// The run alone at the slot its registry row lists, with every crossing's traffic out on the road.
 class BusyRoad {
  public:
   BusyRoad() {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes({{PickMeUp::PickMeUpScene::kBuildIndex, PickMeUp::PickMeUpScene::Build}});
-    slot_ = BusiestSlot();
     PickMeUp::GameManager::SetPlayerLevel(slot_);
     engine::SceneManager::LoadSceneImmediate(PickMeUp::PickMeUpScene::kBuildIndex);
     // Traffic runs before the race starts: ten seconds fill every crossing.
@@ -78,16 +74,27 @@ class BusyRoad {
     return static_cast<int>(engine::FindObjectsOfType<EnemyCar>().size() + engine::FindObjectsOfType<EnemyTrain>().size());
   }
   int slot() const { return slot_; }
+  // The row's slot still has the most crossings of the level file (a new level can outdo it).
+  bool busiest() const {
+    const std::vector<size_t> crossings = CrossingsPerSlot();
+    return slot_ >= 1 && static_cast<size_t>(slot_) <= crossings.size() &&
+           crossings[static_cast<size_t>(slot_ - 1)] == *std::max_element(crossings.begin(), crossings.end());
+  }
   engine::Engine& engine() { return engine_; }
 
  private:
   TempDataDir data_;
   engine::Engine engine_;
-  int slot_ = 10;
+  const int slot_ = benchsupport::BenchLevel(PickMeUp::PickMeUpScene::kBuildIndex);
 };
 
 void BM_WorstPhysicsStepBusiestLevel(benchmark::State& state) {
   BusyRoad road;
+  if (!road.busiest()) {
+    state.SkipWithError("the registry row's pick-up slot is no longer the level file's busiest");
+    return;
+  }
+  state.counters["slot"] = road.slot();
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
   double worstOfAll = 0, total = 0;
   long steps = 0;
@@ -108,7 +115,6 @@ void BM_WorstPhysicsStepBusiestLevel(benchmark::State& state) {
     worstOfAll = std::max(worstOfAll, worst);
     state.SetIterationTime(worst);
   }
-  state.counters["slot"] = road.slot();
   state.counters["cars_and_trains"] = fewest;
   state.counters["worst_step_ms"] = worstOfAll * 1e3;
   state.counters["mean_step_us"] = steps ? total / static_cast<double>(steps) * 1e6 : 0.0;
@@ -118,6 +124,11 @@ BENCHMARK(BM_WorstPhysicsStepBusiestLevel)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_RaceFrameHeadless(benchmark::State& state) {
   BusyRoad road;
+  if (!road.busiest()) {
+    state.SkipWithError("the registry row's pick-up slot is no longer the level file's busiest");
+    return;
+  }
+  state.counters["slot"] = road.slot();
   PickMeUp::GameManager* game = PickMeUp::GameManager::m_Instance;
   double total = 0, worstOfAll = 0;
   long frames = 0;
@@ -151,6 +162,11 @@ BENCHMARK(BM_RaceFrameHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond)-
 
 void BM_BuildLevelFromItsFile(benchmark::State& state) {
   BusyRoad road;
+  if (!road.busiest()) {
+    state.SkipWithError("the registry row's pick-up slot is no longer the level file's busiest");
+    return;
+  }
+  state.counters["slot"] = road.slot();
   double worst = 0;
   for (auto _ : state) {
     const double begin = ThreadSeconds();

@@ -1,5 +1,5 @@
-// Budgets of the wheel-scale race at level 10 (six floors in each lane), reached from the hub
-// as a player reaches it: the worst physics step while both cars race over the floors (< 1 ms),
+// Budgets of the wheel-scale race at the level its registry row lists (level 10: six floors in
+// each lane), reached from the hub as a player reaches it: the worst physics step while both cars race over the floors (< 1 ms),
 // the game logic of a race frame without rendering (< 100 µs), and building the six floors of
 // both lanes (< 30 ms). Times are the thread's CPU time, so a busy machine taking the core away
 // does not count as the work's cost.
@@ -24,29 +24,31 @@
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
 #include "hub/project_mgr.h"
+#include "minigames/common/mini_game.h"
 #include "minigames/common/scene_list.h"
 #include "minigames/wheelscale/floor_pieces.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_rules.h"
 #include "minigames/wheelscale/wheel_scale_scene.h"
 #include "minigames/wheelscale/wheel_scale_ui_mgr.h"
+#include "support/bench_levels.h"
 #include "support/bench_support.h"
 
 namespace {
 
+using benchsupport::AtLevel;
 using benchsupport::TempDataDir;
 using benchsupport::ThreadSeconds;
 
 using WheelScale::WheelScaleGameMgr;
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kPosition = 49;  // the rotation's 49th game: the wheel-scale race at level 10
 
-// The hub, then the race at level 10 through the loading scene, its lanes built and the
+// The hub, then the race at the row's level through the loading scene, its lanes built and the
 // countdown over.
-class Level10Race {
+class RowLevelRace {
  public:
-  Level10Race() {
+  RowLevelRace() {
     engine::Stores::Open(data_.path());
     minigames::RegisterScenes({
         {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
@@ -56,7 +58,9 @@ class Level10Race {
     engine::SceneManager::LoadSceneImmediate(0);
     engine_.RunFrame(kFrame);
     if (!Rovanta::ProjectMgr::instance) return;
-    Rovanta::ProjectMgr::instance->MiniGameIndex = kPosition;
+    // The rotation's position of the game at that level (level 10: the 49th game).
+    Rovanta::ProjectMgr::instance->MiniGameIndex =
+        Rovanta::kMiniGameCount * (level_ - 1) + WheelScale::WheelScaleScene::kBuildIndex;
     Rovanta::ProjectMgr::instance->LoadLoadingScene();
     for (int i = 0; i < 60 * 20 && !Built(); ++i) engine_.RunFrame(kFrame);
     if (!Built()) return;
@@ -67,13 +71,14 @@ class Level10Race {
     ready_ = WheelScaleGameMgr::instance->IsStartMove() &&
              WheelScaleGameMgr::instance->floorCount() == 6;
   }
-  ~Level10Race() { engine::Stores::Close(); }
+  ~RowLevelRace() { engine::Stores::Close(); }
 
   static bool Built() {
     const WheelScaleGameMgr* game = WheelScaleGameMgr::instance;
     return game && game->lanesBuilt();
   }
   bool ready() const { return ready_; }
+  int level() const { return level_; }
   // The player's wheels swing between small and big every second, as in a race, so the
   // vehicle's wheels are rebuilt and the car climbs and rolls.
   void Drive(int frame) {
@@ -83,17 +88,19 @@ class Level10Race {
   engine::Engine& engine() { return engine_; }
 
  private:
+  const int level_ = benchsupport::BenchLevel(WheelScale::WheelScaleScene::kBuildIndex);
   TempDataDir data_;
   engine::Engine engine_;
   bool ready_ = false;
 };
 
 void BM_WorstPhysicsStepSixFloorsBothCars(benchmark::State& state) {
-  Level10Race race;
+  RowLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-10 race did not come up with six floors");
+    state.SkipWithError(AtLevel("race", race.level(), "did not come up with six floors").c_str());
     return;
   }
+  state.counters["level"] = race.level();
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
   double worstOfAll = 0, total = 0;
   long steps = 0;
@@ -130,11 +137,12 @@ BENCHMARK(BM_WorstPhysicsStepSixFloorsBothCars)
     ->Iterations(20);
 
 void BM_RaceFrameGameLogic(benchmark::State& state) {
-  Level10Race race;
+  RowLevelRace race;
   if (!race.ready()) {
-    state.SkipWithError("the level-10 race did not come up with six floors");
+    state.SkipWithError(AtLevel("race", race.level(), "did not come up with six floors").c_str());
     return;
   }
+  state.counters["level"] = race.level();
   engine::PhysicsSystem& physics = engine::PhysicsSystem::Current();
   double worstOfAll = 0, total = 0;
   long frames = 0;

@@ -8,9 +8,11 @@
 
 #include "app/build_list.h"
 #include "app/game_app.h"
+#include "app/mini_games.h"
 #include "engine/core/engine.h"
 #include "engine/core/preload.h"
 #include "engine/store/stores.h"
+#include "minigames/common/mini_game_registry.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -36,8 +38,12 @@ void MiniGameFrame(benchmark::State& state) {
   }
   engine::WaitForPreloads();
 }
-// 1 drift, 2 pick-up, 3 ball race, 4 wheel scale, 5 match 3D.
-BENCHMARK(MiniGameFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// One per registry row, by scene: 1 drift, 2 pick-up, 3 ball race, 4 wheel scale, 5 match 3D.
+void EachMiniGameScene(benchmark::internal::Benchmark* bench) {
+  app::RegisterMiniGames();
+  for (const minigames::MiniGameRow& row : minigames::MiniGameRegistry::Rows()) bench->Arg(row.buildIndex);
+}
+BENCHMARK(MiniGameFrame)->Apply(EachMiniGameScene)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "hub_ui/popup_layout.h"
 #include "minigames/ballrace/ball_race_scene.h"
 #include "minigames/common/level_load_failure.h"
+#include "minigames/common/mini_game_registry.h"
 #include "minigames/drift/dirft_race_scene.h"
 #include "minigames/match3d/match3d_scene.h"
 #include "minigames/pickup/pickup_scene.h"
@@ -150,7 +151,8 @@ std::string CheckJsonFiles() {
     }
   }
   if (!Rovanta::HubScene::CheckTrack(&error)) return error.empty() ? "the hub track is broken" : error;
-  return {};
+  // Each mini-game's level file as its game reads it.
+  return minigames::MiniGameRegistry::CheckLevels();
 }
 
 engine::Preload<std::string>& JsonCheck() {

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/build_list.h"
 #include "app/data_error_scene.h"
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
 #include "engine/math/random.h"
+#include "engine/platform/os/platform_files.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/stores.h"
 #include "engine/time/time.h"
@@ -27,6 +29,7 @@
 #include "hub/hub_scene.h"
 #include "hub_ui/ui_mgr.h"
 #include "minigames/common/mini_game.h"
+#include "minigames/common/mini_game_registry.h"
 #include "services/audio_clip_catalog.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_manager.h"
@@ -37,15 +40,8 @@ namespace {
 
 // The loop a mini-game plays, for a run that starts at one; empty for any other scene.
 std::string_view StartSceneLoop(int buildIndex) {
-  using Rovanta::AudioClipCatalog;
-  using Rovanta::MiniGame;
-  using minigames::SceneIndex;
-  if (buildIndex == SceneIndex(MiniGame::DirftRace)) return AudioClipCatalog::kDriftMusic;
-  if (buildIndex == SceneIndex(MiniGame::PickMeUp)) return AudioClipCatalog::kPickupMusic;
-  if (buildIndex == SceneIndex(MiniGame::BallRace)) return AudioClipCatalog::kBallRaceMusic;
-  if (buildIndex == SceneIndex(MiniGame::WheelScale)) return AudioClipCatalog::kWheelScaleMusic;
-  if (buildIndex == SceneIndex(MiniGame::Match3D)) return AudioClipCatalog::kMatch3DMusic;
-  return {};
+  const minigames::MiniGameRow* game = minigames::MiniGameRegistry::Find(buildIndex);
+  return game ? game->music : std::string_view();
 }
 
 }  // namespace
@@ -59,7 +55,11 @@ bool StartFirstScene(int buildIndex) {
 }
 
 int RunGame(const Options& options) {
-  engine::Engine engine;
+  // In the browser the page goes on calling the frame loop after this returns: the engine and
+  // what the guards below would close then live on until the page ends.
+  auto engineOwner = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *engineOwner;
+  bool handedToPage = false;
   // Every launch deals new tables and rolls; --seed repeats a run exactly. The log names the
   // seed, so a run seen once can be played again.
   const uint32_t seed = options.seed ? *options.seed : engine::Random::ClockSeed();
@@ -90,20 +90,38 @@ int RunGame(const Options& options) {
       options.dataDir.empty() ? engine::Stores::DefaultDataDir() : options.dataDir;
   // However the run ends, no preload is left running into the exit (its statics die there).
   struct FinishPreloads {
-    ~FinishPreloads() { engine::WaitForPreloads(); }
-  } finishPreloads;
+    const bool& handedToPage;
+    ~FinishPreloads() {
+      if (!handedToPage) engine::WaitForPreloads();
+    }
+  } finishPreloads{handedToPage};
   // A window's GL driver loads first, undisturbed; the window releases the worker then.
   if (!options.headless) engine::HoldPreloads();
-  engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
-    if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
-  });
+  // One copy of the game at a time owns a save folder (in the browser: one tab). A second one
+  // plays with the defaults and writes nothing.
+  std::string lockWhy;
+  std::error_code madeDir;
+  if (!dataDir.empty()) std::filesystem::create_directories(dataDir, madeDir);
+  std::unique_ptr<engine::PlatformFiles::Lock> dataLock =
+      dataDir.empty() ? nullptr : engine::PlatformFiles::LockFolder(dataDir, lockWhy);
+  if (dataLock) {
+    engine::Stores::OpenInBackground(dataDir, [dataDir](bool ok) {
+      if (!ok) engine::LogWarning("stores in '{}' could not be opened: playing with defaults", dataDir.string());
+    });
+  } else if (!dataDir.empty()) {
+    engine::LogWarning("the save in '{}' is not opened ({}): playing with defaults, nothing is saved",
+                       dataDir.string(), lockWhy);
+  }
   Rovanta::ConfigMgr::LoadInBackground();
   CheckShippedDataInBackground();
   if (!options.headless) {
     // Linked GL programs are kept beside the saves: later launches skip the shader compiler.
     if (!dataDir.empty()) engine::ShaderLibrary::binaryCacheDir = dataDir / "shader-cache";
-    // The painted sprites and the font's glyphs are kept there too: read back, not made again.
+    // The painted sprites and the font's glyphs are kept there too: read back, not made again
+    // (not in the browser, where no program file can key them).
+#ifndef __EMSCRIPTEN__
     if (!dataDir.empty()) engine::PaintedCache::folder = dataDir / "painted-cache";
+#endif
     engine::SpriteRegistry::PaintAllInBackground();
     engine::FontAtlas::PrepareDefaultInBackground();
   }
@@ -117,8 +135,11 @@ int RunGame(const Options& options) {
     Rovanta::AudioClipCatalog::PrepareMusicInBackground(StartSceneLoop(options.scene));
   }
   struct CloseStores {
-    ~CloseStores() { engine::Stores::Close(); }
-  } closeStores;
+    const bool& handedToPage;
+    ~CloseStores() {
+      if (!handedToPage) engine::Stores::Close();
+    }
+  } closeStores{handedToPage};
 
   // Broken shipped data stops the start before any scene is built, so nothing of the save
   // changes: a window shows the message, a headless run prints it and fails.
@@ -131,7 +152,15 @@ int RunGame(const Options& options) {
     return false;
   };
   // A window opens first and takes the check's answer once it is open.
-  if (!options.headless && !scripted) return WindowedLoop::Run(engine, options, dataChecked);
+  if (!options.headless && !scripted) {
+    const int status = WindowedLoop::Run(engine, options, dataChecked);
+    if (status == WindowedLoop::kRunningInPage) {
+      handedToPage = true;
+      (void)engineOwner.release();
+      (void)dataLock.release();
+    }
+    return status;
+  }
   if (!dataChecked()) return kDataBroken;
 
   // Headless runs step a fixed 1/60 s per frame as fast as the CPU allows.

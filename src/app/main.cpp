@@ -79,5 +79,8 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir;
   options.script = script;
   options.scriptGiven = scriptOption->count() > 0;
-  return app::RunGame(options);
+  const int status = app::RunGame(options);
+  // In the browser a windowed run goes on after main returns and reports its status itself.
+  if (status != app::WindowedLoop::kRunningInPage) app::WindowedLoop::ReportExit(status);
+  return status;
 }

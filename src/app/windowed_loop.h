@@ -36,8 +36,13 @@ class WindowedLoop {
   // shows the data-error screen instead of the start scene and the run's status is kDataBroken.
   // A run that played to its end closes the stores and ends the process on the spot with its
   // status; a screenshot or a failure returns its exit status after a full teardown.
+  // In the browser a run's frames are called by the page: Run returns kRunningInPage at once,
+  // and the run's status reaches the page (ReportExit) when it ends.
   static int Run(engine::Engine& engine, const Options& options,
                  const std::function<bool()>& dataChecked = {});
+  static constexpr int kRunningInPage = -1;
+  // Hands the run's exit status to the page (window.rovantaExitStatus); nothing natively.
+  static void ReportExit(int status);
   // With a screenshot asked for: plays a scenario in the hidden window, `play` running it with
   // the frame function it is given, then writes the PNG of the frame after its last line.
   // Returns the scenario's status, or the screenshot's failure.

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/store/save_store.h"
@@ -23,6 +24,8 @@
 #include "hub/hub_mini_game_host.h"
 #include "hub_ui/ui_mgr.h"
 #include "hub_ui/ui_result_ctrl.h"
+#include "minigames/common/back_key.h"
+#include "minigames/common/mini_game.h"
 #include "services/sdk_manager.h"
 
 namespace Rovanta {
@@ -72,7 +75,12 @@ void ProjectMgr::Init() {
 }
 
 void ProjectMgr::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Engine::Get().Quit();
+  // Inside a mini-game the back key is its return button or the popup's way out (BackKey), and
+  // quitting there would throw away the run's gold; the hub's own screen quits.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !minigames::BackKey::HandledThisFrame()) {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene || scene->buildIndex() == static_cast<int>(MiniGame::Main)) engine::Engine::Get().Quit();
+  }
 
   CheckIsShowCoinBuff();
 

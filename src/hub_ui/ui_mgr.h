@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/math/math.h"
+#include "minigames/common/mini_game.h"
 
 namespace engine {
 class Image;
@@ -27,8 +28,7 @@ namespace Rovanta {
 
 // The preference that holds how far the first-session guide has come (3 = finished).
 inline constexpr const char* kGuideFinish = "GuideFinish";
-// The mini-games in the hub's rotation (scenes 1 to 5).
-inline constexpr int kMiniGameCount = 5;
+// The mini-games in the hub's rotation: kMiniGameCount, from the kit's scene table.
 
 class CarCtrl;
 class EventMgr;

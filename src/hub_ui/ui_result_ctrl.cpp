@@ -7,7 +7,10 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/time/time.h"
+#include "minigames/common/back_key.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
+#include "minigames/common/page_guard.h"
 #include "hub/project_mgr.h"
 #include "services/sdk_mgr.h"
 #include "services/sound_manager.h"
@@ -43,6 +46,8 @@ void LoadHubThroughLoading() {
 }  // namespace
 
 void UIResultCtrl::Init(PopUpType type) {
+  engine::Ref<UIResultCtrl> self(this);
+  minigames::BackKey::SetPage(this, [self] { return self && self->OnBack(); });
   if (ProjectMgr* driver = HubDriver()) driver->IsPopUpReturnPage = false;
   if (txtLevel) txtLevel->SetText("Level " + std::to_string(Position()));
   switch (type) {
@@ -128,7 +133,35 @@ void UIResultCtrl::StopReviveTimer() {
   timerCorutine = {};
 }
 
+void UIResultCtrl::OnDestroy() { minigames::BackKey::Clear(this); }
+
+bool UIResultCtrl::OnBack() {
+  // The page on top answers, as its plainest button would: the cash-out without the video, the
+  // revive declined, or staying in the mini-game.
+  if (settlementUIObj && settlementUIObj->activeSelf()) {
+    OnBtnReceiveClick();
+  } else if (reviveUIObj && reviveUIObj->activeSelf()) {
+    OnBtnNoThanksClick();
+  } else if (winUIObj && winUIObj->activeSelf()) {
+    OnBtnReceiveClick();
+  } else if (returnUIObj && returnUIObj->activeSelf()) {
+    OnBtnNoClick();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool UIResultCtrl::ActOnce() {
+  // The page on top is the one whose button was pressed: the cash-out page opens over the others.
+  for (const engine::Ref<engine::GameObject>* page : {&settlementUIObj, &reviveUIObj, &winUIObj, &returnUIObj}) {
+    if (*page && (*page)->activeSelf()) return minigames::PageGuard::Act(page->get());
+  }
+  return !minigames::InputGate::PressDropped();
+}
+
 void UIResultCtrl::OnBtnContinueClick() {
+  if (!ActOnce()) return;
   // The next mini-game loads in the background while this page is still on screen: a second
   // tap must not move the rotation on once more.
   if (isLeaving_) {
@@ -141,15 +174,19 @@ void UIResultCtrl::OnBtnContinueClick() {
   driver->GoNextMiniGame();
 }
 
-void UIResultCtrl::OnBtnReceiveClick() { ReceiveMiniGameGold(false); }
+void UIResultCtrl::OnBtnReceiveClick() {
+  if (ActOnce()) ReceiveMiniGameGold(false);
+}
 
 void UIResultCtrl::OnBtnAdDoubleClick() {
-  if (isLeaving_) return;
+  // A video that brings nothing leaves the page's buttons as they were: no once-guard here.
+  if (isLeaving_ || minigames::InputGate::PressDropped()) return;
   AskVideo(SdkMgr::kResultAD);
 }
 
 void UIResultCtrl::OnBtnReviveClick() {
-  if (isLeaving_) return;
+  // A video that brings nothing leaves the offer and its "No thanks" as they were.
+  if (isLeaving_ || minigames::InputGate::PressDropped()) return;
   // The revive counts as used once asked for, even if the video then brings nothing.
   ProjectMgr::IsRevive = true;
   StopReviveTimer();
@@ -157,12 +194,13 @@ void UIResultCtrl::OnBtnReviveClick() {
 }
 
 void UIResultCtrl::OnBtnNoThanksClick() {
+  if (!ActOnce()) return;
   StopReviveTimer();
   EnterFailUI();
 }
 
 void UIResultCtrl::OnBtnYesClick() {
-  if (isLeaving_) return;
+  if (isLeaving_ || !ActOnce()) return;
   if (PaidPosition() > 1) {
     CountGoldIncome(CashOutPosition(false));
     SetActive(returnUIObj, false);
@@ -178,7 +216,7 @@ void UIResultCtrl::OnBtnYesClick() {
 }
 
 void UIResultCtrl::OnBtnNoClick() {
-  if (isLeaving_) return;
+  if (isLeaving_ || !ActOnce()) return;
   if (ProjectMgr* driver = HubDriver()) driver->IsPopUpReturnPage = true;
   engine::Destroy(gameObject());
 }

@@ -55,6 +55,10 @@ class UIResultCtrl : public engine::Component {
   void OnBtnNoClick();
   void OnBtnCloseClick();
 
+  // The device's back key while the popup is up: the page's plain way out (see OnBack).
+  bool OnBack();
+  void OnDestroy() override;
+
   // Reward handler of the ads bridge.
   void VideoCallback(const std::string& param);
   // Pays the run's income (twice it when isDouble) and goes back to the hub.
@@ -65,6 +69,9 @@ class UIResultCtrl : public engine::Component {
   bool isLeaving() const { return isLeaving_; }
 
  private:
+  // A page's buttons act once per showing of the page, and never for the second tap of a
+  // double tap that closed the page before: false when this click must do nothing.
+  bool ActOnce();
   void StopReviveTimer();
   void AskVideo(const std::string& adId);
   void DropVideoCallback();

@@ -63,15 +63,19 @@ using W = engine::ToneSynth::Wave;
 std::vector<int16_t> MakeEffect(std::string_view name) {
   using engine::ToneSynth;
   const float rate = static_cast<float>(engine::AudioClip::kSampleRate);
-  if (name == AudioClipCatalog::kEngineLoop) {
-    // One second of a low four-stroke hum: every partial and the throb fit a whole number of
-    // cycles into the clip, so it loops without a seam.
+  const float engineBase = name == AudioClipCatalog::kEngineLoop      ? 55.f
+                           : name == AudioClipCatalog::kEngineLoopMid  ? 80.f
+                           : name == AudioClipCatalog::kEngineLoopHigh ? 110.f
+                                                                       : 0.f;
+  if (engineBase > 0.f) {
+    // One second of a four-stroke hum: every partial and the throb fit a whole number of cycles
+    // into the clip, so it loops without a seam. The higher ones are the engine revving up.
     std::vector<int16_t> out(engine::AudioClip::kSampleRate);
     for (size_t i = 0; i < out.size(); ++i) {
       const float t = static_cast<float>(i) / rate;
       const float throb = 0.75f + 0.25f * std::sin(kTau * 24.f * t);
       float v = 0.f;
-      for (int h = 1; h <= 6; ++h) v += std::sin(kTau * 55.f * h * t) / (h * 1.3f);
+      for (int h = 1; h <= 6; ++h) v += std::sin(kTau * engineBase * h * t) / (h * 1.3f);
       v += 0.25f * std::sin(kTau * 27.f * t);
       out[i] = static_cast<int16_t>(std::tanh(v * 0.35f * throb) * 26000.f);
     }
@@ -104,6 +108,16 @@ std::vector<int16_t> MakeEffect(std::string_view name) {
     ToneSynth s(0.7f);
     for (int n : {81, 85, 88, 93}) s.Note(0.f, 0.65f, ToneSynth::Midi(n), 0.12f, W::Square, 0.f, 0.003f);
     s.Note(0.f, 0.3f, 1.f, 0.12f, W::Noise, 0.f, 0.001f);
+    return s.Finish();
+  }
+  if (name == AudioClipCatalog::kCrossingBell) {
+    // One second, two strokes of a small bell: a bright partial over its lower one, ringing out.
+    ToneSynth s(1.f);
+    for (float at : {0.f, 0.5f}) {
+      s.Note(at, 0.45f, 1568.f, 0.16f, W::Sine, 0.f, 0.002f);
+      s.Note(at, 0.3f, 2352.f, 0.07f, W::Sine, 0.f, 0.002f);
+      s.Note(at, 0.45f, 784.f, 0.05f, W::Triangle, 0.f, 0.002f);
+    }
     return s.Finish();
   }
   if (name == AudioClipCatalog::kHorn) {
@@ -237,7 +251,7 @@ std::vector<std::string> AudioClipCatalog::Names() {
   std::vector<std::string> names;
   for (const Recipe& r : kHubClips) names.emplace_back(r.name);
   for (const Recipe& r : kSoundClips) names.emplace_back(r.name);
-  for (const char* n : {kEngineLoop, kTyreSqueal, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
+  for (const char* n : {kEngineLoop, kEngineLoopMid, kEngineLoopHigh, kTyreSqueal, kCrossingBell, kCountdownTick, kCountdownGo, kHorn, kLoadingMusic,
                         kDriftMusic, kPickupMusic, kBallRaceMusic, kWheelScaleMusic, kMatch3DMusic}) {
     names.emplace_back(n);
   }

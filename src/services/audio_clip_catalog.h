@@ -24,7 +24,12 @@ class AudioClipCatalog {
  public:
   // Looping effects: put them on an AudioSource with loop = true (a car's engine, a drift).
   static constexpr const char* kEngineLoop = "Sounds/EngineLoop";
+  // The same engine revving higher: a car's speed crossfades the three.
+  static constexpr const char* kEngineLoopMid = "Sounds/EngineLoopMid";
+  static constexpr const char* kEngineLoopHigh = "Sounds/EngineLoopHigh";
   static constexpr const char* kTyreSqueal = "Sounds/TyreSqueal";
+  // A level crossing's bell: two strokes a second.
+  static constexpr const char* kCrossingBell = "Sounds/CrossingBell";
   // One-shots beyond the GameSoundType set.
   static constexpr const char* kCountdownTick = "Sounds/CountdownTick";
   static constexpr const char* kCountdownGo = "Sounds/CountdownGo";

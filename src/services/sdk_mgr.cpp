@@ -80,4 +80,14 @@ void SdkMgr::HandleShowResult(const std::string& result) {
 
 void SdkMgr::GetReward() { onGetReward.InvokeAndClear(adParam); }
 
+bool SdkMgr::ShowRewardedVideo(const std::string& adId,
+                               std::function<void(const std::string&)> onReward) {
+  SdkMgr* ads = instance;
+  if (!ads) return false;
+  ads->onGetReward.Clear();
+  ads->onGetReward.Add(std::move(onReward));
+  ads->ShowAd(AdType::Video, adId);
+  return true;
+}
+
 }  // namespace Rovanta

@@ -46,6 +46,9 @@ class SdkMgr : public engine::Component {
   // The three steps every asking screen takes, in one call: clear the handler, add a callback
   // that runs onReward when the video `adId` pays, ask for the video.
   void RequestRewardedVideo(const std::string& adId, std::function<void()> onReward);
+  // The same on the live bridge, with the granted id handed to `onReward` (once); false when no
+  // bridge is up, and nothing will answer.
+  static bool ShowRewardedVideo(const std::string& adId, std::function<void(const std::string&)> onReward);
 
   // Hands a request to the ad network: "0" rewarded video, "1" interstitial, "2" banner.
   void ShowRewardedAd(const std::string& param);

@@ -271,7 +271,8 @@ TEST(OfflineIncome, AClockOnceFarAheadPaysNothingAtThatStartAndLaterAbsencesPayA
   // An earlier run with the device's date at year 9000 left its stamps there.
   OfflineHub hub(3, true, [] {
     engine::Clock::AddOffsetSeconds(INT64_MAX);
-    Rovanta::DataMgr::instance->SetLastOffLineTime();
+    engine::SaveStore::Save("LastOffLineTime", engine::Clock::Now());
+    engine::SaveStore::Save("LatestSeenTime", engine::Clock::Now());
     engine::Clock::ResetOffset();
   });
   hub.Away(0);

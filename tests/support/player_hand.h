@@ -11,6 +11,7 @@
 #include "engine/input/input_system.h"
 #include "engine/math/math.h"
 #include "engine/testing/test_world.h"
+#include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
 
 namespace testsupport {
@@ -18,6 +19,8 @@ namespace testsupport {
 class PlayerHand {
  public:
   static constexpr int64_t kFinger = 7;
+  // Seconds a deliberate tap on a button follows the hand's last release by, at the least.
+  static constexpr double kAimSeconds = 0.3;
   // The hand is the mouse's primary button, or a finger on a touch screen.
   bool useFinger = false;
   // The length of the frame each press, move or release runs: a test of a slower device sets
@@ -59,16 +62,31 @@ class PlayerHand {
       input().PushPointerUp(0, at);
     }
     Step();
+    lastRelease_ = engine::Time::unscaledTime();
   }
   void Tap(engine::Vector2 at) {
     Press(at);
     Release(at);
   }
-  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
+  // A deliberate tap on a button: a person lifts and aims again no sooner than a moment after
+  // the last tap (the game drops the second tap of a double tap on a page, see InputGate).
+  void TapUi(const engine::GameObject* element) {
+    while (engine::Time::unscaledTime() - lastRelease_ < kAimSeconds) Step();
+    Tap(CentreOf(element));
+  }
+  // Two taps as fast as a thumb makes them: the second one frame after the first.
+  void DoubleTap(engine::Vector2 at) {
+    Tap(at);
+    Step();
+    Tap(at);
+  }
 
  protected:
   // One frame of the running engine, as a TestWorld steps it.
   static void Step() { engine::Engine::Get().RunFrame(frameSeconds); }
+
+ private:
+  double lastRelease_ = -1e9;
 };
 
 }  // namespace testsupport

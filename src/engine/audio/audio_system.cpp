@@ -70,6 +70,12 @@ bool AudioSystem::OpenDevice() {
 
 void AudioSystem::OpenDeviceInBackground() {
   if (open_ || opening_.valid()) return;
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser, and its audio context belongs to the page's main thread (it
+  // starts playing at the player's first touch, as browsers require).
+  Adopt(Open());
+  return;
+#endif
   opening_ = std::async(std::launch::async, &AudioSystem::Open);
 }
 

@@ -8,6 +8,19 @@
 namespace engine::mixer {
 namespace {
 
+std::atomic<const Api*> g_loaded{nullptr};
+std::string g_error;
+
+#ifdef __EMSCRIPTEN__
+// The browser build links the library in (there are no shared objects to load).
+void LoadOnce() {
+  static const Api api{&::Mix_OpenAudioDevice, &::Mix_CloseAudio,   &::Mix_AllocateChannels,
+                       &::Mix_PlayChannelTimed, &::Mix_Volume,       &::Mix_Pause,
+                       &::Mix_Resume,          &::Mix_HaltChannel,  &::Mix_Playing,
+                       &::Mix_GetChunk,        &::Mix_QuickLoad_RAW, &::Mix_FreeChunk};
+  g_loaded.store(&api, std::memory_order_release);
+}
+#else
 // The names the library goes by, most specific first.
 constexpr const char* kLibraryNames[] = {
 #if defined(_WIN32)
@@ -20,9 +33,6 @@ constexpr const char* kLibraryNames[] = {
     "libSDL2_mixer.so",
 #endif
 };
-
-std::atomic<const Api*> g_loaded{nullptr};
-std::string g_error;
 
 template <class Fn>
 bool Bind(void* library, const char* name, Fn& fn, std::string& error) {
@@ -66,6 +76,7 @@ void LoadOnce() {
   // The library stays loaded for the process: chunks and the device may outlive any owner.
   if (bound) g_loaded.store(&api, std::memory_order_release);
 }
+#endif
 
 }  // namespace
 

@@ -8,6 +8,14 @@
 namespace engine::preload_detail {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: jobs wait in a queue for the main thread.
+std::deque<std::function<void()>>& Queue() {
+  static std::deque<std::function<void()>> jobs;
+  return jobs;
+}
+#else
+
 // Started by the first job; the thread ends with the process (joined at exit).
 class Worker {
  public:
@@ -74,19 +82,48 @@ Worker& TheWorker() {
   static Worker worker;
   return worker;
 }
+#endif
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+void Post(std::function<void()> job) { Queue().push_back(std::move(job)); }
+
+bool RunOne() {
+  if (Queue().empty()) return false;
+  std::function<void()> job = std::move(Queue().front());
+  Queue().pop_front();
+  job();
+  return true;
+}
+#else
 void Post(std::function<void()> job) { TheWorker().Post(std::move(job)); }
+
+bool RunOne() { return false; }
+#endif
 
 }  // namespace engine::preload_detail
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+void WaitForPreloads() {
+  while (preload_detail::RunOne()) {
+  }
+}
+#else
 void WaitForPreloads() { preload_detail::TheWorker().WaitUntilIdle(); }
+#endif
 
+bool RunOnePreload() { return preload_detail::RunOne(); }
+
+#ifdef __EMSCRIPTEN__
+// Without a worker the jobs run between frames, after the first: nothing to hold.
+void HoldPreloads() {}
+void ReleasePreloads() {}
+#else
 void HoldPreloads() { preload_detail::TheWorker().SetHeld(true); }
-
 void ReleasePreloads() { preload_detail::TheWorker().SetHeld(false); }
+#endif
 
 }  // namespace engine

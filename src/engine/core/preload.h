@@ -5,8 +5,11 @@
 // makes the value itself, as it would without a preload.
 //
 // Every preload runs on the one worker, in the order started: beside the main thread that keeps
-// two cores busy without crowding a two-core phone.
+// two cores busy without crowding a two-core phone. A build without threads (the browser) runs
+// them on the main thread instead: one between two frames (RunOnePreload), and the rest of the
+// ones before a value at the moment it is taken.
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -18,6 +21,8 @@ namespace engine {
 namespace preload_detail {
 // Runs job on the worker thread after the jobs posted before it.
 void Post(std::function<void()> job);
+// Without threads: runs the oldest job not yet run; false if none was left.
+bool RunOne();
 }  // namespace preload_detail
 
 // Keeps the worker from starting jobs until ReleasePreloads. A launch with a window holds it
@@ -27,6 +32,10 @@ void Post(std::function<void()> job);
 // nothing ever waits on a held worker.
 void HoldPreloads();
 void ReleasePreloads();
+
+// Runs the oldest waiting preload on this thread, if the build has no worker thread; the frame
+// loop calls it between frames. False when nothing was waiting (or a worker runs them).
+bool RunOnePreload();
 
 // Waits until every preload started so far has run, taken or not. Call it before leaving main:
 // a job still running at exit would use statics that the exit is destroying.
@@ -46,6 +55,11 @@ class Preload {
   std::optional<T> Take() {
     if (!future_.valid()) return std::nullopt;
     ReleasePreloads();
+#ifdef __EMSCRIPTEN__
+    while (future_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           preload_detail::RunOne()) {
+    }
+#endif
     return future_.get();
   }
 

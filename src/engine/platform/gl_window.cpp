@@ -24,7 +24,7 @@ bool GlWindow::Open(const Options& options, std::string* error) {
   (void)driverHeld;
   // The driver is loaded: the launch's preloads may run now (see HoldPreloads).
   ReleasePreloads();
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

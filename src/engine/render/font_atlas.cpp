@@ -73,18 +73,10 @@ struct LoadedFont {
   std::string error;
 };
 
-// The font the game ships in its assets, else the system's copy of it.
-std::filesystem::path DefaultFontPath() {
-  std::error_code ec;
-  std::filesystem::path shipped = AssetPath("fonts/DejaVuSans-Bold.ttf");
-  if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
-  return FontAtlas::kDefaultFontPath;
-}
-
 LoadedFont LoadDefault(bool withAscii) {
   LoadedFont loaded;
   auto f = std::make_unique<FontAtlas>();
-  if (!f->Load(DefaultFontPath(), &loaded.error)) return loaded;
+  if (!f->Load(FontAtlas::DefaultFontPath(), &loaded.error)) return loaded;
   if (withAscii && !f->RestoreGlyphs()) {
     for (uint32_t c = 0x20; c < 0x7F; ++c) f->GetGlyph(c);
     f->SaveGlyphs();
@@ -99,6 +91,8 @@ Preload<LoadedFont>& Prepared() {
 }
 
 }  // namespace
+
+std::filesystem::path FontAtlas::DefaultFontPath() { return AssetPath("fonts/DejaVuSans-Bold.ttf"); }
 
 void FontAtlas::PrepareDefaultInBackground() {
   if (!Prepared().pending()) Prepared().Start([] { return LoadDefault(true); });

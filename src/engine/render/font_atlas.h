@@ -22,7 +22,9 @@ class FontAtlas {
   // The atlas starts this tall (room for the Latin glyphs a game shows) and doubles when full.
   static constexpr int kInitialHeight = 512;
   static constexpr int kMaxHeight = 2048;
-  static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // The game's font, shipped with its assets: the glyphs of DejaVu Sans Bold its texts use
+  // (scripts/subset-font makes it).
+  static std::filesystem::path DefaultFontPath();
 
   struct Glyph {
     // Quad relative to the pen on the baseline, in atlas pixels, y up.

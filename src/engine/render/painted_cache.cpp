@@ -1,7 +1,9 @@
 #include "engine/render/painted_cache.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <link.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ size_t LevelBytes(int width, int height, int channels, uint32_t level) {
   return static_cast<size_t>(w) * h * channels;
 }
 
+#ifndef __EMSCRIPTEN__
 // The main program's GNU build id, found among its loaded segments' notes.
 struct BuildId {
   uint64_t hash = 0;
@@ -59,6 +62,7 @@ int FindBuildId(dl_phdr_info* info, size_t, void* data) {
   }
   return 1;
 }
+#endif
 
 }  // namespace
 
@@ -81,6 +85,10 @@ uint64_t PaintedCache::Hash(const void* data, size_t size, uint64_t seed) {
 
 uint64_t PaintedCache::CodeKey() {
   static const uint64_t key = [] {
+#ifdef __EMSCRIPTEN__
+    // A page has no program file to key on; the browser build keeps no painted cache.
+    return uint64_t{0};
+#else
     BuildId id;
     dl_iterate_phdr(FindBuildId, &id);
     if (id.found) return id.hash;
@@ -88,6 +96,7 @@ uint64_t PaintedCache::CodeKey() {
     if (stat("/proc/self/exe", &st) != 0) return uint64_t{0};
     const uint64_t parts[2] = {static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_mtime)};
     return Hash(parts, sizeof parts);
+#endif
   }();
   return key;
 }

@@ -19,6 +19,7 @@
 
 #include "engine/core/file_safety.h"
 #include "engine/core/log.h"
+#include "engine/platform/os/platform_files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -89,26 +90,6 @@ bool IsDamageCode(int rc) {
          rc == SQLITE_READONLY_ROLLBACK;
 }
 
-void FsyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Renames without ever replacing an existing file.
-bool RenameNoReplace(const fs::path& from, const fs::path& to, std::string& why) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS) {
-    // A file system without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      return true;
-    }
-  }
-  why = std::strerror(errno);
-  return false;
-}
 
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
@@ -424,8 +405,8 @@ void StoreDatabase::SetAsideForeignCompanions(const fs::path& file) {
       target = companion.string() + ".foreign-" + TimeStamp() + "-" + std::to_string(n);
     }
     std::string why;
-    if (RenameNoReplace(companion, target, why)) {
-      FsyncDirectory(file.parent_path());
+    if (PlatformFiles::RenameNoReplace(companion, target, why)) {
+      PlatformFiles::SyncDirectory(file.parent_path());
       LogWarning("{}: {} is {}; moved it aside as {} and kept {}", label_, companion.string(),
                  what, target, file.string());
     } else {
@@ -575,12 +556,12 @@ bool StoreDatabase::MoveAside(const fs::path& file) {
     fs::path from = WithSuffix(file, s);
     if (!fs::exists(from, ec)) continue;
     std::string why;
-    if (!RenameNoReplace(from, target + s, why)) {
+    if (!PlatformFiles::RenameNoReplace(from, target + s, why)) {
       LogError("{}: cannot move {} aside: {}", label_, from.string(), why);
       return false;
     }
   }
-  FsyncDirectory(file.parent_path());
+  PlatformFiles::SyncDirectory(file.parent_path());
   movedAside_ = target;
   return true;
 }
@@ -623,12 +604,12 @@ bool StoreDatabase::CreateFresh(const fs::path& file) {
   for (const char* s : kCompanions) fs::remove(WithSuffix(temp, s), ec);
 
   std::string why;
-  if (!RenameNoReplace(temp, file, why)) {
+  if (!PlatformFiles::RenameNoReplace(temp, file, why)) {
     LogError("{}: cannot put the fresh store at {}: {}", label_, file.string(), why);
     fs::remove(temp, ec);
     return false;
   }
-  FsyncDirectory(file.parent_path());
+  PlatformFiles::SyncDirectory(file.parent_path());
   return true;
 }
 
@@ -770,7 +751,7 @@ bool StoreDatabase::KeepDamagedLog(const fs::path& file) {
     target.clear();
   } else {
     MakeUserOnly(target);
-    FsyncDirectory(file.parent_path());
+    PlatformFiles::SyncDirectory(file.parent_path());
   }
   LogWarning("{}: the log {} is damaged after frame {}: the {} later saves in it are lost; the "
              "store goes back to its last whole state{}",
@@ -1122,6 +1103,7 @@ bool StoreDatabase::SyncLogLocked() {
     return false;
   }
   unsynced_ = false;
+  PlatformFiles::Persist(path_.parent_path());
   return true;
 }
 
@@ -1134,6 +1116,7 @@ bool StoreDatabase::CheckpointLocked() {
     return false;
   }
   unsynced_ = false;
+  PlatformFiles::Persist(path_.parent_path());
   return true;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/store/stores.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <climits>
 #include <map>
@@ -12,6 +10,7 @@
 #include "engine/core/file_safety.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
+#include "engine/platform/os/platform_files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -300,16 +299,7 @@ bool Stores::IsOpen(StoreKind kind) { return Database(kind).isOpen(); }
 
 const fs::path& Stores::DataDir() { return GetState().dataDir; }
 
-fs::path Stores::DefaultDataDir() {
-  char* path = SDL_GetPrefPath("Rovanta", "Rovanta");
-  if (!path) {
-    LogError("stores: SDL gives no user data folder: {}", SDL_GetError());
-    return {};
-  }
-  fs::path dir(path);
-  SDL_free(path);
-  return dir;
-}
+fs::path Stores::DefaultDataDir() { return PlatformFiles::PrefPath(); }
 
 std::optional<StoreValue> Stores::Read(StoreKind kind, const std::string& key,
                                        std::optional<StoreValueType> type) {

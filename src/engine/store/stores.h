@@ -33,7 +33,8 @@ class Stores {
   static void Close();
   static bool IsOpen(StoreKind kind);
   static const std::filesystem::path& DataDir();
-  // The user's data folder: SDL_GetPrefPath("Rovanta", "Rovanta"); empty if SDL cannot give one.
+  // The user's data folder (PlatformFiles::PrefPath: SDL's natively, "/save" in the browser);
+  // empty if the system gives none.
   static std::filesystem::path DefaultDataDir();
   // The store's file and how its last Open went (for tools and tests).
   static StoreDatabase& Database(StoreKind kind);

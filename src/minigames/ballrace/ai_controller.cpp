@@ -222,8 +222,4 @@ void AIController::OnTriggerStay(engine::Collider* other) {
   t->SetPosition(p);
 }
 
-engine::SequenceHandle AIController::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
-
 }  // namespace GameBallRace

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "minigames/common/delayed_action.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,7 @@ namespace GameBallRace {
 
 class PlayerController;
 
-class AIController : public engine::Component {
+class AIController : public minigames::DelayedAction<> {
  public:
   static constexpr float kMinOffset = 8.f;
   static constexpr float kMaxOffset = 12.f;
@@ -51,7 +52,6 @@ class AIController : public engine::Component {
 
   void ShowSkidmark();
   void HideSkidmark();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Awake() override;
   void Update() override;

@@ -18,7 +18,6 @@
 #include "minigames/ballrace/race_sound.h"
 #include "minigames/ballrace/road_chunks.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
-#include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/panel_builder.h"
 #include "services/audio_clip_catalog.h"
@@ -55,7 +54,6 @@ void BuildGame(const RoadChunks& road) {
   sun->AddComponent<engine::DirectionalLight>();
   sun->transform()->SetEulerAngles(Vector3(50.f, -30.f, 0.f));
 
-  GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   // The race's music, and the sound entry its events play through.
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kBallRaceMusic);
   PrepareRaceSounds();

@@ -22,6 +22,7 @@
 #include "minigames/ballrace/road_item.h"
 #include "minigames/ballrace/ui_game_ball_race.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "services/haptics.h"
 
 namespace GameBallRace {
@@ -185,8 +186,7 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the road (not on the panel) starts the countdown.
-  if (m_gameState == GameState::ReadyGame && engine::Input::GetMouseButtonDown(0) &&
-      !minigames::MiniGameHost::PointerOverUI() && m_uiGameBallRace) {
+  if (m_gameState == GameState::ReadyGame && minigames::InputGate::Down() && m_uiGameBallRace) {
     m_uiGameBallRace->ButtonGameStart();
   }
 }
@@ -262,10 +262,6 @@ void GameManager::GameReset() {
   InitRoadAndAI();
   minigames::MiniGameHost::Get().BeginGame();
   if (m_uiGameBallRace) m_uiGameBallRace->Show(false);
-}
-
-engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }
 
 }  // namespace GameBallRace

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "minigames/ballrace/game_state.h"
+#include "minigames/common/delayed_action.h"
 
 class UIGameBallRace;
 
@@ -30,7 +31,7 @@ struct GameManagerDef {
   engine::Ref<UIGameBallRace> panel;
 };
 
-class GameManager : public engine::Component {
+class GameManager : public minigames::DelayedAction<> {
  public:
   static constexpr const char* kPlayerTag = "Player";
   static constexpr const char* kObstacleTag = "Obstacle";
@@ -75,7 +76,6 @@ class GameManager : public engine::Component {
   float GetPercent() const;
   int GetCurrentCount() const;
   void DestroyCar(AIController* car);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   // The chunks of the current road, in order (chunk 0 behind the start).
   std::vector<engine::GameObject*> Chunks() const;
@@ -91,7 +91,7 @@ class GameManager : public engine::Component {
   void InitRoadAndAI();
   void ShowWind(bool show);
 
-  // The win's delayed report, dropped when the race is rebuilt before it is due.
+  // The end's delayed report, dropped when the race is rebuilt before it is due.
   engine::SequenceHandle winReport_;
 };
 

@@ -21,6 +21,7 @@
 #include "minigames/ballrace/race_sound.h"
 #include "services/audio_clip_catalog.h"
 #include "services/haptics.h"
+#include "minigames/common/input_gate.h"
 
 namespace GameBallRace {
 
@@ -137,9 +138,9 @@ Vector3 PlayerController::PointUnder(engine::Vector2 screen) const {
 void PlayerController::FigerMove() {
   const GameManager* manager = GameManager::m_Instance;
   if (!manager || manager->m_gameState != GameState::RunGame) return;
-  // The primary pointer: the mouse button, or the finger standing for it.
-  if (engine::Input::touchCount() < 1) return;
-  TargetPosition = PointUnder(engine::Input::GetTouch(0).position);
+  engine::Touch touch;
+  if (!minigames::InputGate::FirstTouch(touch)) return;
+  TargetPosition = PointUnder(touch.position);
 }
 
 void PlayerController::UpdateEngineSound(bool running) {
@@ -159,8 +160,8 @@ void PlayerController::Update() {
   const float dt = engine::Time::deltaTime();
   engine::Transform* t = transform();
 
-  if (engine::Input::touchCount() == 1) {
-    const engine::Touch touch = engine::Input::GetTouch(0);
+  engine::Touch touch;
+  if (minigames::InputGate::TouchCount() == 1 && minigames::InputGate::FirstTouch(touch)) {
     if (touch.phase == engine::TouchPhase::Began) {
       TargetPosition = PointUnder(touch.position);
       Offset = TargetPosition.x - t->position().x;
@@ -242,10 +243,6 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     SetBoostEffect(false);
     IsAddSpeed = false;
   });
-}
-
-engine::SequenceHandle PlayerController::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }
 
 }  // namespace GameBallRace

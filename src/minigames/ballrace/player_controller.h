@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "minigames/common/delayed_action.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,7 @@ class TrailRenderer;
 
 namespace GameBallRace {
 
-class PlayerController : public engine::Component {
+class PlayerController : public minigames::DelayedAction<> {
  public:
   static constexpr float kRoadHalfWidth = 5.5f;
   // Seconds of dragging ignored at the start of the car's life.
@@ -56,7 +57,6 @@ class PlayerController : public engine::Component {
   void ShowSkidmark();
   void HideSkidmark();
   void FigerMove();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Awake() override;
   void Start() override;

@@ -1,10 +1,10 @@
 #include "minigames/ballrace/prefab_manager.h"
 
-#include "economy/data_mgr.h"
 #include "engine/core/game_object.h"
 #include "minigames/ballrace/ai_controller.h"
 #include "minigames/ballrace/player_controller.h"
 #include "minigames/ballrace/race_rules.h"
+#include "minigames/common/mini_game_host.h"
 
 namespace GameBallRace {
 
@@ -41,8 +41,9 @@ AIController* PrefabManager::GetAIItem(int index) const {
 
 int PrefabManager::PlayerTemplateIndex() const {
   const int n = static_cast<int>(m_playerControllers.size());
-  if (!Rovanta::DataMgr::instance) return 0;
-  return RaceRules::PlayerTemplate(Rovanta::DataMgr::instance->GetBestCarID(true), n);
+  const int model = minigames::MiniGameHost::Get().BestCarModel();
+  if (model <= 0) return 0;
+  return RaceRules::PlayerTemplate(model, n);
 }
 
 PlayerController* PrefabManager::GetPlayerController() const {

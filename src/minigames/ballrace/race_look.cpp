@@ -1,3 +1,4 @@
+#include "minigames/common/mini_game_host.h"
 #include "minigames/ballrace/race_look.h"
 
 #include <algorithm>
@@ -481,10 +482,11 @@ std::vector<engine::Prefab> RaceLook::ChunkTemplates(const RoadChunks& road) {
 }
 
 std::vector<engine::Prefab> RaceLook::PlayerTemplates() {
-  // The hub's car models by number: body types in turn, each with its own paint.
+  // The hub's car models by number, each with the body the car table gives it and its own paint.
   std::vector<engine::Prefab> out;
+  const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
   for (int n = 1; n <= kHubCarModels; ++n) {
-    const auto type = static_cast<engine::CarBodyType>(1 + (n - 1) % 4);
+    const auto type = static_cast<engine::CarBodyType>(host.BodyTypeOfModel(n));
     const Vector4 paint = engine::CarModelBuilder::PaintColor(n);
     engine::Prefab prefab;
     prefab.name = "PlayerCar" + std::to_string(n);

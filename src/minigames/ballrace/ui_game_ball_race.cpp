@@ -17,8 +17,8 @@
 #include "minigames/ballrace/game_manager.h"
 #include "minigames/ballrace/race_sound.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 
 namespace {
 
@@ -35,27 +35,11 @@ void UIGameBallRace::Start() { UIInit(); }
 
 void UIGameBallRace::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
-  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindRaceFields();
   FindIfEmpty(m_rtGamePercent, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercent");
-  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
-  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
-  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->rect().width;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  WireSharedButtons();
 
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   SetActive(m_goGameAnchor, true);
@@ -63,13 +47,7 @@ void UIGameBallRace::UIInit() {
   SetActive(m_TipAnchor, false);
   if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
 
-  const MiniGameHost& host = MiniGameHost::Get();
-  if (m_txtGameLevel) {
-    // Alone the race shows its own level.
-    const int shown =
-        host.HasHub() ? host.RunPosition() : std::max(GameBallRace::DataManager::PlayerLevel(), 1);
-    m_txtGameLevel->SetText("Level " + std::to_string(shown));
-  }
+  ShowLevel(std::max(GameBallRace::DataManager::PlayerLevel(), 1));
   // Any value above 0 (a damaged or later store) means the player has won once.
   tipsDone_ = engine::PlayerPrefs::GetInt(kTipsKey, 0) >= 1;
   isFirst = false;
@@ -77,12 +55,7 @@ void UIGameBallRace::UIInit() {
 
 void UIGameBallRace::CancelCountdown() {
   // A rebuilt race must not be started by the countdown of the race before it.
-  if (countdown_) {
-    engine::GameObject* holder = countdown_->gameObject();
-    holder->transform()->SetParent(nullptr);
-    engine::Destroy(holder);
-  }
-  countdown_ = nullptr;
+  ResetPhase();
   StopSequence(restart_);
   restart_ = {};
 }
@@ -110,13 +83,7 @@ void UIGameBallRace::ButtonGameStart() {
     txtTimerTrm->SetLocalScale(engine::Vector3(0.f));
   }
 
-  // One countdown per race, on an object of its own that a reset takes away with it.
-  engine::GameObject* holder = engine::GameObject::Create("Countdown", transform());
-  countdown_ = holder->AddComponent<StartCountdown>();
-  countdown_->countdownText = txtTimer;
-  engine::Ref<StartCountdown> mine = countdown_;
-  countdown_->Play([this, mine] {
-    if (!mine || countdown_.get() != mine.get()) return;
+  BeginCountdown(txtTimer, [this] {
     if (txtTimerTrm) txtTimerTrm->gameObject()->SetActive(false);
     if (GameManager* game = GameManager::m_Instance) game->StartRace();
   });
@@ -147,6 +114,7 @@ void UIGameBallRace::ShowTips() {
 void UIGameBallRace::HideTips() { SetActive(m_TipAnchor, false); }
 
 void UIGameBallRace::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   HideTips();
   if (IsSuccess && engine::PlayerPrefs::GetInt(kTipsKey, 0) <= 0) {
     engine::PlayerPrefs::SetInt(kTipsKey, 1);
@@ -159,7 +127,7 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
     return;
   }
   // Alone there is no result popup to sound the end.
-  PlayRaceSound(IsSuccess ? GameBallRace::RaceSound::Won : GameBallRace::RaceSound::Lost);
+  if (host.GameSoundsEnd()) PlayRaceSound(IsSuccess ? GameBallRace::RaceSound::Won : GameBallRace::RaceSound::Lost);
   StopSequence(restart_);
   restart_ = DelayActoin(kRestartDelay, [IsSuccess] {
     const int level = GameBallRace::DataManager::PlayerLevel();
@@ -170,14 +138,9 @@ void UIGameBallRace::OnGameEnd(bool IsSuccess) {
 }
 
 void UIGameBallRace::Update() {
-  // The player chose to stay on the return page: the host has put the time scale back.
-  MiniGameHost::Get().TakeStay();
+  MiniGamePanel::Update();
   const GameManager* manager = GameManager::m_Instance;
   if (TipsDone() || !manager || manager->m_gameState != GameState::RunGame) return;
-  const bool held = engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0;
+  const bool held = minigames::InputGate::Held();
   SetActive(m_TipAnchor, !held);
-}
-
-engine::SequenceHandle UIGameBallRace::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }

@@ -3,53 +3,25 @@
 // bar, the drag hint for new players, the return button, and the race's end: to the hub's
 // result popup, or alone a new race two seconds later.
 
-#include <functional>
+#include "minigames/common/mini_game_panel.h"
 
-#include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class StartCountdown;
-
-class UIGameBallRace : public UIManager {
+class UIGameBallRace : public minigames::RacePanel {
  public:
   // Preference key of the drag hint: shown while it is not 1; 1 after the first won race.
   static constexpr const char* kTipsKey = "GameBallRaceTips";
   // Seconds from the end of a race to the next one when the scene runs alone.
   static constexpr float kRestartDelay = 2.f;
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;      // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;         // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;         // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;           // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;          // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;            // "GameAnchor/TopAnchor/txtGameLevel"
-  engine::Ref<engine::Text> m_txtPlayerRank;           // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;  // ".../ImgRoadRtm/GamePercent"
-  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;   // "GameAnchor/TopAnchor/ImgRoadRtm"
-  engine::Ref<engine::RectTransform> txtTimerTrm;      // "GameAnchor/TxtTimer"
-  engine::Ref<engine::Text> txtTimer;
-  float imgRoadwWidth = 0.f;
-  bool isFirst = false;
 
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(int CarRank, float CarPercent);
   void ShowTips();
   void HideTips();
   void OnGameEnd(bool IsSuccess);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
-
-  // The countdown of the current race; nullptr before its start or after a reset.
-  StartCountdown* countdown() const { return countdown_.get(); }
 
   void Start() override;
   void Update() override;
@@ -59,7 +31,6 @@ class UIGameBallRace : public UIManager {
   void CancelCountdown();
   bool TipsDone() const { return tipsDone_; }
 
-  engine::Ref<StartCountdown> countdown_;
   engine::SequenceHandle restart_;
   bool tipsDone_ = false;
 };

@@ -3,8 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "minigames/common/input_gate.h"
 
-void ISOnclickUI::Awake() { IsOverUI = false; }
+void ISOnclickUI::Awake() {
+  IsOverUI = false;
+  // Every mini-game scene has one: the gate follows the touches from the scene's first frame.
+  minigames::InputGate::Get();
+}
 
 void ISOnclickUI::Update() {
   // Without touches the primary button's pointer stands for the first touch.

@@ -19,6 +19,9 @@ enum class MiniGame {
   Loading = 6,
 };
 
+// The mini-games of the rotation are scenes 1 to kMiniGameCount.
+inline constexpr int kMiniGameCount = static_cast<int>(MiniGame::Match3D);
+
 }  // namespace Rovanta
 
 namespace minigames {

@@ -1,10 +1,12 @@
 #include "minigames/common/mini_game_host.h"
 
+#include "economy/car_models.h"
 #include "engine/core/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "minigames/common/is_onclick_ui.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/mini_game.h"
+#include "services/sdk_mgr.h"
 
 namespace minigames {
 
@@ -55,6 +57,8 @@ void MiniGameHost::UninstallHub(const engine::Component* owner) {
 
 bool MiniGameHost::ReportEnd(bool win) {
   engine::Time::SetTimeScale(1.f);
+  // A finger still down at the end does not play on into whatever comes next.
+  InputGate::NewPhase();
   if (!HasHub() || endReported_) return false;
   endReported_ = true;
   ShowResult(win ? Rovanta::PopUpType::Win : Rovanta::PopUpType::Fail);
@@ -73,9 +77,19 @@ bool MiniGameHost::OpenReturnPage() {
 bool MiniGameHost::TakeStay() {
   if (!HasHub() || engine::Time::timeScale() != 0.f || !ConsumeStayAnswer()) return false;
   engine::Time::SetTimeScale(runningTimeScale_);
+  InputGate::PageClosed();
   return true;
 }
 
-bool MiniGameHost::PointerOverUI() { return ISOnclickUI::IsOverUI; }
+int MiniGameHost::BestCarModel() const { return Rovanta::CarModels::BestOwnedModel(); }
+
+int MiniGameHost::BodyTypeOfModel(int model) const { return Rovanta::CarModels::BodyTypeOf(model); }
+
+std::vector<int> MiniGameHost::TableCarModels() const { return Rovanta::CarModels::TableModels(); }
+
+bool MiniGameHost::ShowRewardedVideo(const std::string& adId,
+                                     std::function<void(const std::string&)> onReward) {
+  return Rovanta::SdkMgr::ShowRewardedVideo(adId, std::move(onReward));
+}
 
 }  // namespace minigames

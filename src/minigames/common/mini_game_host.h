@@ -1,13 +1,17 @@
 #pragma once
 // The one seam between a mini-game and whoever started it. A mini-game never reaches into the
 // hub: it asks its host whether there is a hub, which level and run position to play, reports
-// its end, opens the return page and learns the player's answer, and reads the pointer-over-UI
-// flag. The hub installs its host while its app driver lives; without it (a scene started on its
+// its end, and opens the return page and learns the player's answer (the pointer comes through
+// the kit's InputGate). The hub installs its host while its app driver lives; without it (a scene started on its
 // own, a test without the hub) the standalone host answers, and each mini-game keeps its own level
 // and restarts itself.
 //
 // The host owns the pause of the return page: opening it remembers the running time scale and
 // freezes the game; when the player chooses to stay, TakeStay() puts that same time scale back.
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "minigames/common/pop_up_type.h"
@@ -42,6 +46,9 @@ class MiniGameHost {
   // it; false means the mini-game restarts itself (standalone) or it was a second report.
   bool ReportEnd(bool win);
   bool endReported() const { return endReported_; }
+  // Who sounds the win or the loss: the result popup when the hub is there, otherwise the
+  // game's own page. Never both, so the end is heard once.
+  bool GameSoundsEnd() const { return !HasHub(); }
 
   // The return button: with the hub the game freezes (time scale 0, remembering the scale that
   // ran) and the return page opens; answers false without the hub, where the mini-game leaves or
@@ -55,8 +62,18 @@ class MiniGameHost {
   // once without it.
   virtual void LeaveToHub() = 0;
 
-  // Whether the current press began on the user interface (see ISOnclickUI).
-  static bool PointerOverUI();
+  // ---- What a game shows of the player's garage and asks of the ads.
+  // The model number of the player's best owned car; 0 when there is no player data (the game
+  // then drives its first car).
+  virtual int BestCarModel() const;
+  // The body type (1 to 4) the car table gives model `model`.
+  virtual int BodyTypeOfModel(int model) const;
+  // The model numbers of the car table's rows, in row order; empty without the tables.
+  virtual std::vector<int> TableCarModels() const;
+  // Asks for the rewarded video `adId`; `onReward` hears the granted id (once). False when no
+  // ads bridge is there: nothing will answer.
+  virtual bool ShowRewardedVideo(const std::string& adId,
+                                 std::function<void(const std::string&)> onReward);
 
  protected:
   virtual void ShowResult(Rovanta::PopUpType type) = 0;

@@ -86,7 +86,7 @@ void CarBehaviour::UpdateSmoke() {
     Show(SmokeRight, false);
     return;
   }
-  const bool drifting = std::abs(car->CurrentSteeringAmount()) >= StartsLeavingSkidmarksAt;
+  const bool drifting = car->Drifting(StartsLeavingSkidmarksAt);
   Show(SmokeLeftSmall, !drifting);
   Show(SmokeRightSmall, !drifting);
   Show(SmokeLeft, drifting);
@@ -113,13 +113,16 @@ void CarBehaviour::UpdateSound(bool running, bool drifting) {
     if (!on && source->isPlaying()) source->Stop();
   };
   if (!running && !engineHum_ && !squeal_) return;
-  set(loop(engineHum_, "EngineHum", Rovanta::AudioClipCatalog::kEngineLoop, 0.35f), running);
-  set(loop(squeal_, "Squeal", Rovanta::AudioClipCatalog::kTyreSqueal, 0.6f), running && drifting);
+  set(loop(engineHum_, "EngineHum", Rovanta::AudioClipCatalog::kEngineLoop, kEngineVolume), running);
+  // The screech sits at the ear's most sensitive pitch: kept under the engine, it still cuts
+  // through.
+  set(loop(squeal_, "Squeal", Rovanta::AudioClipCatalog::kTyreSqueal, kSquealVolume), running && drifting);
 }
 
 void CarBehaviour::UpdateSkidmarks() {
   const CarController* car = _carController;
-  const bool marking = car && std::abs(car->CurrentSteeringAmount()) > StartsLeavingSkidmarksAt;
+  const bool marking = car && car->Drifting(StartsLeavingSkidmarksAt) &&
+                       std::abs(car->CurrentSteeringAmount()) > StartsLeavingSkidmarksAt;
   const std::pair<GameObject*, ParticleSystem*> sides[] = {{_skidmarksLeft, SmokeLeft},
                                                            {_skidmarksRight, SmokeRight}};
   for (const auto& [marks, emitter] : sides) {

@@ -18,6 +18,8 @@ class CarBehaviour : public engine::Component {
   // How far below the heavy-smoke emitter the marks draw, and how far further down they hide.
   static constexpr float kMarkDrop = 0.15f;
   static constexpr float kHideDrop = 3.f;
+  static constexpr float kEngineVolume = 0.45f;
+  static constexpr float kSquealVolume = 0.12f;
 
   float StartsLeavingSkidmarksAt = 0.1f;
   engine::Ref<engine::ParticleSystem> SmokeLeft, SmokeRight;

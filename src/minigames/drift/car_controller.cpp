@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "minigames/drift/drift_input_manager.h"
+#include "minigames/drift/drift_roads.h"
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
 #include "minigames/drift/drift_look.h"
@@ -26,6 +27,10 @@ constexpr float kSettleRate = 10.f;
 constexpr float kEndSettleRate = 5.f;
 constexpr float kSideCutRate = 50.f;
 }  // namespace
+
+bool CarController::Drifting(float threshold) const {
+  return !held_ && std::abs(CurrentSteeringAmount()) >= threshold;
+}
 
 float CarController::OvershootFor(float headingY) {
   if (headingY >= 0.f) return kOvershoot;
@@ -92,6 +97,7 @@ void CarController::CheckFallOut() {
 // Each physics step
 
 void CarController::FixedUpdate() {
+  if (CurrentSteeringAmount() == 0.f) held_ = false;
   const float gas = CurrentGasPedalAmount();
   if (gas > 0.f) {
     gear_ = Gears::forward;
@@ -166,9 +172,22 @@ void CarController::StartDirft() {
     steeringAmount = yaw;
     return yaw * NormalizedSpeed();
   };
-  const float realDt = engine::Time::unscaledDeltaTime();
+  // The real seconds one physics step stands for. The settle rates are per real second; taken
+  // per frame instead, each step of a slow frame would settle as much as a whole frame, and the
+  // drift would end sooner (and cut the sideways speed harder) at 30 frames a second than at 60.
+  const float scale = engine::Time::timeScale();
+  const float realDt = scale > 0.f ? engine::Time::fixedDeltaTime() / scale : 0.f;
 
   if (input->m_carState == CarState::Rotate) {
+    // An early tap waits for its corner's turn-in point, then swings the car round it; a tap
+    // after that point (or on a straight past its corner) swings at once.
+    if (isReset && cornerLast.known) {
+      const Vector3 toCorner = cornerLast.point - transform()->position();
+      const float ahead = glm::dot(Vector3(toCorner.x, 0.f, toCorner.z), engine::Normalized(cornerLast.in));
+      held_ = ahead > gameDirft::RoadGeometry::TurnInDistance(Speed(), cornerLast.turn);
+      if (held_) return;
+    }
+    held_ = false;
     target = engine::Euler(L.x, L.y + OvershootFor(L.y), L.z);
     isReset = false;
     if (engine::Angle(transform()->rotation(), target) < kRotateDone) {
@@ -193,6 +212,7 @@ void CarController::StartDirft() {
     transform()->SetRotation(
         engine::Slerp(transform()->rotation(), target, kEndSettleRate * realDt));
     isReset = true;
+    cornerLast = cornerNext;
     if (engine::Rigidbody* body = _rigidbody) {
       const float k = kSideCutRate * realDt;
       Vector3 v = body->velocity();

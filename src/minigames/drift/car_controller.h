@@ -42,6 +42,21 @@ class CarController : public BaseController {
   engine::Quaternion target = engine::QuaternionIdentity();
   float steeringAmount = 0.f;
 
+  // A corner as its trigger tells it: the drift aims at the last one met between drifts and
+  // takes up the next one when it ends, like the headings above.
+  struct Corner {
+    engine::Vector3 point{0.f};
+    engine::Vector3 in{0.f, 0.f, 1.f};
+    float turn = 90.f;
+    bool known = false;
+  };
+  Corner cornerNext, cornerLast;
+
+  // A drift tapped before its corner's turn-in point: armed, the car still runs straight.
+  bool DriftHeld() const { return held_; }
+  // The car is swinging through a drift (steering hard and not held for its corner).
+  bool Drifting(float threshold) const;
+
   Gears CurrentGear() const { return gear_; }
   virtual float DistanceToTheGround() const { return distanceToTheGround_; }
   virtual void SetDistanceToTheGround(float d) { distanceToTheGround_ = d; }
@@ -70,6 +85,7 @@ class CarController : public BaseController {
   Gears gear_ = Gears::forward;
   float distanceToTheGround_ = 0.f;
   engine::Ref<engine::GameObject> groundGameObject_;
+  bool held_ = false;
   bool fellOut_ = false;
   bool splashed_ = false;
 };

@@ -14,6 +14,11 @@ void ChangeCarDir::OnTriggerEnter(engine::Collider* other) {
     input->SetCornerSide(m_carMoveDir, car && !car->isReset);
   }
   if (!car) return;
+  const CarController::Corner corner{m_v3CornerPoint, m_v3CornerIn, m_fTurn, true};
   car->m_v3carEndMoveDir = m_CarMoveFoward;
-  if (car->isReset) car->m_v3carEndMoveDirLast = m_CarMoveFoward;
+  car->cornerNext = corner;
+  if (car->isReset) {
+    car->m_v3carEndMoveDirLast = m_CarMoveFoward;
+    car->cornerLast = corner;
+  }
 }

@@ -10,7 +10,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/canvas.h"
-#include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/panel_builder.h"
 #include "minigames/drift/drift_input_manager.h"
@@ -53,8 +52,6 @@ FollowCameraCrl* BuildView() {
 }
 
 void BuildGame(const std::vector<RoadPlan>& roads, engine::Ref<FollowCameraCrl> follow) {
-  // Made first: the pointer-over-UI flag must be fresh before anything reads a tap.
-  GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   GameObject::Create("InputManager")->AddComponent<InputManager>();
   // The race's music loop and the scene's sound entry.
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kDriftMusic);

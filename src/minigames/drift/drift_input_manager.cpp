@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/racing/actor_input.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/drift/game_manager.h"
 
 InputManager* InputManager::Current() {
@@ -40,16 +41,12 @@ void InputManager::DriftEnded() {
 
 void InputManager::HandInput(int, engine::ActorInput& actor, const engine::ActorInputState&,
                              const engine::ActorInputState&) {
-  if (minigames::MiniGameHost::PointerOverUI()) return;
   const gameDirft::GameManager* game = gameDirft::GameManager::m_Instance;
   if (!game || game->m_gameState != gameDirft::GameState::RunGame) return;
-  // The player's one pointer: the primary button, or the first finger on a touch screen.
-  bool tapped = engine::Input::GetMouseButtonDown(0);
-  if (engine::Input::touchCount() > 0 &&
-      engine::Input::GetTouch(0).phase == engine::TouchPhase::Began) {
-    tapped = true;
-  }
-  if (tapped && m_carState == CarState::Null) m_carState = CarState::Rotate;
+  // A press that began on the panel is no tap on the road (the gate says so). It must not stop
+  // the steering from following the drift's phase, though: a drift's last steering would
+  // otherwise keep the smoke, the marks and the squeal running down the straight.
+  if (minigames::InputGate::Down() && m_carState == CarState::Null) m_carState = CarState::Rotate;
   if (m_carMoveDir == CarMoveDir::Null) return;
   actor.HorizontalPosition(SteeringFor(m_carMoveDir, m_carState));
 }

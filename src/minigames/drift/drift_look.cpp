@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 
-#include "economy/config_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
@@ -29,6 +28,7 @@
 #include "minigames/drift/change_car_dir.h"
 #include "minigames/drift/level_item.h"
 #include "minigames/drift/road_item.h"
+#include "minigames/common/mini_game_host.h"
 
 namespace gameDirft {
 
@@ -44,7 +44,7 @@ using engine::Vector4;
 
 constexpr float kKerbWidth = 0.7f;
 constexpr float kTriggerHeight = 4.f;
-constexpr float kTipAfterTrigger = 6.f;
+constexpr float kTipAfterTrigger = 1.5f;
 
 Vector4 Hex(uint32_t rgb) {
   return Vector4(((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, 1.f);
@@ -151,14 +151,17 @@ void AddArrow(engine::Mesh& m, Vector3 centre, Vector3 dir, Vector3 across, floa
   }
 }
 
-// Arrows painted on the asphalt where a corner's trigger stands, pointing the way it turns: the
-// place to tap.
+// Arrows painted on the asphalt from a corner's trigger on, pointing the way it turns: the
+// stretch where a tap arms the corner's drift.
 void AddChevrons(engine::Mesh& m, const RoadCorner& corner, float width) {
   const engine::Quaternion q = engine::Euler(0.f, corner.yawIn, 0.f);
   const Vector3 fwd = q * Vector3(0, 0, 1), right = q * Vector3(1, 0, 0);
   const Vector3 dir = corner.side == CarMoveDir::Right ? right : -right;
   const Vector4 yellow(1.f, 0.86f, 0.15f, 1.f);
-  for (int row = 0; row < 2; ++row) {
+  // Rows 3 apart up to the rounding, at least two.
+  const float zone = std::max(corner.arm - RoadGeometry::TurnInDistance(0.f, corner.turn), 4.f);
+  const int rows = std::clamp(static_cast<int>(zone / 3.f), 2, 8);
+  for (int row = 0; row < rows; ++row) {
     const Vector3 base = corner.trigger + fwd * (0.6f + row * 3.f) + Vector3(0, 0.045f, 0);
     for (int k = -1; k <= 1; ++k) AddArrow(m, base + right * (k * width * 0.3f), dir, fwd, 2.4f, yellow);
   }
@@ -304,9 +307,11 @@ MeshPtr PadMesh(RoadThing::Kind kind, bool used) {
     MeshBuilder::AddBox(*m, MeshBuilder::Placement({0, y * 0.5f, 0}, {3.f, y, 3.6f}), {0.1f, 0.75f, 1.f, 1.f});
     for (int k = 0; k < 2; ++k) {
       const float z = -0.7f + k * 1.3f;
-      MeshBuilder::AddBox(*m, MeshBuilder::Placement({-0.55f, y + 0.01f, z}, {1.4f, 0.02f, 0.35f}, {0, 40.f, 0}),
+      // Each chevron's arms rise from the sides to its tip ahead (a positive yaw turns the arm's
+      // length from +x towards -z): the pad points the way the car drives.
+      MeshBuilder::AddBox(*m, MeshBuilder::Placement({-0.55f, y + 0.01f, z}, {1.4f, 0.02f, 0.35f}, {0, -40.f, 0}),
                           {1.f, 0.95f, 0.3f, 1.f});
-      MeshBuilder::AddBox(*m, MeshBuilder::Placement({0.55f, y + 0.01f, z}, {1.4f, 0.02f, 0.35f}, {0, -40.f, 0}),
+      MeshBuilder::AddBox(*m, MeshBuilder::Placement({0.55f, y + 0.01f, z}, {1.4f, 0.02f, 0.35f}, {0, 40.f, 0}),
                           {1.f, 0.95f, 0.3f, 1.f});
     }
   } else {
@@ -413,10 +418,13 @@ void BuildRoad(GameObject& root, const RoadPlan& plan, int index, const std::sha
     auto* dir = trigger->AddComponent<ChangeCarDir>();
     dir->m_carMoveDir = corner.side;
     dir->m_CarMoveFoward = Vector3(0.f, corner.heading, 0.f);
+    dir->m_v3CornerPoint = corner.point;
+    dir->m_v3CornerIn = engine::Euler(0.f, corner.yawIn, 0.f) * Vector3(0, 0, 1);
+    dir->m_fTurn = corner.turn;
   }
   if (!geometry->corners().empty()) {
-    // The tip stops the race on the first corner's arrows, where a tap drifts best (a
-    // person's reaction time after the corner's trigger).
+    // The tip stops the race as the car runs onto the first corner's arrows: from there a tap
+    // arms the drift, which swings the car round once it reaches the corner.
     const RoadCorner& first = geometry->corners().front();
     const Vector3 fwd = engine::Euler(0.f, first.yawIn, 0.f) * Vector3(0, 0, 1);
     Trigger("Tips", t, first.trigger + fwd * kTipAfterTrigger, first.yawIn, across)->AddComponent<TipsTrigger>();
@@ -486,6 +494,22 @@ engine::ParticleSystem* Smoke(const std::string& name, engine::Transform* parent
   return smoke;
 }
 
+// The player's marker: a bright arrow head pointing down at the car, with a white rim, floating
+// over every roof so that the car is found at a glance even inside a pack of rivals.
+MeshPtr MarkerMesh() {
+  static MeshPtr mesh = [] {
+    auto m = std::make_shared<engine::Mesh>();
+    MeshBuilder::AddCone(*m, MeshBuilder::Placement({0, 0.f, 0}, {1.3f, 1.2f, 1.3f}, {180.f, 0, 0}),
+                         Vector4(1.f, 1.f, 1.f, 1.f), 4);
+    // The green head stands a little higher, so that from above it lies inside the white rim.
+    MeshBuilder::AddCone(*m, MeshBuilder::Placement({0, 0.25f, 0}, {0.95f, 1.f, 0.95f}, {180.f, 0, 0}),
+                         Vector4(0.35f, 1.f, 0.2f, 1.f), 4);
+    m->MarkChanged();
+    return m;
+  }();
+  return mesh;
+}
+
 MeshPtr CrownMesh() {
   static MeshPtr mesh = [] {
     auto m = std::make_shared<engine::Mesh>();
@@ -543,20 +567,17 @@ void BuildCar(GameObject& root, engine::CarBodyType type, const Vector4& paint, 
     sense->SetIsTrigger(true);
     zone->AddComponent<AITrigger>();
   } else {
+    // Never lower than the rivals' low bodies, so that its roof is drawn over theirs.
+    const float raise = std::max(1.f, DriftLook::kPlayerRoof / d.height);
+    if (engine::Transform* shell = root.transform()->Find("Body")) shell->SetLocalScale({1.f, raise, 1.f});
     GameObject* crown = Part("Crown", CrownMesh(), root.transform());
-    crown->transform()->SetLocalPosition({0.f, d.height + 0.5f, 0.f});
+    crown->transform()->SetLocalPosition({0.f, d.height * raise + 0.5f, 0.f});
+    GameObject* marker = Part("Marker", MarkerMesh(), root.transform());
+    marker->transform()->SetLocalPosition({0.f, DriftLook::kMarkerHeight, 0.f});
   }
 }
 
-int BodyTypeOfModel(int model) {
-  if (const Rovanta::ConfigMgr* config = Rovanta::ConfigMgr::instance.get()) {
-    for (const Rovanta::car& row : config->carList()) {
-      const size_t n = row.model.size();
-      if (n >= 2 && std::atoi(row.model.c_str() + n - 2) == model && row.type >= 1 && row.type <= 4) return row.type;
-    }
-  }
-  return 1 + (model - 1) % 4;
-}
+int BodyTypeOfModel(int model) { return minigames::MiniGameHost::Get().BodyTypeOfModel(model); }
 
 std::string Numbered(const char* stem, int n) {
   char name[32];
@@ -585,6 +606,31 @@ engine::Prefab DriftLook::RoadPrefab(const RoadPlan& plan, int index) {
   return prefab;
 }
 
+namespace {
+// Saturation and brightness (HSV) of a paint.
+Vector2 SatValue(const Vector4& c) {
+  const float hi = std::max({c.x, c.y, c.z}), lo = std::min({c.x, c.y, c.z});
+  return Vector2(hi > 0.f ? (hi - lo) / hi : 0.f, hi);
+}
+}  // namespace
+
+Vector4 DriftLook::PlayerPaint(int model) {
+  const Vector4 own = engine::CarModelBuilder::PaintColor(model);
+  const Vector2 sv = SatValue(own);
+  if (sv.x >= 0.55f && sv.y >= 0.6f) return own;
+  // White, greys, silver and browns: a vivid paint in their place, one per model.
+  static const Vector4 kVivid[] = {{1.f, 0.25f, 0.6f, 1.f}, {1.f, 0.45f, 0.05f, 1.f}, {0.05f, 0.85f, 0.95f, 1.f},
+                                   {1.f, 0.82f, 0.05f, 1.f}, {0.55f, 0.95f, 0.1f, 1.f}};
+  return kVivid[static_cast<size_t>(((model % 5) + 5) % 5)];
+}
+
+const std::vector<Vector4>& DriftLook::RivalPaints() {
+  // Soft, greyed paints, well below the player's in saturation, so the player's car reads first.
+  static const std::vector<Vector4> paints = {Hex(0x7f8fa8), Hex(0x9a94b0), Hex(0x86a08c),
+                                              Hex(0xa8998a), Hex(0x8a9ea2), Hex(0xa48a92)};
+  return paints;
+}
+
 std::vector<std::string> DriftLook::PlayerCars() {
   std::vector<std::string> names;
   for (int n = 1; n <= kPlayerModels; ++n) names.push_back(Numbered("DriftCar", n));
@@ -606,20 +652,19 @@ void DriftLook::RegisterTemplates() {
     prefab.name = "Player";
     prefab.build = [n](GameObject& root) {
       const auto type = static_cast<engine::CarBodyType>(BodyTypeOfModel(n));
-      BuildCar(root, type, engine::CarModelBuilder::PaintColor(n), "Player", false);
+      BuildCar(root, type, PlayerPaint(n), "Player", false);
     };
     engine::PrefabRegistry::Register(vehicles + name, std::move(prefab));
   }
-  // Rivals in softer paints than the player's bright one, so the player's car reads first.
-  static const uint32_t kRivalPaints[kRivalModels] = {0x6f8fb8, 0x9a8fc0, 0x7fae8a, 0xb89a78, 0x8aa4a8, 0xb07f8f};
   for (int n = 1; n <= kRivalModels; ++n) {
     const std::string name = Numbered("Rival", n);
     if (engine::PrefabRegistry::Contains(vehicles + name)) continue;
     engine::Prefab prefab;
     prefab.name = "Rival";
     prefab.build = [n](GameObject& root) {
-      const auto type = static_cast<engine::CarBodyType>(1 + (n + 1) % 4);
-      BuildCar(root, type, Hex(kRivalPaints[n - 1]), "Rival", true);
+      // Low sports cars: the player's car, taller, shows its roof over any rival it passes
+      // through.
+      BuildCar(root, engine::CarBodyType::Roadster, RivalPaints()[static_cast<size_t>(n - 1)], "Rival", true);
     };
     engine::PrefabRegistry::Register(vehicles + name, std::move(prefab));
   }
@@ -645,27 +690,47 @@ engine::Prefab DriftLook::FinishEffect() {
   engine::Prefab prefab;
   prefab.name = "FinishLineParticle";
   prefab.build = [](GameObject& root) {
-    const Vector4 colors[] = {{1.f, 0.85f, 0.2f, 1.f}, {1.f, 0.35f, 0.55f, 1.f}, {0.3f, 0.85f, 1.f, 1.f}};
-    for (int i = 0; i < 3; ++i) {
+    // Five colours of confetti in two waves, big enough to read from the chase camera's height,
+    // and a ring of sparks low over the road.
+    const Vector4 colors[] = {{1.f, 0.85f, 0.2f, 1.f}, {1.f, 0.3f, 0.5f, 1.f}, {0.3f, 0.85f, 1.f, 1.f},
+                              {0.5f, 1.f, 0.3f, 1.f}, {1.f, 1.f, 1.f, 1.f}};
+    for (int i = 0; i < 5; ++i) {
       GameObject* o = GameObject::Create("Confetti" + std::to_string(i), root.transform());
       o->transform()->SetLocalPosition({0.f, 1.5f, 0.f});
       auto* burst = o->AddComponent<engine::ParticleSystem>();
-      burst->duration = 2.f;
-      burst->bursts = {{0.f, 60}};
-      burst->maxParticles = 80;
+      burst->duration = 3.f;
+      burst->bursts = {{0.f, 90}, {0.45f, 60}};
+      burst->maxParticles = 160;
       burst->rateOverTime = 0.f;
-      // Wide and flat: the camera looks down on the burst.
-      burst->startSpeed = {5.f, 12.f};
-      burst->startLifetime = {1.2f, 2.f};
-      burst->startSize = {0.4f, 0.7f};
-      burst->gravity = 6.f;
-      burst->drag = 0.8f;
-      burst->coneAngle = 75.f;
-      burst->radius = 1.f;
+      // Wide and high: the camera looks down on the burst.
+      burst->startSpeed = {7.f, 16.f};
+      burst->startLifetime = {1.8f, 2.8f};
+      burst->startSize = {0.7f, 1.2f};
+      burst->endSizeFactor = 0.8f;
+      burst->gravity = 5.f;
+      burst->drag = 0.9f;
+      burst->coneAngle = 70.f;
+      burst->radius = 1.5f;
       burst->startColor = colors[i];
       burst->endColor = Vector4(Vector3(colors[i]), 0.f);
       burst->useUnscaledTime = true;
     }
+    GameObject* ring = GameObject::Create("Sparks", root.transform());
+    ring->transform()->SetLocalPosition({0.f, 0.5f, 0.f});
+    auto* sparks = ring->AddComponent<engine::ParticleSystem>();
+    sparks->duration = 2.f;
+    sparks->bursts = {{0.f, 80}};
+    sparks->maxParticles = 80;
+    sparks->rateOverTime = 0.f;
+    sparks->shape = engine::ParticleSystem::Shape::Sphere;
+    sparks->radius = 1.f;
+    sparks->startSpeed = {10.f, 14.f};
+    sparks->startLifetime = {0.5f, 0.9f};
+    sparks->startSize = {0.35f, 0.5f};
+    sparks->drag = 2.f;
+    sparks->startColor = Vector4(1.f, 0.95f, 0.6f, 1.f);
+    sparks->endColor = Vector4(1.f, 0.6f, 0.2f, 0.f);
+    sparks->useUnscaledTime = true;
   };
   return prefab;
 }

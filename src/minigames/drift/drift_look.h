@@ -30,6 +30,15 @@ class DriftLook {
 
   static const DriftTheme& Theme(int index);
 
+  // The paint of the player's car of a hub model: the model's own where it is vivid, else a
+  // vivid one of its family, so that it never reads like the rivals' soft paints.
+  static engine::Vector4 PlayerPaint(int model);
+  static const std::vector<engine::Vector4>& RivalPaints();
+  // How high above the ground the player's marker floats: over every car's roof.
+  static constexpr float kMarkerHeight = 4.2f;
+  // The lowest roof of a player's car; every rival's is lower.
+  static constexpr float kPlayerRoof = 1.45f;
+
   // The template of one road: built afresh for every race, its meshes made once.
   static engine::Prefab RoadPrefab(const RoadPlan& plan, int index);
   // Registers the car templates ("vehicles/DriftCarNN", "vehicles/RivalN") and the skid-mark

@@ -73,33 +73,6 @@ std::optional<std::vector<RoadPlan>> DriftRoads::Read(const minigames::LevelFile
     if (node.ok() && road.radius < road.width * 0.5f + 1.f) {
       node.Fail("a radius of at least half the width + 1");
     }
-    // Each straight must hold the roundings of its corners (and the first the corner trigger,
-    // the last the finish line).
-    if (node.ok()) {
-      std::vector<float> cut(road.points.size(), 0.f);
-      for (int k = 1; k < segments; ++k) {
-        const Vector3 in = Ground(road.points[k] - road.points[k - 1]);
-        const Vector3 out = Ground(road.points[k + 1] - road.points[k]);
-        const float turn = TurnAngle(in, out);
-        if (turn < 20.f || turn > 120.f) {
-          node.Fail("points with corners that turn by 20 to 120 degrees (point " +
-                                    std::to_string(k) + ")");
-          break;
-        }
-        cut[static_cast<size_t>(k)] = Tangent(road.radius, turn);
-      }
-      for (int s = 0; s < segments && node.ok(); ++s) {
-        const float length = glm::length(road.points[s + 1] - road.points[s]);
-        float needs = cut[static_cast<size_t>(s)] + cut[static_cast<size_t>(s + 1)];
-        if (s + 1 < segments) needs = std::max(needs, cut[static_cast<size_t>(s)] + road.lead);
-        if (s + 1 == segments) needs = cut[static_cast<size_t>(s)] + road.finish;
-        if (length < needs) {
-          node.Fail("points whose straight " + std::to_string(s) + " is at least " +
-                                    std::to_string(static_cast<int>(std::ceil(needs))) +
-                                    " long for its corners");
-        }
-      }
-    }
     for (const minigames::LevelNode& t : node.Array("things", 0, 64)) {
       RoadThing thing;
       const std::string kind = t.String("kind");
@@ -120,6 +93,34 @@ std::optional<std::vector<RoadPlan>> DriftRoads::Read(const minigames::LevelFile
       slot.maxSpeed = s.Int("maxSpeed", 4, 40);
       road.slots.push_back(slot);
     }
+    // Each straight must hold the roundings of its corners (and the corner trigger,
+    // the last the finish line).
+    if (node.ok()) {
+      std::vector<float> cut(road.points.size(), 0.f), arm(road.points.size(), 0.f);
+      for (int k = 1; k < segments; ++k) {
+        const Vector3 in = Ground(road.points[k] - road.points[k - 1]);
+        const Vector3 out = Ground(road.points[k + 1] - road.points[k]);
+        const float turn = TurnAngle(in, out);
+        if (turn < 20.f || turn > 120.f) {
+          node.Fail("points with corners that turn by 20 to 120 degrees (point " +
+                                    std::to_string(k) + ")");
+          break;
+        }
+        cut[static_cast<size_t>(k)] = Tangent(road.radius, turn);
+        arm[static_cast<size_t>(k)] = RoadGeometry::ArmDistance(road, turn);
+      }
+      for (int s = 0; s < segments && node.ok(); ++s) {
+        const float length = glm::length(road.points[s + 1] - road.points[s]);
+        float needs = cut[static_cast<size_t>(s)] + cut[static_cast<size_t>(s + 1)];
+        if (s + 1 < segments) needs = std::max(needs, cut[static_cast<size_t>(s)] + arm[static_cast<size_t>(s + 1)]);
+        if (s + 1 == segments) needs = cut[static_cast<size_t>(s)] + road.finish;
+        if (length < needs) {
+          node.Fail("points whose straight " + std::to_string(s) + " is at least " +
+                                    std::to_string(static_cast<int>(std::ceil(needs))) +
+                                    " long for its corners");
+        }
+      }
+    }
     roads.push_back(std::move(road));
   }
   if (!file.ok()) {
@@ -131,6 +132,20 @@ std::optional<std::vector<RoadPlan>> DriftRoads::Read(const minigames::LevelFile
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
+
+float RoadGeometry::TurnInDistance(float speed, float turnDegrees) {
+  const float sweep = kSweepBase + kSweepPerSpeed * std::abs(speed);
+  return sweep * std::tan(glm::radians(std::clamp(turnDegrees, 0.f, 150.f)) * 0.5f);
+}
+
+float RoadGeometry::ArmDistance(const RoadPlan& plan, float turnDegrees) {
+  // The player's slot is the one after the rivals'.
+  float speed = 10.f;
+  if (!plan.slots.empty()) {
+    speed = static_cast<float>(plan.slots[static_cast<size_t>(std::min<int>(plan.rivals, static_cast<int>(plan.slots.size()) - 1))].maxSpeed);
+  }
+  return std::max(Tangent(plan.radius, turnDegrees), TurnInDistance(speed, turnDegrees)) + plan.lead;
+}
 
 float RoadGeometry::YawOf(Vector3 direction) {
   float yaw = glm::degrees(std::atan2(direction.x, direction.z));
@@ -188,7 +203,9 @@ RoadGeometry::RoadGeometry(const RoadPlan& plan) : plan_(plan) {
 
     RoadCorner corner;
     corner.point = points_[k];
-    corner.trigger = points_[k] - in * (t + plan.lead);
+    corner.turn = turn;
+    corner.arm = ArmDistance(plan, turn);
+    corner.trigger = points_[k] - in * corner.arm;
     corner.yawIn = yawIn;
     corner.side = side;
     corner.heading = heading;

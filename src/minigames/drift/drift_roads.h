@@ -65,6 +65,10 @@ struct RoadCorner {
   engine::Vector3 trigger{0.f};  // where its trigger stands
   float yawIn = 0.f;             // compass heading before, degrees in [0, 360)
   CarMoveDir side = CarMoveDir::Null;
+  float turn = 90.f;              // degrees the road turns, 0 ... 180
+  // Distance before the point at which the corner's trigger stands: the drift can be tapped
+  // (armed) from there on.
+  float arm = 0.f;
   // The heading after it as the drift reads it: positive after a right turn, negative (0 as
   // -360) after a left one, so that the overshoot lies beyond the turn.
   float heading = 0.f;
@@ -79,6 +83,17 @@ class RoadGeometry {
   static constexpr float kBackStretch = 26.f;
 
   explicit RoadGeometry(const RoadPlan& plan);
+
+  // How far before a corner's point a drift must begin for its swing to carry a car at `speed`
+  // round a turn of `turnDegrees`. The swing turns the car at its steering rate while the
+  // velocity lags behind the body, so the car sweeps round like an arc whose radius grows with
+  // the speed; the drift starts where such an arc, tangent to the road before and after, begins.
+  static constexpr float kSweepBase = 4.f;
+  static constexpr float kSweepPerSpeed = 0.55f;
+  static float TurnInDistance(float speed, float turnDegrees);
+  // Where a corner's trigger stands before its point: past the rounding and the turn-in point of
+  // the player's car at its top speed, by the road's lead.
+  static float ArmDistance(const RoadPlan& plan, float turnDegrees);
 
   // Compass heading of a direction on the ground: 0 along +z, 90 along +x.
   static float YawOf(engine::Vector3 direction);

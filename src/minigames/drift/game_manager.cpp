@@ -3,21 +3,13 @@
 #include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/drift/data_manager.h"
 #include "minigames/drift/drift_input_manager.h"
 #include "minigames/drift/race_manager.h"
 #include "minigames/drift/ui_dirft_race.h"
 
 namespace gameDirft {
-
-namespace {
-// The player's one pointer went down in this frame: the primary button or the first finger.
-bool Tapped() {
-  if (engine::Input::GetMouseButtonDown(0)) return true;
-  return engine::Input::touchCount() > 0 &&
-         engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
-}
-}  // namespace
 
 GameManager::GameManager(GameManagerDef def)
     : raceManager(def.raceManager),
@@ -45,13 +37,16 @@ void GameManager::GameReset() {
 
 void GameManager::ShowFirstCornerTip() {
   if (DataManager::GameDirftTips() > 0 || m_gameState != GameState::RunGame) return;
+  // A drift already tapped (armed on the straight, or swinging) would ignore the tap the tip
+  // asks for: the player has done what it teaches.
+  if (const InputManager* input = InputManager::Current(); input && input->m_carState != CarState::Null) return;
   isPause = true;
   if (UIDirftRace* panel = m_UIDirftRace) panel->ShowTips();
   engine::Time::SetTimeScale(0.f);
 }
 
 void GameManager::LateUpdate() {
-  if (minigames::MiniGameHost::PointerOverUI() || !Tapped()) return;
+  if (!minigames::InputGate::Down()) return;
   if (isPause) {
     // The same tap has already reached the input manager this frame and starts the drift.
     if (UIDirftRace* panel = m_UIDirftRace) panel->HideTips();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "economy/data_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -101,8 +100,7 @@ bool RaceManager::InitGame() {
 void RaceManager::InitTestMode() {
   _testMode = true;
   int index = 0;
-  if (Rovanta::DataMgr* data = Rovanta::DataMgr::instance.get()) {
-    const int m = data->GetBestCarID(true);
+  if (const int m = minigames::MiniGameHost::Get().BestCarModel(); m > 0) {
     const int n = static_cast<int>(AllCars.size());
     index = n < m ? n - 1 : m - 1;
   }

@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/drift/data_manager.h"
 #include "minigames/drift/drift_sound.h"
 #include "minigames/drift/game_manager.h"
@@ -31,53 +30,33 @@ using minigames::MiniGameHost;
 
 }  // namespace
 
-void UIDirftRace::Awake() { m_Instance = this; }
+void UIDirftRace::Awake() {
+  m_Instance = this;
+  MiniGamePanel::Awake();
+}
 
 void UIDirftRace::Start() { UIInit(); }
 
 void UIDirftRace::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
-  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindRaceFields();
   FindIfEmpty(m_rtGamePercent, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercent");
-  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
-  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
-  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (const engine::RectTransform* bar = m_rtImgRoadRtm) imgRoadwWidth = bar->sizeDelta().x;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  WireSharedButtons();
   SetActive(m_goGameAnchor, true);
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   SetActive(m_TopAnchor, false);
   SetActive(m_TipAnchor, false);
   if (txtTimer) txtTimer->gameObject()->SetActive(false);
-  const MiniGameHost& host = MiniGameHost::Get();
-  if (host.HasHub() && m_txtGameLevel) {
-    m_txtGameLevel->SetText("Level " + std::to_string(host.RunPosition()));
-  } else if (m_txtGameLevel) {
-    m_txtGameLevel->SetText("Level " + std::to_string(DataManager::levelDirftGame));
-  }
+  ShowLevel(DataManager::levelDirftGame);
   isFirst = false;
 }
 
 void UIDirftRace::Show(bool direct) {
   UIInit();
-  // Every race counts down afresh: the shared countdown plays once per component.
-  if (StartCountdown* old = countdown_) engine::Destroy(old);
-  countdown_ = gameObject()->AddComponent<StartCountdown>();
-  countdown_->countdownText = txtTimer;
+  // Every race counts down afresh.
+  ResetPhase();
   endPending_ = false;
   UIManager::Show(direct);
 }
@@ -89,9 +68,7 @@ void UIDirftRace::ButtonGameStart() {
   isFirst = true;
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
   if (txtTimer) txtTimer->gameObject()->SetActive(true);
-  StartCountdown* countdown = countdown_;
-  if (!countdown) return;
-  countdown->Play([this] {
+  BeginCountdown(txtTimer, [this] {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     engine::Time::SetTimeScale(GameManager::kRaceTimeScale);
     if (RaceManager* race = RaceManager::m_Instance) race->StartGame();
@@ -122,9 +99,12 @@ void UIDirftRace::OnGameEnd(bool IsSuccess) {
   // below the road) changes nothing.
   if (endPending_) return;
   endPending_ = true;
+  EndPlaying();
   if (IsSuccess && DataManager::GameDirftTips() <= 0) DataManager::SetGameDirftTips(1);
   engine::Time::SetTimeScale(1.f);
-  DriftSound::Play(IsSuccess ? DriftSound::Event::Win : DriftSound::Event::Loss);
+  if (MiniGameHost::Get().GameSoundsEnd()) {
+    DriftSound::Play(IsSuccess ? DriftSound::Event::Win : DriftSound::Event::Loss);
+  }
   DelayActoin(kEndDelay, [this, IsSuccess] {
     MiniGameHost& host = MiniGameHost::Get();
     GameManager* game = GameManager::m_Instance;
@@ -141,15 +121,9 @@ void UIDirftRace::OnGameEnd(bool IsSuccess) {
   });
 }
 
-void UIDirftRace::Update() {
-  // The player chose to stay on the return page: the host has put back the speed the race ran
-  // at (2 while racing, 1 before the start). Under the tip the race was frozen, and stays so
-  // until the tap that ends the tip.
-  if (!MiniGameHost::Get().TakeStay()) return;
+void UIDirftRace::OnStay() {
+  // The host has put back the speed the race ran at (2 while racing, 1 before the start). Under
+  // the tip the race was frozen, and stays so until the tap that ends the tip.
   const GameManager* game = GameManager::m_Instance;
   if (game && game->isPause) engine::Time::SetTimeScale(0.f);
-}
-
-engine::SequenceHandle UIDirftRace::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }

@@ -3,63 +3,37 @@
 // the first-corner tip and the countdown. It starts the race at "GO!" at double speed and takes
 // the race's end: to the hub's result popup, or alone to a fresh road a second later.
 
-#include <functional>
+#include "minigames/common/mini_game_panel.h"
 
-#include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class StartCountdown;
-
-class UIDirftRace : public UIManager {
+class UIDirftRace : public minigames::RacePanel {
  public:
   // Seconds (scaled, at time scale 1) from the end of a race to its result.
   static constexpr float kEndDelay = 1.f;
 
   static inline engine::Ref<UIDirftRace> m_Instance;
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;        // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;           // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;           // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;             // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;            // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;              // ".../TopAnchor/txtGameLevel"
-  engine::Ref<engine::Text> m_txtPlayerRank;             // ".../TopAnchor/txtPlayerRank"
   engine::Ref<engine::RectTransform> m_rtGamePercent;    // ".../ImgRoadRtm/GamePercent"
-  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;     // ".../TopAnchor/ImgRoadRtm"
-  engine::Ref<engine::RectTransform> txtTimerTrm;        // "GameAnchor/TxtTimer"
-  engine::Ref<engine::Text> txtTimer;
-  float imgRoadwWidth = 0.f;
-  bool isFirst = false;
 
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(int CarRank, float CarPercent);
   void ShowTips();
   void HideTips();
   void OnGameEnd(bool IsSuccess);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
-  // The countdown of the current race (a fresh one for every race).
-  StartCountdown* countdown() const { return countdown_; }
   // An end of the current race is on its way to the result (or to the fresh road).
   bool endPending() const { return endPending_; }
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+
+ protected:
+  void OnStay() override;
 
  private:
   void UIInit();
 
-  engine::Ref<StartCountdown> countdown_;
   bool endPending_ = false;
 };

@@ -117,7 +117,7 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the table starts the game like the start button; a tap on the panel does not.
-  if (minigames::MiniGameHost::PointerOverUI() || !PlayerPointer::WentDown()) return;
+  if (!PlayerPointer::WentDown()) return;
   if (m_gameState != GameState::ReadyGame) return;
   if (m_uiMatch3D) m_uiMatch3D->ButtonGameStart();
 }
@@ -203,10 +203,6 @@ bool GameManager::LastPairPending() const {
 void GameManager::CancelPairActions() {
   for (engine::SequenceHandle action : pairActions_) StopSequence(action);
   pairActions_.clear();
-}
-
-engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }
 
 }  // namespace Match3D

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "minigames/common/delayed_action.h"
 #include "minigames/match3d/game_state.h"
 #include "minigames/match3d/match_levels.h"
 #include "minigames/match3d/obj_type.h"
@@ -32,7 +33,7 @@ struct GameManagerDef {
   MatchLevels levels;
 };
 
-class GameManager : public engine::Component {
+class GameManager : public minigames::DelayedAction<> {
  public:
   // Preference key of the level the scene plays when it runs without the hub.
   static constexpr const char* kPlayerLevelKey = "Match3D_PlayerLevel";
@@ -90,7 +91,6 @@ class GameManager : public engine::Component {
   // will win the game.
   bool LastPairPending() const;
   // Calls `callback` once after `dtime` seconds of scaled game time; dropped with the manager.
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Awake() override;
   void Start() override;

@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/canvas.h"
-#include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/panel_builder.h"
 #include "minigames/match3d/game_manager.h"
@@ -45,9 +44,6 @@ void BuildView() {
 }
 
 void BuildGame(const TableBuilder::Parts& table, MatchLevels levels) {
-  // The pointer-over-UI flag the tap to start reads.
-  GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
-
   GameObject::Create("PrefabManager")->AddComponent<PrefabManager>()->m_ListGoItems =
       MatchObjectTemplates::All();
 

@@ -1,6 +1,6 @@
 #pragma once
-// The player's one pointer as the match game reads it: the primary mouse button, or else the
-// first finger on a touch screen (where the mouse state stays idle).
+// The player's pointer as the match game reads it, through the kit's input gate: a press on the
+// panel, or one held over from before the game began, is not the game's.
 
 #include "engine/math/math.h"
 

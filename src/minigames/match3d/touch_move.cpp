@@ -90,7 +90,7 @@ void TouchMove::Update() {
   if (manager->m_gameState != GameState::RunGame || manager->goChoose.size() >= 2) return;
 
   // A press that began on the panel or a popup is the interface's, not the table's.
-  if (PlayerPointer::WentDown() && !manager->IsChoose && !minigames::MiniGameHost::PointerOverUI() &&
+  if (PlayerPointer::WentDown() && !manager->IsChoose &&
       isCanMove()) {
     manager->IsChoose = true;
     IsChoose = true;
@@ -246,10 +246,6 @@ void TouchMove::MoveEnd() {
 }
 
 void TouchMove::ResetObj() { m_objectState = ObjectState::MoveEnd; }
-
-engine::SequenceHandle TouchMove::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}
 
 void TouchMove::OnTriggerEnter(engine::Collider* other) { OverDropZone(other); }
 

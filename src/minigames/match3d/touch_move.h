@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "minigames/common/delayed_action.h"
 #include "minigames/match3d/obj_type.h"
 #include "minigames/match3d/object_state.h"
 #include "minigames/match3d/touch_state.h"
@@ -20,7 +21,7 @@ class Transform;
 
 namespace Match3D {
 
-class TouchMove : public engine::Component {
+class TouchMove : public minigames::DelayedAction<> {
  public:
   // Picking sees layer 11 ("MatchObject") only.
   static constexpr int kPickLayerMask = 1 << 11;
@@ -73,7 +74,6 @@ class TouchMove : public engine::Component {
   // The release: into a slot when the drop is valid, else thrown back.
   void MoveEnd();
   void ResetObj();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Start() override;
   void Update() override;

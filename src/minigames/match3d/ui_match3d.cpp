@@ -48,22 +48,10 @@ void UIMatch3D::Start() {
 
 void UIMatch3D::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
+  FindSharedFields();
   FindIfEmpty(m_txtGameTime, root, "GameAnchor/TopAnchor/txtGameTime");
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  WireSharedButtons();
 
   SetActive(m_goGameAnchor, true);
   SetActive(m_TopAnchor, false);
@@ -79,6 +67,7 @@ void UIMatch3D::InitGameMessage() {
 }
 
 void UIMatch3D::Show(bool direct) {
+  ResetPhase();
   UIInit();
   InitGameMessage();
   UIManager::Show(direct);
@@ -91,6 +80,7 @@ void UIMatch3D::Hide(bool direct) { UIManager::Hide(direct); }
 
 void UIMatch3D::ButtonGameStart() {
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
+  BeginPlaying();
   if (GameManager* manager = GameManager::m_Instance) manager->m_gameState = GameState::RunGame;
   SetActive(m_TopAnchor, true);
   if (engine::PlayerPrefs::GetInt(kTipsKey, 0) < 1) {
@@ -126,6 +116,7 @@ void UIMatch3D::UpdateTime() {
 }
 
 void UIMatch3D::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   engine::Time::SetTimeScale(kRunningTimeScale);
   GameManager* manager = GameManager::m_Instance;
 
@@ -159,15 +150,6 @@ void UIMatch3D::ButtonReturnMain() {
   if (!host.OpenReturnPage()) host.LeaveToHub();
 }
 
-void UIMatch3D::Update() {
-  // The player chose to stay on the return page: the host has put the time scale back.
-  MiniGameHost::Get().TakeStay();
-}
-
 void UIMatch3D::ShowTips() { SetActive(m_TipAnchor, true); }
 
 void UIMatch3D::HideTips() { SetActive(m_TipAnchor, false); }
-
-engine::SequenceHandle UIMatch3D::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
-}

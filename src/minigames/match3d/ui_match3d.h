@@ -6,16 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 
-namespace engine {
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
-
-class UIMatch3D : public UIManager {
+class UIMatch3D : public minigames::MiniGamePanel {
  public:
   // Preference key of the hint for new players: shown at each start while below 1.
   static constexpr const char* kTipsKey = "GameMatch3DTips";
@@ -23,12 +16,6 @@ class UIMatch3D : public UIManager {
   // The name the countdown tick is invoked by.
   static constexpr const char* kUpdateTime = "UpdateTime";
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;  // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;     // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;     // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;       // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;      // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;        // "GameAnchor/TopAnchor/txtGameLevel"
   engine::Ref<engine::Text> m_txtGameTime;         // "GameAnchor/TopAnchor/txtGameTime"
   int m_timeAdd = 0;                               // countdown ticks of the current game
 
@@ -39,14 +26,12 @@ class UIMatch3D : public UIManager {
   void InitGameMessage();
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateTime();
   void OnGameEnd(bool IsSuccess);
   void ShowTips();
   void HideTips();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Start() override;
-  void Update() override;
 };

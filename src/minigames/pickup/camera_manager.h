@@ -7,13 +7,14 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "minigames/common/delayed_action.h"
 
 namespace engine {
 class Camera;
 class Transform;
 }  // namespace engine
 
-class CameraManager : public engine::Component {
+class CameraManager : public minigames::DelayedAction<> {
  public:
   // The car must have passed this z before the camera follows it.
   static constexpr float kFollowFromZ = 5.f;
@@ -45,9 +46,6 @@ class CameraManager : public engine::Component {
   void Reset() { SwitchToGame(true); }
   void OnUpdateCamera();
   void UpdateCameraInMenu();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback) {
-    return DelayCall(dtime, std::move(callback));
-  }
 
   void Awake() override;
   void LateUpdate() override;

@@ -17,7 +17,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/resources/assets.h"
-#include "engine/resources/csv_table.h"
+#include "minigames/common/mini_game_host.h"
 #include "minigames/common/wheel_skidmarks.h"
 #include "minigames/pickup/ai_trigger.h"
 #include "minigames/pickup/enemy_audio.h"
@@ -47,6 +47,19 @@ engine::MaterialPtr UnlitMaterial() {
 engine::MaterialPtr GlowMaterial() {
   static engine::MaterialPtr m = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
   return m;
+}
+
+// An oval ring flat on the road around a car, in `color`.
+engine::MeshPtr GroundRing(const Vector4& color) {
+  auto ring = std::make_shared<engine::Mesh>();
+  const int n = 24;
+  for (int i = 0; i < n; ++i) {
+    const float a0 = 6.2832f * static_cast<float>(i) / n, a1 = 6.2832f * static_cast<float>(i + 1) / n;
+    const Vector3 in0(std::cos(a0) * 2.4f, 0.05f, std::sin(a0) * 3.2f), in1(std::cos(a1) * 2.4f, 0.05f, std::sin(a1) * 3.2f);
+    MeshBuilder::AddQuad(*ring, in0, in0 * 1.18f, in1 * 1.18f, in1, color);
+  }
+  ring->MarkChanged();
+  return ring;
 }
 
 GameObject* Part(const char* name, GameObject& parent, engine::MeshPtr mesh, engine::MaterialPtr material) {
@@ -115,20 +128,11 @@ void DrivenBody(GameObject& root, const engine::CarModelBuilder::Dimensions& d) 
 
 std::vector<engine::CarBodyType> CarTemplates::HubModels() {
   std::vector<engine::CarBodyType> models;
-  std::string error;
-  std::optional<engine::CsvTable> table = engine::CsvTable::LoadFile(engine::AssetPath("tables/table_car_Sheet.csv"), &error);
-  if (table && table->HasColumn("model") && table->HasColumn("type")) {
-    for (size_t row = 0; row < table->rowCount(); ++row) {
-      const std::string_view model = table->Text(row, "model");
-      int type = 1;
-      std::string ignored;
-      table->Int(row, "type", type, &ignored);
-      if (model.size() < 2) continue;
-      const int number = (model[model.size() - 2] - '0') * 10 + (model.back() - '0');
-      if (number < 1 || number > 99) continue;
-      if (models.size() < static_cast<size_t>(number)) models.resize(static_cast<size_t>(number), engine::CarBodyType::Sedan);
-      models[static_cast<size_t>(number - 1)] = static_cast<engine::CarBodyType>(type >= 1 && type <= 4 ? type : 1);
-    }
+  const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
+  for (const int model : host.TableCarModels()) {
+    if (model < 1) continue;
+    if (models.size() < static_cast<size_t>(model)) models.resize(static_cast<size_t>(model), engine::CarBodyType::Sedan);
+    models[static_cast<size_t>(model - 1)] = static_cast<engine::CarBodyType>(host.BodyTypeOfModel(model));
   }
   if (models.empty()) models.push_back(engine::CarBodyType::Sedan);
   return models;
@@ -180,17 +184,28 @@ engine::Prefab CarTemplates::PlayerCar(engine::CarBodyType type, const Vector4& 
     player->lightFrontAnchor = Lamps(root, "HeadLights", d, true);
     Crown(root);
     // A bright ring on the road under the player's car: the one car to watch, day or night.
-    auto ring = std::make_shared<engine::Mesh>();
-    const int n = 24;
-    for (int i = 0; i < n; ++i) {
-      const float a0 = 6.2832f * static_cast<float>(i) / n, a1 = 6.2832f * static_cast<float>(i + 1) / n;
-      const Vector3 in0(std::cos(a0) * 2.4f, 0.05f, std::sin(a0) * 3.2f), in1(std::cos(a1) * 2.4f, 0.05f, std::sin(a1) * 3.2f);
-      MeshBuilder::AddQuad(*ring, in0, in0 * 1.18f, in1 * 1.18f, in1, Vector4(1.f, 0.92f, 0.3f, 0.75f));
-    }
-    ring->MarkChanged();
-    Part("Marker", root, ring, GlowMaterial());
+    Part("Marker", root, GroundRing(Vector4(1.f, 0.92f, 0.3f, 0.75f)), GlowMaterial());
   };
   return prefab;
+}
+
+void CarTemplates::MarkRival(GameObject& car) {
+  if (car.transform()->Find("RivalMarker")) return;
+  GameObject* marker = Part("RivalMarker", car, GroundRing(Vector4(1.f, 0.15f, 0.2f, 0.8f)), GlowMaterial());
+  auto flag = std::make_shared<engine::Mesh>();
+  MeshBuilder::AddCone(*flag, MeshBuilder::Placement({0.f, 3.6f, 0.f}, {1.1f, 1.f, 1.1f}, {180.f, 0.f, 0.f}),
+                       Vector4(1.f, 0.12f, 0.18f, 1.f), 4);
+  flag->MarkChanged();
+  Part("Flag", *marker, flag, GlowMaterial());
+}
+
+void CarTemplates::LightUp(GameObject& car, bool night) {
+  static engine::MaterialPtr unlit = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Color"));
+  engine::Transform* meshes = car.transform()->Find(PlayerController::kMeshesName);
+  if (!meshes) return;
+  for (engine::MeshRenderer* r : meshes->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    r->sharedMaterial = night ? unlit : engine::CarModelBuilder::SharedMaterial();
+  }
 }
 
 engine::Prefab CarTemplates::TrafficCar(engine::CarBodyType type, const Vector4& paint) {

@@ -76,7 +76,7 @@ void EnemyCar::OnTriggerEnter(engine::Collider* other) {
     KnockOut(true);
   } else if (hit->CompareTag(PickMeUp::LevelConfig::kEndRoadTag)) {
     GameManager* manager = GameManager::m_Instance;
-    if (manager && manager->mPlayer) manager->mPlayer->PlayerPreDie();
+    if (manager && manager->mPlayer) manager->mPlayer->RivalFinished();
   }
 }
 
@@ -118,8 +118,4 @@ void EnemyCar::Recover() {
 void EnemyCar::ShowOrHide() {
   if (m_Meshs) m_Meshs->SetActive(!IsShow);
   IsShow = !IsShow;
-}
-
-engine::SequenceHandle EnemyCar::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "minigames/common/delayed_action.h"
 
 namespace engine {
 class Collider;
@@ -13,7 +14,7 @@ class GameObject;
 class PathFollower;
 }  // namespace engine
 
-class EnemyCar : public engine::Component {
+class EnemyCar : public minigames::DelayedAction<> {
  public:
   static constexpr const char* kTag = "EnemyCar";
   static constexpr const char* kStopTag = "GetPassengerWall";
@@ -41,7 +42,6 @@ class EnemyCar : public engine::Component {
 
   void RunLogic();
   void ShowOrHide();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
   void OnCarEndReached() {}
   void HitToDie() {}
   // The rival is out: no colliders, blinking, and back on its path 2.1 s later, 64 world units

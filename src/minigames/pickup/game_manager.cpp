@@ -12,6 +12,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/object_pooler.h"
 #include "minigames/pickup/camera_manager.h"
 #include "minigames/pickup/data_manager.h"
@@ -201,6 +202,7 @@ void GameManager::InitAI(engine::FollowPath* path) {
     follower->SetPath(path);
   }
   mEnemyCar->isAI = true;
+  mEnemyCar->limit = kRivalLimit[static_cast<size_t>(LevelSlot(PlayerLevel()) - 1)];
   const float length = path ? path->length() : 0.f;
   CarAIDistance = length > 0.f ? kRivalSetBack / length : 0.f;
 }
@@ -245,15 +247,12 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   // A tap on the road starts the countdown like the start button; a tap on the panel does not.
-  if (minigames::MiniGameHost::PointerOverUI()) return;
-  const bool down = engine::Input::GetMouseButtonDown(0) ||
-                    (engine::Input::touchCount() > 0 &&
-                     engine::Input::GetTouch(0).phase == engine::TouchPhase::Began);
-  if (down && mGameState == E_GameState::ReadyGame && m_uiPickMeUp) m_uiPickMeUp->ButtonGameStart();
+  if (minigames::InputGate::Down() && mGameState == E_GameState::ReadyGame && m_uiPickMeUp) m_uiPickMeUp->ButtonGameStart();
 }
 
 void GameManager::GameOver(bool success) {
   mGameState = E_GameState::OverGame;
+  lastRaceWon = success;
   // The race is decided: a "hold to drive" hint would only talk over the finish or the crash.
   if (m_uiPickMeUp) m_uiPickMeUp->HideTips();
   DelayActoin(kEndReportDelay, [this, success] {
@@ -272,10 +271,6 @@ void GameManager::HandheldVibrate(int vibrate) {
   } else {
     Rovanta::Haptics::HeavyImpact();
   }
-}
-
-engine::SequenceHandle GameManager::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "minigames/common/delayed_action.h"
 #include "minigames/pickup/game_state.h"
 #include "minigames/pickup/level_slot.h"
 
@@ -34,7 +35,7 @@ struct GameManagerDef {
   float CarScale = 0.8f;
 };
 
-class GameManager : public engine::Component {
+class GameManager : public minigames::DelayedAction<> {
  public:
   static constexpr const char* kPlayerLevelKey = "PickMeUp_PlayerLevel";
   static constexpr const char* kCoinKey = "Coin";
@@ -57,6 +58,11 @@ class GameManager : public engine::Component {
   static inline engine::Ref<GameManager> m_Instance;
   static inline int playerlevel = 1;
   static inline std::array<float, kLevelSlots> gamePercent = kGamePercent;
+  // The rival's speed limit per slot: it cruises at 0.7 of it, 21 at slot 1 (well under the
+  // player's 30) and closing on the player's pace as the slots climb, so that a late start or a
+  // long wait at a crossing hands it the race.
+  static constexpr std::array<float, kLevelSlots> kRivalLimit = {30.f, 31.f, 32.f, 33.5f, 35.f,
+                                                                 36.f, 37.f, 38.f, 39.f, 40.f};
   static inline bool Vibrate = true;
   // The stored values' caches (read through at every call of their properties).
   static inline int coin = 0;
@@ -104,10 +110,11 @@ class GameManager : public engine::Component {
   void StartNewGame();
   float GetPlayerPercent() const;
   float GetPlayerPercentAI() const;
+  // The outcome the last GameOver reported: a win, or a loss (a crash, or the rival home first).
+  bool lastRaceWon = false;
   void GameOver(bool success);
   void ShowEndPanel(bool success);
   void HandheldVibrate(int vibrate);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
   void ObjectPoolerLoadSuccess() {}
   // True from StartNewGame's call until the race starts 0.25 s later.
   bool startPending() const { return static_cast<bool>(startAction_); }

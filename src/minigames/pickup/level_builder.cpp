@@ -11,6 +11,7 @@
 #include "engine/physics/follow_path.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "minigames/pickup/crossing_signal.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -190,6 +191,43 @@ void AddZebra(engine::Mesh& m, Vector3 centre, Vector3 along, float width) {
   }
 }
 
+// A lit crossing lamp, seen from the chase camera's height: a bright bulb in a pale halo, red at
+// a railway crossing, amber at a road crossing.
+engine::MeshPtr CrossingLampMesh(bool railway) {
+  static engine::MeshPtr meshes[2];
+  engine::MeshPtr& mesh = meshes[railway ? 1 : 0];
+  if (mesh) return mesh;
+  auto m = std::make_shared<engine::Mesh>();
+  const Vector4 bulb = railway ? Vector4(1.f, 0.12f, 0.08f, 1.f) : Vector4(1.f, 0.7f, 0.05f, 1.f);
+  MeshBuilder::AddSphere(*m, MeshBuilder::Placement({0.f, 0.f, 0.f}, Vector3(0.75f)), bulb, 4, 8);
+  MeshBuilder::AddSphere(*m, MeshBuilder::Placement({0.f, 0.f, 0.f}, Vector3(1.5f, 0.2f, 1.5f)), glm::mix(bulb, Vector4(1.f), 0.45f), 4, 8);
+  m->MarkChanged();
+  mesh = m;
+  return mesh;
+}
+
+// Two lamps on posts either side of the road before a crossing, dark until its signal lights them.
+CrossingSignal* AddCrossingSignal(const std::string& name, GameObject& parent, engine::Mesh& props, Vector3 p,
+                                  Vector3 forward, float reach, bool railway) {
+  GameObject* signalObject = GameObject::Create(name, parent.transform());
+  auto* signal = signalObject->AddComponent<CrossingSignal>();
+  signal->crossing = p;
+  signal->warnDistance = reach;
+  signal->bell = railway;
+  int lampIndex = 0;
+  for (float side : {-1.f, 1.f}) {
+    const Vector3 post = p + RightOf(forward) * side * (LevelBuilder::kRoadWidth * 0.5f + 2.f) - forward * (railway ? side * 4.f : 8.f);
+    MeshBuilder::AddCylinder(props, MeshBuilder::Placement(post + Vector3(0, 1.6f, 0), {0.25f, 3.2f, 0.25f}), {0.96f, 0.96f, 0.96f, 1.f}, 8);
+    // A dark housing with a lamp in it that the signal lights in turn with the other post's.
+    MeshBuilder::AddBox(props, MeshBuilder::Placement(post + Vector3(0, 3.3f, 0), {1.4f, 0.7f, 0.25f}), {0.12f, 0.12f, 0.14f, 1.f});
+    GameObject* lamp = engine::TrackProps::Place("Lamp" + std::to_string(lampIndex), CrossingLampMesh(railway), signalObject->transform());
+    lamp->transform()->SetPosition(post + Vector3(0, 3.3f, 0));
+    lamp->SetActive(false);
+    signal->lamps[lampIndex++] = lamp;
+  }
+  return signal;
+}
+
 void AddStreetLamp(engine::Mesh& m, engine::Mesh& glow, Vector3 at, Vector3 towardsRoad, bool night) {
   MeshBuilder::AddCylinder(m, MeshBuilder::Placement(at + Vector3(0, 2.5f, 0), {0.2f, 5.f, 0.2f}), {0.35f, 0.37f, 0.42f, 1.f}, 6);
   const Vector3 head = at + towardsRoad * 1.2f + Vector3(0, 5.f, 0);
@@ -350,9 +388,14 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
                                                              false, cross),
                               parent);
     AddZebra(*props, p - forward * 6.5f, forward, kRoadWidth);
+    CrossingSignal* signal = AddCrossingSignal("TrafficSignal" + std::to_string(index), root, *props, p, forward, kTrafficReach, false);
+    // Dark again once the car is close enough to be seen on the road.
+    signal->warnNear = kTrafficInSight;
+    signal->travel = travel;
     GameObject* spawner = GameObject::Create("EnemyCarManager" + std::to_string(index), parent);
     spawner->transform()->SetPosition(start);
     auto* manager = spawner->AddComponent<EnemyCarManager>();
+    signal->spawner = spawner->transform();
     GameObject* s = GameObject::Create("StartPoint", spawner->transform());
     s->transform()->SetPosition(start);
     GameObject* e = GameObject::Create("EndPoint", spawner->transform());
@@ -385,17 +428,14 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
     AddTrack(*props, p - across * (kTrainReach + 30.f), p + across * (kTrainReach + 30.f));
     AddWarningBand(*props, p - forward * 5.f, forward, kRoadWidth);
     AddWarningBand(*props, p + forward * 5.f, forward, kRoadWidth);
-    for (float side : {-1.f, 1.f}) {
-      const Vector3 post = p + RightOf(forward) * side * (kRoadWidth * 0.5f + 2.f) - forward * side * 4.f;
-      MeshBuilder::AddCylinder(*props, MeshBuilder::Placement(post + Vector3(0, 1.6f, 0), {0.25f, 3.2f, 0.25f}), {0.96f, 0.96f, 0.96f, 1.f}, 8);
-      MeshBuilder::AddBox(*props, MeshBuilder::Placement(post + Vector3(0, 3.3f, 0), {1.4f, 0.5f, 0.2f}), {0.95f, 0.15f, 0.12f, 1.f});
-      MeshBuilder::AddSphere(*glow, MeshBuilder::Placement(post + Vector3(0, 3.3f, 0), Vector3(1.2f)), {1.f, 0.2f, 0.15f, 0.35f}, 4, 8);
-    }
+    CrossingSignal* signal = AddCrossingSignal("CrossingSignal" + std::to_string(index), root, *props, p, forward, kTrainReach, true);
+    signal->travel = travel;
     GameObject* spawner = GameObject::Create("EnemyTrainManager" + std::to_string(index), parent);
     spawner->transform()->SetPosition(start);
     // The spawner's x axis runs along the track, the way the trains go.
     spawner->transform()->SetRotation(engine::LookRotation(glm::cross(travel, kUp)));
     auto* manager = spawner->AddComponent<EnemyTrainManager>();
+    signal->spawner = spawner->transform();
     GameObject* s = GameObject::Create("StartPoint", spawner->transform());
     s->transform()->SetPosition(start);
     GameObject* e = GameObject::Create("EndPoint", spawner->transform());

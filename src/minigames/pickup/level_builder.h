@@ -24,6 +24,8 @@ class LevelBuilder {
   static constexpr float kLaneOffset = 2.2f;
   // Crossing vehicles appear this far from the road, beyond the edges of the view.
   static constexpr float kTrafficReach = 45.f;
+  // How near its crossing a car comes into the chase camera's view.
+  static constexpr float kTrafficInSight = 14.f;
   static constexpr float kTrainReach = 70.f;
   static constexpr float kCrossingLaneOffset = 1.7f;
 

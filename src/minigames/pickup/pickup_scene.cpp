@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/canvas.h"
-#include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/object_pooler.h"
 #include "minigames/common/panel_builder.h"
@@ -50,7 +49,6 @@ engine::Camera* BuildView() {
 }
 
 void BuildGame(engine::Camera* camera, std::shared_ptr<const std::vector<LevelData>> levels) {
-  GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   GameObject::Create("FestivalManager")->AddComponent<FestivalManager>();
   // The run's music loop, and the SoundManager its events play through.
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kPickupMusic);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -13,8 +14,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/time.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/panel_fields.h"
 #include "minigames/common/wheel_skidmarks.h"
+#include "minigames/pickup/car_templates.h"
 #include "minigames/pickup/enemy_car.h"
 #include "minigames/pickup/enemy_train.h"
 #include "minigames/pickup/festival_manager.h"
@@ -43,15 +46,7 @@ void MakeDynamic(engine::GameObject* car, bool gravity, float speed) {
 
 }  // namespace
 
-bool PlayerController::PressHeld() {
-  if (engine::Input::GetMouseButton(0)) return true;
-  // A finger lifted in this frame is still counted among the touches; it no longer holds.
-  for (int i = 0; i < engine::Input::touchCount(); ++i) {
-    const engine::TouchPhase phase = engine::Input::GetTouch(i).phase;
-    if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) return true;
-  }
-  return false;
-}
+bool PlayerController::PressHeld() { return minigames::InputGate::Held(); }
 
 void PlayerController::Awake() {
   if (engine::Transform* crown = transform()->Find(kCrownChild)) m_Crown = crown->gameObject();
@@ -61,7 +56,9 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   isReviving = false;
   const FestivalManager* festival = FestivalManager::Instance;
-  minigames::SetActive(lightFrontAnchor, festival && festival->festivalType == FestivalType::Night);
+  const bool night = festival && festival->festivalType == FestivalType::Night;
+  minigames::SetActive(lightFrontAnchor, night);
+  PickMeUp::CarTemplates::LightUp(*gameObject(), night);
 }
 
 void PlayerController::StartGameRun() {
@@ -73,12 +70,46 @@ void PlayerController::StartGameRun() {
   if (mSplineController) mSplineController->Play();
 }
 
-void PlayerController::Update() { PlayerRunLogic(); }
+void PlayerController::Update() {
+  PlayerRunLogic();
+  if (rolledOut_ && mSplineController && mSplineController->isPlaying()) {
+    const float speed = engine::Lerp(mSplineController->speed(), 0.f, std::min(1.f, engine::Time::deltaTime() * 3.f));
+    mSplineController->SetSpeed(speed < 0.3f ? 0.f : speed);
+  }
+  UpdateEngineSound();
+}
+
+void PlayerController::UpdateEngineSound() {
+  const bool running = GameManager::m_Instance && mSplineController &&
+                       (playerState == PlayerState::Run || (rolledOut_ && mSplineController->speed() > 0.f));
+  if (!running && !engine_[0]) return;
+  static const char* const kLayers[3] = {Rovanta::AudioClipCatalog::kEngineLoop, Rovanta::AudioClipCatalog::kEngineLoopMid,
+                                         Rovanta::AudioClipCatalog::kEngineLoopHigh};
+  // The share of the top pace picks the layer: idle at a crawl, revving higher towards the top,
+  // each crossfading into the next, and the whole growing louder with the speed.
+  const float share = running ? std::clamp(mSplineController->speed() / std::max(runSpeedFast, 1.f), 0.f, 1.f) : 0.f;
+  const float weights[3] = {std::max(0.f, 1.f - 2.f * share), 1.f - std::abs(2.f * share - 1.f),
+                            std::max(0.f, 2.f * share - 1.f)};
+  for (int k = 0; k < 3; ++k) {
+    if (!engine_[k]) {
+      engine::GameObject* o = engine::GameObject::Create(std::string("Engine") + std::to_string(k), transform());
+      auto* source = o->AddComponent<engine::AudioSource>();
+      source->loop = true;
+      source->SetClip(kLayers[k]);
+      engine_[k] = source;
+    }
+    engine::AudioSource* source = engine_[k];
+    source->volume = weights[k] * (kEngineIdleVolume + (kEngineTopVolume - kEngineIdleVolume) * share);
+    const bool on = running && weights[k] > 0.f;
+    if (on && !source->isPlaying()) source->Play();
+    if (!on && source->isPlaying()) source->Stop();
+  }
+}
 
 void PlayerController::PlayerRunLogic() {
   const float dt = engine::Time::deltaTime();
   if (playerState == PlayerState::Run) {
-    const bool held = PressHeld() && !minigames::MiniGameHost::PointerOverUI();
+    const bool held = PressHeld();
     if (!held || decelerate) {
       // Letting go at speed squeals the tyres once.
       if (!braking_ && runSpeed > kSquealSpeed) PickupEffects::PlayClip(Rovanta::AudioClipCatalog::kTyreSqueal, 0.45f);
@@ -160,6 +191,16 @@ void PlayerController::PlayerPreDie() {
   PlayerDie();
 }
 
+void PlayerController::RivalFinished() {
+  GameManager* manager = GameManager::m_Instance;
+  if (!manager || manager->mGameState == E_GameState::OverGame) return;
+  // Beaten, not crashed: the car is still on its path and slows to a stop there.
+  rolledOut_ = true;
+  if (wheelSkidmarks) wheelSkidmarks->SetSkidmarks(false, 0.f);
+  manager->GameOver(false);
+  playerState = PlayerState::Over;
+}
+
 void PlayerController::PlayerDie() {
   playerState = PlayerState::Over;
   if (auto* body = GetComponent<engine::Rigidbody>()) body->SetIsKinematic(false);
@@ -184,6 +225,7 @@ void PlayerController::PlayerRevive() {
 }
 
 void PlayerController::StartRun() {
+  rolledOut_ = false;
   playerState = PlayerState::Run;
   runSpeed = 0.f;
   if (mSplineController) {
@@ -207,8 +249,4 @@ void PlayerController::SetChildMeshRenderVisible(engine::GameObject* child, bool
   for (engine::MeshRenderer* renderer : child->GetComponentsInChildren<engine::MeshRenderer>(true)) {
     renderer->SetEnabled(visible);
   }
-}
-
-engine::SequenceHandle PlayerController::DelayActoin(float dtime, std::function<void()> callback) {
-  return DelayCall(dtime, std::move(callback));
 }

@@ -7,8 +7,10 @@
 
 #include "engine/core/component.h"
 #include "engine/sequence/sequence.h"
+#include "minigames/common/delayed_action.h"
 
 namespace engine {
+class AudioSource;
 class Collider;
 class GameObject;
 class PathFollower;
@@ -24,7 +26,7 @@ enum class PlayerState {
   Over = 4,
 };
 
-class PlayerController : public engine::Component {
+class PlayerController : public minigames::DelayedAction<> {
  public:
   static constexpr const char* kTag = "Player";
   static constexpr const char* kCrownChild = "Crown";
@@ -34,6 +36,9 @@ class PlayerController : public engine::Component {
   static constexpr float kBlinkSeconds = 0.1f;
   // Letting go faster than this squeals the tyres.
   static constexpr float kSquealSpeed = 15.f;
+  // The engine's level at a crawl and at the top pace.
+  static constexpr float kEngineIdleVolume = 0.2f;
+  static constexpr float kEngineTopVolume = 0.45f;
 
   engine::Ref<engine::PathFollower> mSplineController;
   PlayerState playerState = PlayerState::Ready;
@@ -54,12 +59,14 @@ class PlayerController : public engine::Component {
 
   void StartGameRun();
   void PlayerPreDie();
+  // The rival reached the finish first: the race is lost without a crash, the car rolls to a
+  // stop on its path (no crash sound, no loose body).
+  void RivalFinished();
   void PlayerDie();
   void PlayerRevive();
   void StartRun();
   engine::Sequence PlayerIsReviving();
   void SetChildMeshRenderVisible(engine::GameObject* child, bool visible);
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback);
 
   void Awake() override;
   void Start() override;
@@ -70,5 +77,9 @@ class PlayerController : public engine::Component {
   void PlayerRunLogic();
   // Makes the car a free body carrying on with the pace it had.
   void BreakLoose();
+  // The engine's drone, its pitch and level following the car's speed.
+  void UpdateEngineSound();
+  engine::Ref<engine::AudioSource> engine_[3];
+  bool rolledOut_ = false;
   bool braking_ = false;
 };

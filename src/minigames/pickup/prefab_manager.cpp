@@ -1,14 +1,16 @@
 #include "minigames/pickup/prefab_manager.h"
 
+#include "minigames/pickup/car_templates.h"
+
 #include <algorithm>
 
-#include "economy/data_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "minigames/pickup/enemy_car.h"
 #include "minigames/pickup/level_slot.h"
+#include "minigames/common/mini_game_host.h"
 
 namespace PickMeUp {
 
@@ -20,8 +22,8 @@ int PrefabManager::PlayerTemplateIndex(int modelNumber, int templateCount) {
 }
 
 int PrefabManager::CurrentPlayerIndex() const {
-  if (!Rovanta::DataMgr::instance) return 0;
-  const int model = Rovanta::DataMgr::instance->GetBestCarID(true);
+  const int model = minigames::MiniGameHost::Get().BestCarModel();
+  if (model <= 0) return 0;
   return PlayerTemplateIndex(model, static_cast<int>(playerPrefabs.size()));
 }
 
@@ -45,6 +47,7 @@ engine::GameObject* PrefabManager::RandomEnemyCar(bool rival) const {
   }
   if (rival) {
     if (auto* enemy = car->GetComponent<EnemyCar>()) enemy->isAI = true;
+    CarTemplates::MarkRival(*car);
   }
   return car;
 }

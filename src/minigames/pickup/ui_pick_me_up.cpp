@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/pickup/game_manager.h"
 #include "minigames/pickup/level_config.h"
 #include "minigames/pickup/pickup_effects.h"
@@ -31,7 +30,7 @@ bool TipsOn() { return engine::PlayerPrefs::GetInt(UIPickMeUp::kTipKey, 0) <= 0;
 
 }  // namespace
 
-void UIPickMeUp::Awake() { countdown_ = gameObject()->AddComponent<StartCountdown>(); }
+void UIPickMeUp::Awake() { MiniGamePanel::Awake(); }
 
 void UIPickMeUp::Start() {
   UIInit();
@@ -40,43 +39,33 @@ void UIPickMeUp::Start() {
 
 void UIPickMeUp::UIInit() {
   const engine::Transform* root = transform();
-  FindIfEmpty(m_goGameAnchor, root, "GameAnchor");
-  FindIfEmpty(m_TopAnchor, root, "GameAnchor/TopAnchor");
-  FindIfEmpty(m_TipAnchor, root, "GameAnchor/TipAnchor");
-  FindIfEmpty(m_goGameStart, root, "GameAnchor/ButtonStart");
-  FindIfEmpty(m_goReturnMain, root, "GameAnchor/ButtonReturn");
-  FindIfEmpty(m_txtGameLevel, root, "GameAnchor/TopAnchor/txtGameLevel");
-  FindIfEmpty(m_txtPlayerRank, root, "GameAnchor/TopAnchor/txtPlayerRank");
+  FindRaceFields();
   FindIfEmpty(m_txtTipText, root, "GameAnchor/TipAnchor/TipText");
   FindIfEmpty(m_rtGamePercentCar, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercentCar");
   FindIfEmpty(m_rtGamePercentCarAI, root, "GameAnchor/TopAnchor/ImgRoadRtm/GamePercentCarAI");
-  FindIfEmpty(m_rtImgRoadRtm, root, "GameAnchor/TopAnchor/ImgRoadRtm");
-  FindIfEmpty(txtTimerTrm, root, "GameAnchor/TxtTimer");
-  FindIfEmpty(txtTimer, root, "GameAnchor/TxtTimer");
   if (m_rtImgRoadRtm) imgRoadwWidth = m_rtImgRoadRtm->sizeDelta().x;
 
-  if (m_goGameStart) {
-    m_goGameStart->onClick.RemoveAllListeners();
-    m_goGameStart->onClick.AddListener([this] { ButtonGameStart(); });
-  }
-  if (m_goReturnMain) {
-    m_goReturnMain->onClick.RemoveAllListeners();
-    m_goReturnMain->onClick.AddListener([this] { ButtonReturnMain(); });
-  }
+  WireSharedButtons();
   SetActive(m_goGameAnchor, true);
-  SetActive(m_TopAnchor, false);
+  // The start page shows the level: the top group stands with its label only, the rank and the
+  // road bar come with the race.
+  SetActive(m_TopAnchor, true);
+  ShowRaceBar(false);
   SetActive(m_TipAnchor, false);
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(true);
   if (txtTimer) txtTimer->gameObject()->SetActive(false);
 }
 
-void UIPickMeUp::InitGameMessage() {
-  const MiniGameHost& host = MiniGameHost::Get();
-  if (m_txtGameLevel) {
-    // Alone, the panel shows the run's own level.
-    const int level = host.HasHub() ? host.RunPosition() : GameManager::PlayerLevel();
-    m_txtGameLevel->SetText("Level " + std::to_string(level));
+void UIPickMeUp::ShowRaceBar(bool shown) {
+  engine::Transform* top = m_TopAnchor ? m_TopAnchor->transform() : nullptr;
+  if (!top) return;
+  for (const char* part : {"RankBg", "RankRing", "txtPlayerRank", "RankLabel", "RoadBg", "ImgRoadRtm"}) {
+    if (engine::Transform* t = top->Find(part)) t->gameObject()->SetActive(shown);
   }
+}
+
+void UIPickMeUp::InitGameMessage() {
+  ShowLevel(GameManager::PlayerLevel());
   isFirst = false;
 }
 
@@ -89,25 +78,25 @@ void UIPickMeUp::Show(bool direct) {
 
 void UIPickMeUp::Hide(bool direct) { UIManager::Hide(direct); }
 
-bool UIPickMeUp::counting() const { return isFirst && countdown_ && countdown_->played() && txtTimer && txtTimer->gameObject()->activeSelf(); }
+bool UIPickMeUp::counting() const { return phase() == minigames::GamePhase::Countdown; }
 
 void UIPickMeUp::ButtonGameStart() {
   if (isFirst) return;
   isFirst = true;
   if (m_goGameStart) m_goGameStart->gameObject()->SetActive(false);
-  if (!txtTimer || !countdown_) return;
+  if (!txtTimer) return;
   txtTimer->gameObject()->SetActive(true);
-  countdown_->countdownText = txtTimer;
-  countdown_->Play([this] {
+  BeginCountdown(txtTimer, [this] {
     if (txtTimer) txtTimer->gameObject()->SetActive(false);
     if (GameManager* manager = GameManager::m_Instance) manager->StartNewGame();
     SetActive(m_TopAnchor, true);
+    ShowRaceBar(true);
     SetActive(m_TipAnchor, TipsOn());
   });
 }
 
 void UIPickMeUp::CancelCountdown() {
-  if (countdown_) countdown_->Rearm();
+  ResetPhase();
   if (GameManager* manager = GameManager::m_Instance) manager->CancelStart();
   if (txtTimer) txtTimer->gameObject()->SetActive(false);
 }
@@ -146,14 +135,17 @@ void UIPickMeUp::UpdateGameMessage(float CarPercent, float CarAIPercent, float G
 }
 
 void UIPickMeUp::OnGameEnd(bool IsSuccess) {
+  EndPlaying();
   if (IsSuccess && TipsOn()) {
     engine::PlayerPrefs::SetInt(kTipKey, 1);
     engine::PlayerPrefs::Save();
   }
   HideTips();
   engine::Time::SetTimeScale(1.f);
-  PickupEffects::PlaySound(IsSuccess ? Rovanta::GameSoundType::ScreenWin : Rovanta::GameSoundType::ScreenFail, 1.f);
   MiniGameHost& host = MiniGameHost::Get();
+  if (host.GameSoundsEnd()) {
+    PickupEffects::PlaySound(IsSuccess ? Rovanta::GameSoundType::ScreenWin : Rovanta::GameSoundType::ScreenFail, 1.f);
+  }
   if (host.HasHub()) {
     host.ReportEnd(IsSuccess);
     SetActive(m_goGameAnchor, false);
@@ -168,7 +160,7 @@ void UIPickMeUp::OnGameEnd(bool IsSuccess) {
 }
 
 void UIPickMeUp::Update() {
-  MiniGameHost::Get().TakeStay();
+  MiniGamePanel::Update();
   if (!TipsOn() || !m_txtTipText) return;
   if (m_tipsState == PickMeUp::TipsState::GameHideCar) {
     m_txtTipText->SetText(kTipAvoid);

@@ -3,58 +3,33 @@
 // countdown, and during the race the rank, the two progress markers on the road bar and, until
 // the first win, the hint line. It also carries the per-frame win test and the end report.
 
-#include <functional>
-
-#include "engine/core/component.h"
-#include "minigames/common/ui_manager.h"
+#include "minigames/common/mini_game_panel.h"
 #include "minigames/pickup/tips_trigger.h"
 
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class StartCountdown;
-
-class UIPickMeUp : public UIManager {
+class UIPickMeUp : public minigames::RacePanel {
  public:
   static constexpr const char* kTipKey = "PickMeUpTip";
   static constexpr const char* kTipHold = "Press and hold to accelerate!";
   static constexpr const char* kTipAvoid = "Be careful to avoid vehicles!";
 
-  engine::Ref<engine::GameObject> m_goGameAnchor;         // "GameAnchor"
-  engine::Ref<engine::GameObject> m_TopAnchor;            // "GameAnchor/TopAnchor"
-  engine::Ref<engine::GameObject> m_TipAnchor;            // "GameAnchor/TipAnchor"
-  engine::Ref<engine::Button> m_goGameStart;              // "GameAnchor/ButtonStart"
-  engine::Ref<engine::Button> m_goReturnMain;             // "GameAnchor/ButtonReturn"
-  engine::Ref<engine::Text> m_txtGameLevel;               // "GameAnchor/TopAnchor/txtGameLevel"
-  engine::Ref<engine::Text> m_txtPlayerRank;              // "GameAnchor/TopAnchor/txtPlayerRank"
   engine::Ref<engine::Text> m_txtTipText;                 // "GameAnchor/TipAnchor/TipText"
   engine::Ref<engine::RectTransform> m_rtGamePercentCar;  // ".../ImgRoadRtm/GamePercentCar"
   engine::Ref<engine::RectTransform> m_rtGamePercentCarAI;
-  engine::Ref<engine::RectTransform> m_rtImgRoadRtm;      // "GameAnchor/TopAnchor/ImgRoadRtm"
-  engine::Ref<engine::RectTransform> txtTimerTrm;         // "GameAnchor/TxtTimer"
-  engine::Ref<engine::Text> txtTimer;
-  float imgRoadwWidth = 0.f;
   PickMeUp::TipsState m_tipsState = PickMeUp::TipsState::GameStart;
-  bool isFirst = false;
 
   void UIInit();
   void InitGameMessage();
+  // The rank badge and the road bar of the top group, shown while racing.
+  void ShowRaceBar(bool shown);
   void Show(bool direct) override;
   void Hide(bool direct) override;
-  void ButtonGameStart();
-  void ButtonReturnMain();
+  void ButtonGameStart() override;
+  void ButtonReturnMain() override;
   void UpdateGameMessage(float CarPercent, float CarAIPercent, float GamePercent);
   void OnGameEnd(bool IsSuccess);
   void UpdateTipsLabel(PickMeUp::TipsState tipsState) { m_tipsState = tipsState; }
   void ShowTips();
   void HideTips();
-  engine::SequenceHandle DelayActoin(float dtime, std::function<void()> callback) {
-    return DelayCall(dtime, std::move(callback));
-  }
   // A countdown is running (between the start tap and the race's start call).
   bool counting() const;
 
@@ -65,5 +40,4 @@ class UIPickMeUp : public UIManager {
  private:
   // The countdown, the start call it ends in, and its start page, all dropped together.
   void CancelCountdown();
-  engine::Ref<StartCountdown> countdown_;
 };

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "economy/config_mgr.h"
-#include "economy/data_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -16,6 +14,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/wheelscale/ai_ctrl.h"
 #include "minigames/wheelscale/car_ctrl.h"
 #include "minigames/wheelscale/car_templates.h"
@@ -59,13 +58,6 @@ GameObject* PlacePiece(const engine::Prefab& prefab, Transform* parent,
   return piece;
 }
 
-// The model number at the end of a car row's model path ("Prefabs/Cars/Car07" → 7).
-int ModelOf(const Rovanta::car& row) {
-  if (row.model.size() < 2) return -1;
-  const std::string digits = row.model.substr(row.model.size() - 2);
-  if (digits[0] < '0' || digits[0] > '9' || digits[1] < '0' || digits[1] > '9') return -1;
-  return std::stoi(digits);
-}
 
 }  // namespace
 
@@ -86,12 +78,11 @@ std::string WheelScaleGameMgr::CarPath(int model) {
 
 int WheelScaleGameMgr::DrawAIModel(int playerModel) {
   int model = -1;
-  const Rovanta::ConfigMgr* config = Rovanta::ConfigMgr::instance.get();
-  if (config && !config->carList().empty()) {
+  const std::vector<int> rows = minigames::MiniGameHost::Get().TableCarModels();
+  if (!rows.empty()) {
     // A row of the table, not an id: ids are data and need not run from 0 without gaps.
-    const auto& rows = config->carList();
-    model =
-        ModelOf(rows[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))]);
+    model = rows[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];
+    if (model == 0) model = -1;  // a row whose model path ends in no number
   } else {
     model = kFallbackModels[engine::Random::Range(0, 13)];
   }
@@ -128,8 +119,7 @@ void WheelScaleGameMgr::OnDestroy() {
 
 void WheelScaleGameMgr::CreatePlayerAndAI() {
   playerModel_ = kDefaultPlayerModel;
-  if (Rovanta::DataMgr* data = Rovanta::DataMgr::instance.get())
-    playerModel_ = data->GetBestCarID(true);
+  if (const int best = minigames::MiniGameHost::Get().BestCarModel(); best > 0) playerModel_ = best;
   if (!engine::PrefabRegistry::Contains(CarPath(playerModel_))) {
     engine::LogWarning("WheelScale: no car template for model {}; using {}", playerModel_,
                        kDefaultPlayerModel);
@@ -262,8 +252,9 @@ void WheelScaleGameMgr::OnScaleWheel() {
 }
 
 void WheelScaleGameMgr::TouchScaleCtrl() {
-  if (isPointerDown && engine::Input::touchCount() == 1) {
-    const engine::Touch touch = engine::Input::GetTouch(0);
+  engine::Touch touch;
+  if (isPointerDown && minigames::InputGate::TouchCount() == 1 &&
+      minigames::InputGate::FirstTouch(touch)) {
     if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
       const float dy = touch.deltaPosition.y;
       if (dy != 0.f) SetScaleParam(wheelScaleParam + dy * pcTouchParam);
@@ -343,8 +334,6 @@ void WheelScaleGameMgr::CarDoFinish(GameObject* car) {
 void WheelScaleGameMgr::Update() {
   TouchScaleCtrl();
   if (isStartMove_) UpdateMoveRate(engine::Time::deltaTime());
-  // The player chose to stay on the return page: the host has put the time scale back.
-  minigames::MiniGameHost::Get().TakeStay();
 }
 
 }  // namespace WheelScale

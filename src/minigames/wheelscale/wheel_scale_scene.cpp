@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "economy/config_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -19,9 +18,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "minigames/common/follow_camera_crl.h"
-#include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/level_load_failure.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/input_gate.h"
 #include "minigames/common/panel_builder.h"
 #include "minigames/wheelscale/car_templates.h"
 #include "minigames/wheelscale/floor_pieces.h"
@@ -211,27 +210,24 @@ GameObject* BuildWinEffect(engine::Transform* camera) {
 
 std::map<int, int> BodyTypesFromTable() {
   std::map<int, int> types;
-  if (const Rovanta::ConfigMgr* config = Rovanta::ConfigMgr::instance.get()) {
-    for (const Rovanta::car& row : config->carList()) {
-      if (row.model.size() < 2) continue;
-      const std::string digits = row.model.substr(row.model.size() - 2);
-      if (digits[0] >= '0' && digits[0] <= '9' && digits[1] >= '0' && digits[1] <= '9') {
-        types[std::stoi(digits)] = row.type;
-      }
-    }
+  const minigames::MiniGameHost& host = minigames::MiniGameHost::Get();
+  for (const int model : host.TableCarModels()) {
+    if (model > 0) types[model] = host.BodyTypeOfModel(model);
   }
   return types;
 }
 
 void BuildGame(const FloorPieces& floors, engine::Transform* camera) {
-  GameObject::Create("ISOnclickUI")->AddComponent<ISOnclickUI>();
   Rovanta::AudioMgr::CreateForScene(Rovanta::AudioClipCatalog::kWheelScaleMusic);
 
   engine::Canvas* canvas = engine::Canvas::CreateRoot("WheelScaleCanvas");
   WheelScaleUIMgr* panel =
       minigames::BuildPanel<WheelScaleUIMgr>(WheelScaleScene::kPanelLayout, canvas->transform());
-  if (engine::Transform* area = panel->transform()->Find("TouchArea"))
+  if (engine::Transform* area = panel->transform()->Find("TouchArea")) {
     area->gameObject()->AddComponent<TouchArea>();
+    // A press on the drag area is game input, not a press on the panel.
+    area->gameObject()->AddComponent<minigames::PlayField>();
+  }
 
   WheelScaleGameMgrDef def;
   def.txtScaleParam = panel->scaleText();

@@ -12,11 +12,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "minigames/common/mini_game_host.h"
+#include "minigames/common/page_guard.h"
 #include "minigames/common/panel_fields.h"
-#include "minigames/common/start_countdown.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_sounds.h"
-#include "services/sdk_mgr.h"
 
 namespace WheelScale {
 
@@ -31,6 +30,7 @@ using minigames::MiniGameHost;
 
 void WheelScaleUIMgr::Awake() {
   if (!instance) instance = this;
+  MiniGamePanel::Awake();
   FindFields();
 }
 
@@ -51,6 +51,7 @@ void WheelScaleUIMgr::FindFields() {
   FindIfEmpty(txtRank, root, "GameAnchor/RankBg/txtRank");
   FindIfEmpty(txtRankString, root, "GameAnchor/RankBg/txtRankString");
   FindIfEmpty(txtLevel, root, "GameAnchor/LevelBg/txtLevel");
+  FindIfEmpty(m_goReturnMain, root, "GameAnchor/BtnReturn");
 }
 
 engine::Text* WheelScaleUIMgr::scaleText() const {
@@ -58,16 +59,20 @@ engine::Text* WheelScaleUIMgr::scaleText() const {
   return label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
 }
 
-void WheelScaleUIMgr::Wire(const char* path, void (WheelScaleUIMgr::*handler)()) {
+void WheelScaleUIMgr::Wire(const char* path, const char* page, void (WheelScaleUIMgr::*handler)()) {
   engine::Transform* child = transform()->Find(path);
   engine::Button* button = child ? child->gameObject()->GetComponent<engine::Button>() : nullptr;
   if (!button) {
     engine::LogWarning("WheelScaleUIMgr: no button '{}'", path);
     return;
   }
+  // The buttons of one page share its guard: one of them acts per showing.
+  engine::Transform* pageTrm = page ? transform()->Find(page) : child;
+  engine::GameObject* pageObj = pageTrm ? pageTrm->gameObject() : button->gameObject();
   engine::Ref<WheelScaleUIMgr> self(this);
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([self, handler] {
+  minigames::PageGuard* guard = minigames::PageGuard::On(pageObj);
+  guard->closesPage = page != nullptr;
+  guard->Wire(button, [self, handler] {
     if (self) (self.get()->*handler)();
   });
 }
@@ -87,15 +92,12 @@ void WheelScaleUIMgr::Start() {
   const MiniGameHost& host = MiniGameHost::Get();
   if (host.HasHub() && txtLevel) txtLevel->SetText("Level " + std::to_string(host.RunPosition()));
 
-  Wire("GameAnchor/BtnPlay", &WheelScaleUIMgr::OnBtnPlayClick);
-  Wire("GameAnchor/BtnReturn", &WheelScaleUIMgr::OnBtnReturnMainScene);
-  Wire("PanWin/Card/BtnNext", &WheelScaleUIMgr::OnBtnNextClick);
-  Wire("PanWin/Card/BtnRestart", &WheelScaleUIMgr::OnBtnRestartClick);
-  Wire("PanFail/Card/BtnRevive", &WheelScaleUIMgr::OnBtnADReviveClick);
-  Wire("PanFail/Card/BtnRestart", &WheelScaleUIMgr::OnBtnRestartClick);
-
-  countdown_ = gameObject()->AddComponent<StartCountdown>();
-  countdown_->countdownText = txtTimer;
+  Wire("GameAnchor/BtnPlay", nullptr, &WheelScaleUIMgr::OnBtnPlayClick);
+  Wire("GameAnchor/BtnReturn", nullptr, &WheelScaleUIMgr::OnBtnReturnMainScene);
+  Wire("PanWin/Card/BtnNext", "PanWin", &WheelScaleUIMgr::OnBtnNextClick);
+  Wire("PanWin/Card/BtnRestart", "PanWin", &WheelScaleUIMgr::OnBtnRestartClick);
+  Wire("PanFail/Card/BtnRevive", "PanFail", &WheelScaleUIMgr::OnBtnADReviveClick);
+  Wire("PanFail/Card/BtnRestart", "PanFail", &WheelScaleUIMgr::OnBtnRestartClick);
 }
 
 void WheelScaleUIMgr::OnDestroy() {
@@ -103,13 +105,14 @@ void WheelScaleUIMgr::OnDestroy() {
   WinFailEvent.RemoveAllListeners();
   ResultShowEvent.RemoveAllListeners();
   if (instance.get() == this) instance.reset();
+  MiniGamePanel::OnDestroy();
 }
 
 void WheelScaleUIMgr::ShowPlayBtn() { SetActive(btnPlayObj, true); }
 
 void WheelScaleUIMgr::OnBtnPlayClick() {
-  StartCountdown* countdown = countdown_;
-  if (!countdown || countdown->played()) return;
+  // One race per scene: a new race reloads it.
+  if (phase() != minigames::GamePhase::Ready || !txtTimer) return;
   if (engine::RectTransform* label = txtTimerTrm) label->SetLocalScale(engine::Vector3(0.f));
   SetActive(tipsObj, true);
   SetActive(btnPlayObj, false);
@@ -117,7 +120,7 @@ void WheelScaleUIMgr::OnBtnPlayClick() {
   // The countdown ticks and sounds its "GO!" itself.
   engine::Ref<engine::GameObject> tips = tipsObj;
   DelayCall(3.f, [tips] { SetActive(tips, false); });
-  countdown->Play([] {
+  BeginCountdown(txtTimer, [] {
     WheelScaleSounds::Play(WheelScaleSounds::Event::Go);
     if (WheelScaleGameMgr* manager = WheelScaleGameMgr::instance) manager->SetIsStartMove(true);
     MiniGameHost::Get().BeginGame();
@@ -152,7 +155,9 @@ void WheelScaleUIMgr::ResultShow(bool isWin) {
       .Append(engine::DOScale(t, 1.3f, 0.2f))
       .Append(engine::DOScale(t, 1.f, 0.2f))
       .SetLink(badge);
-  WheelScaleSounds::Play(isWin ? WheelScaleSounds::Event::Win : WheelScaleSounds::Event::Loss);
+  if (MiniGameHost::Get().GameSoundsEnd()) {
+    WheelScaleSounds::Play(isWin ? WheelScaleSounds::Event::Win : WheelScaleSounds::Event::Loss);
+  }
 }
 
 void WheelScaleUIMgr::GameResult(bool isWin) {
@@ -160,6 +165,7 @@ void WheelScaleUIMgr::GameResult(bool isWin) {
   engine::GameObject* bar = rateBgObj;
   if (!bar || !bar->activeSelf()) return;
   bar->SetActive(false);
+  EndPlaying();
   MiniGameHost& host = MiniGameHost::Get();
   if (host.HasHub()) {
     host.ReportEnd(isWin);
@@ -192,17 +198,11 @@ void WheelScaleUIMgr::OnBtnNextClick() { ReloadScene(); }
 
 void WheelScaleUIMgr::OnBtnADReviveClick() {
   if (isLeaving_) return;
-  Rovanta::SdkMgr* ads = Rovanta::SdkMgr::instance;
-  if (!ads) {
-    ReloadScene();
-    return;
-  }
   engine::Ref<WheelScaleUIMgr> self(this);
-  ads->onGetReward.Clear();
-  ads->onGetReward.Add([self](const std::string& param) {
+  const bool asked = MiniGameHost::Get().ShowRewardedVideo(kReviveAd, [self](const std::string& param) {
     if (self) self->VideoCallback(param);
   });
-  ads->ShowAd(Rovanta::AdType::Video, kReviveAd);
+  if (!asked) ReloadScene();
 }
 
 void WheelScaleUIMgr::VideoCallback(const std::string& param) {

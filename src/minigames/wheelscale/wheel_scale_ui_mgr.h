@@ -6,22 +6,12 @@
 
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
-#include "minigames/common/ui_manager.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class RectTransform;
-class Text;
-}  // namespace engine
-
-class StartCountdown;
+#include "minigames/common/mini_game_panel.h"
 
 namespace WheelScale {
 
-class WheelScaleUIMgr : public UIManager {
+class WheelScaleUIMgr : public minigames::MiniGamePanel {
  public:
   static constexpr const char* kReviveAd = "ReviveAD";
   static inline engine::Ref<WheelScaleUIMgr> instance;
@@ -61,6 +51,8 @@ class WheelScaleUIMgr : public UIManager {
   void OnBtnNextClick();
   void OnBtnADReviveClick();
   void VideoCallback(const std::string& param);
+  // The return button ("GameAnchor/BtnReturn", the base's m_goReturnMain) and the back key.
+  void ButtonReturnMain() override { OnBtnReturnMainScene(); }
 
   // The scene is being reloaded from one of the own panels' buttons: later taps do nothing.
   bool isLeaving() const { return isLeaving_; }
@@ -71,11 +63,11 @@ class WheelScaleUIMgr : public UIManager {
 
  private:
   void FindFields();
-  void Wire(const char* path, void (WheelScaleUIMgr::*handler)());
+  // `page` names the page whose guard the button shares; nullptr: the button is its own page.
+  void Wire(const char* path, const char* page, void (WheelScaleUIMgr::*handler)());
   // Reloads the running scene by its name, once.
   void ReloadScene();
 
-  engine::Ref<StartCountdown> countdown_;
   bool isLeaving_ = false;
 };
 

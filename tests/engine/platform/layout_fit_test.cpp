@@ -421,7 +421,7 @@ constexpr engine::Canvas::SafeInsets kInsets{110.f, 70.f};
 
 TEST_F(LayoutShapes, EveryLabelOfEveryLayoutFitsItsBoxAndKeepsClearOfItsIcons) {
   engine::FontAtlas* font = engine::FontAtlas::Default();
-  ASSERT_NE(font, nullptr) << "the game's font " << engine::FontAtlas::kDefaultFontPath;
+  ASSERT_NE(font, nullptr) << "the game's font " << engine::FontAtlas::DefaultFontPath();
   const std::vector<std::filesystem::path> files = LayoutFiles();
   ASSERT_FALSE(files.empty()) << "no layouts under " << engine::AssetPath("layouts");
 

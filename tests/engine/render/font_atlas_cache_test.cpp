@@ -24,7 +24,7 @@ class FontAtlasCacheTest : public ::testing::Test {
     fs::create_directories(dir_);
     PaintedCache::folder = dir_ / "painted-cache";
     font_ = dir_ / "font.ttf";
-    fs::copy_file(FontAtlas::kDefaultFontPath, font_);
+    fs::copy_file(FontAtlas::DefaultFontPath(), font_);
   }
   void TearDown() override {
     PaintedCache::folder.clear();

@@ -16,7 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
-#include "support/player_hand.h"
+#include "support/mini_game_world.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -49,72 +49,29 @@ using GameBallRace::GameState;
 using GameBallRace::PlayerController;
 using GameBallRace::RoadItem;
 
-class BallRaceWorld : public testsupport::PlayerHand {
+class BallRaceWorld : public testsupport::MiniGameWorld<BallRaceScene> {
  public:
-  static constexpr float kFrame = engine::TestWorld::kFrame;
-
-  BallRaceWorld() {
-    ISOnclickUI::IsOverUI = false;
-    Rovanta::ProjectMgr::IsRevive = false;
-    Rovanta::HubScene::isClearTestData = false;
-    // The other mini-games of the rotation are not this test's: they load as empty scenes.
-    minigames::RegisterScenes({
-        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
-        {BallRaceScene::kBuildIndex, BallRaceScene::Build},
-        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
-    });
-  }
-  ~BallRaceWorld() { Rovanta::EventMgr::instance.reset(); }
-
   // ---- Starting the race
 
   // The scene on its own at a stored level; the road is built by the first frame.
   void LoadStandalone(int level) {
     engine::PlayerPrefs::SetInt(DataManager::kPlayerLevelKey, level);
-    engine::SceneManager::LoadSceneImmediate(BallRaceScene::kBuildIndex);
-    world.Frame();
+    LoadScene();
   }
 
   // The hub first, then the rotation at `position` through the loading scene, as the hub's
   // mini-game button does. False if the race did not come up.
   // `prepare` runs in the hub before the rotation starts.
   bool LoadFromHub(int position, const std::function<void()>& prepare = {}) {
-    engine::SceneManager::LoadSceneImmediate(0);
-    world.Frame();
-    if (!Rovanta::ProjectMgr::instance) return false;
-    if (prepare) prepare();
-    driver().MiniGameIndex = position;
-    driver().LoadLoadingScene();
-    if (!RunUntil(
-            [] { return ActiveScene() == BallRaceScene::kBuildIndex && GameManager::m_Instance; },
-            20.f)) {
-      return false;
-    }
-    world.Frame();
-    return true;
+    return LoadThroughHub(position, [] { return GameManager::m_Instance.get() != nullptr; }, prepare);
   }
 
-  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
   static GameManager& game() { return *GameManager::m_Instance; }
   static UIGameBallRace& panel() { return *game().m_uiGameBallRace; }
   static PlayerController& car() { return *game().m_Player; }
   static Vector3 CarAt() { return car().transform()->position(); }
-  static int ActiveScene() {
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    return scene ? scene->buildIndex() : -1;
-  }
   static GameState State() { return game().m_gameState; }
 
-  // Runs frames until `done` holds (checked after each frame); false if it did not within
-  // `maxSeconds` of game time.
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-      world.Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
 
   // Presses start and runs the countdown out: the race is running.
   bool StartRace() {
@@ -194,8 +151,6 @@ class BallRaceWorld : public testsupport::PlayerHand {
     return Vector2(static_cast<float>(engine::Screen::width()) * 0.5f,
                    static_cast<float>(engine::Screen::height()) * 0.25f);
   }
-
-  engine::TestWorld world;
 };
 
 }  // namespace ballracetest

@@ -1,119 +1,162 @@
 #pragma once
-// Players of the drift race that tap the road the way people do, through DriftWorld's finger:
-// the good player taps a human reaction time after the corner's yellow arrows pass under the car
-// (and dismisses the tip the same way); the careless one taps at random moments without looking;
-// the idle one never taps after the start.
+// A person playing the drift race, through DriftWorld's finger and the human-like player model:
+// it watches the screen (outside the HUD) and, a reaction delay after it saw its car run onto a
+// corner's yellow arrows with no drift swinging, taps the road; it answers the first-corner tip
+// the same way. The careless player taps at random moments without looking; the idle one does
+// nothing after the start (it answers a tip only, or the race would stand frozen for ever).
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 
+#include "minigames/common/human_player.h"
 #include "minigames/drift/drift_world.h"
 
 namespace drifttest {
 
-struct RaceOutcome {
-  bool finished = false;  // the player's car crossed the finish line
-  bool fell = false;      // it fell off the road
-  int rank = 0;
-  float raceSeconds = 0.f;  // scaled seconds from "GO!" to the player's finish
-  // Scaled seconds the player finished ahead of the first rival (negative: behind it); with no
-  // rival finished yet, the time the leading rival would still need at its speed.
-  float margin = 0.f;
+using minigametest::BotOutcome;
+using minigametest::HumanPlayer;
+using minigametest::PlayerKind;
+
+struct RaceOutcome : BotOutcome {
+  bool fell = false;  // the car left the road
 };
 
 class DriftBot {
  public:
-  enum class Style { Good, Careless, Idle };
+  using Style = PlayerKind;
+  // Taps a second a careless player makes, on average.
+  static constexpr float kCarelessTapsPerSecond = 1.5f;
 
-  DriftBot(DriftWorld& world, Style style, float reactionSeconds = 0.25f, uint32_t seed = 7)
-      : w_(world), style_(style), reaction_(reactionSeconds), random_(seed) {}
+  DriftBot(DriftWorld& world, PlayerKind kind, uint32_t seed = 7) : w_(world), player_(kind, seed) {}
 
   // Drives one race from "GO!" to its end (finish or fall), at most maxSeconds of real time.
   RaceOutcome Race(float maxSeconds = 120.f) {
     RaceOutcome out;
     const std::vector<ChangeCarDir*> corners = DriftWorld::Corners();
-    size_t next = 0;
-    int tapIn = -1;  // frames until the pending tap
-    bool waiting = false;
-    const int frames = static_cast<int>(maxSeconds / DriftWorld::kFrame);
-    for (int f = 0; f < frames; ++f) {
+    const float dt = testsupport::PlayerHand::frameSeconds;
+    const int frames = static_cast<int>(maxSeconds / dt);
+    const std::optional<gameDirft::RoadGeometry> road = Road();
+    const float half = plan_ ? plan_->width * 0.5f : 5.f;
+    float nearestEdge = 1e9f;
+    int acted = -1;          // the last corner the player tapped for
+    int tapIn = -1;          // frames until the meant tap lands
+    bool answeredTip = false;
+    float nextCareless = CarelessGap();
+    double now = 0.0;
+    int f = 0;
+    for (; f < frames; ++f, now += dt) {
       CarController* car = DriftWorld::Player();
-      if (!car || !GameManager::m_Instance) break;
-      if (w_.panel().endPending()) break;
+      if (!car || !GameManager::m_Instance || w_.panel().endPending()) break;
       const Vector3 at = car->transform()->position();
-      const int reactionFrames = static_cast<int>(reaction_ / DriftWorld::kFrame);
-      if (style_ == Style::Good) {
-        // The arrows of the next corner have passed under the car; a person taps once the
-        // car has come out of the drift before, a reaction time later.
-        while (next < corners.size() && Passed(corners[next], at)) {
-          ++next;
-          waiting = true;
+      // What is on the screen now.
+      Picture now_seen;
+      now_seen.tip = DriftWorld::Shown(w_.panel().m_TipAnchor);
+      if (const engine::Camera* camera = engine::Camera::main()) {
+        if (minigametest::OnScreen(*camera, at, minigametest::HudRects({w_.panel().m_goGameAnchor}))) {
+          now_seen.carSeen = true;
+          // Corners are met in order: the next one's arrows are under the car.
+          const size_t next = static_cast<size_t>(reached_ + 1);
+          if (next < corners.size() && Passed(corners[next], at) &&
+              engine::Distance(corners[next]->transform()->position(), at) < 25.f) {
+            ++reached_;
+          }
+          now_seen.onArrows = reached_;
+          now_seen.swinging = !car->isReset || car->DriftHeld();
         }
-        const InputManager* input = InputManager::Current();
-        if (waiting && !GameManager::m_Instance->isPause && input && input->m_carState == CarState::Null && car->isReset) {
-          waiting = false;
-          tapIn = reactionFrames;
+      }
+      if (!now_seen.carSeen && sight_.Seen(now, 0.f)) {
+        // The car out of sight: the player keeps the last picture it had.
+        now_seen = *sight_.Seen(now, 0.f);
+        now_seen.carSeen = false;
+      }
+      sight_.See(now, now_seen);
+      if (road) nearestEdge = std::min(nearestEdge, half - Offset(*road, at));
+
+      if (tapIn < 0) {
+        if (player_.Looks()) {
+          const Picture* seen = sight_.Seen(now, player_.reaction());
+          if (seen && seen->tip && !answeredTip) {
+            answeredTip = true;
+            acted = std::max(acted, seen->onArrows);
+            tapIn = player_.TapLateFrames();
+          } else if (seen && seen->onArrows > acted && !seen->swinging && !seen->tip) {
+            acted = seen->onArrows;
+            tapIn = player_.TapLateFrames();
+          }
+        } else if (player_.kind() == PlayerKind::Careless) {
+          nextCareless -= dt;
+          if (nextCareless <= 0.f) {
+            nextCareless = CarelessGap();
+            tapIn = 0;
+          }
+        } else if (GameManager::m_Instance->isPause && !answeredTip) {
+          answeredTip = true;
+          tapIn = static_cast<int>(player_.reaction() / dt);
         }
-        // The tip stands at a corner's arrows: the tap that answers it is that corner's drift.
-        if (GameManager::m_Instance->isPause && tapIn < 0) {
-          while (next < corners.size() && engine::Distance(corners[next]->transform()->position(), at) < 8.f) ++next;
-          waiting = false;
-          tapIn = reactionFrames;
-        }
-      } else if (style_ == Style::Careless) {
-        if (tapIn < 0 && std::uniform_real_distribution<float>(0.f, 1.f)(random_) < 0.02f) tapIn = 0;
-        if (GameManager::m_Instance->isPause && tapIn < 0) tapIn = reactionFrames;
-      } else if (GameManager::m_Instance->isPause && tapIn < 0) {
-        // Even the idle player answers the tip, or the race would stand still for ever.
-        tapIn = reactionFrames;
       }
       if (tapIn == 0) {
-        tapFrames.push_back(frames_);
-        w_.TapRoad();
-        frames_ += 2;
         tapIn = -1;
+        ++taps;
+        w_.Tap(player_.Aim(DriftWorld::RoadPoint(), 0.03f));
+        player_.NextReaction();
+        f += 1;  // a tap is two frames of the loop
+        now += 2.0 * dt;
         continue;
       }
       if (tapIn > 0) --tapIn;
-      w_.world.Frame();
-      ++frames_;
+      w_.world.Frame(dt);
     }
-    RaceManager& race = DriftWorld::race();
     CarController* car = DriftWorld::Player();
     out.fell = car && car->transform()->position().y < CarController::kFallHeight;
-    out.finished = car && car->FinalRank() > 0;
+    out.won = car && car->FinalRank() > 0;
+    out.finished = out.won || out.fell;
     out.rank = car ? car->FinalRank() : 0;
-    const auto& times = race.finishTimes();
-    const auto mine = times.find(0);
-    if (out.finished && mine != times.end()) {
-      out.raceSeconds = mine->second;
-      float firstRival = 1e9f;
-      for (const auto& [position, t] : times) {
-        if (position != 0) firstRival = std::min(firstRival, t);
-      }
-      if (firstRival < 1e8f) {
-        out.margin = firstRival - mine->second;
-      } else {
-        // No rival is home yet: the leader's distance to the finish at its top speed.
-        float best = 1e9f;
-        for (const auto& [position, rival] : race.Players) {
-          if (position == 0 || !rival) continue;
-          const auto* c = dynamic_cast<const CarController*>(rival.get());
-          const float togo = engine::Distance(rival->transform()->position(), race.EndPos);
-          best = std::min(best, togo / std::max(c ? c->MaximumVelocity : 1.f, 1.f));
-        }
-        out.margin = best;
-      }
-    }
+    out.crashes = out.fell ? 1 : 0;
+    out.seconds = static_cast<float>(now);
+    // What decides a drift race is how close the car came to the water: the narrowest room left
+    // between it and the road's edge (road units, negative once it went over).
+    out.margin = out.fell ? -1.f : nearestEdge;
     return out;
   }
 
- public:
-  // Frames from the start of Race() at which each tap began (a tap takes two frames).
-  std::vector<int> tapFrames;
+  int taps = 0;
 
  private:
+  struct Picture {
+    bool tip = false;
+    bool carSeen = false;
+    bool swinging = false;
+    int onArrows = -1;  // the last corner whose arrows the car has run onto
+  };
+
+  float CarelessGap() {
+    return std::exponential_distribution<float>(kCarelessTapsPerSecond)(player_.rng());
+  }
+
+  // The road being raced, as the file describes it.
+  std::optional<gameDirft::RoadGeometry> Road() {
+    std::string error;
+    roads_ = gameDirft::DriftRoads::Load(&error);
+    const int index = WorldManager::m_Instance ? WorldManager::m_Instance->currentRoadIndex() : -1;
+    if (!roads_ || index < 0 || index >= static_cast<int>(roads_->size())) return std::nullopt;
+    plan_ = &(*roads_)[static_cast<size_t>(index)];
+    return gameDirft::RoadGeometry(*plan_);
+  }
+  // Distance of `at` from the road's centre line, on the ground.
+  static float Offset(const gameDirft::RoadGeometry& road, const Vector3& at) {
+    float best = 1e9f;
+    const auto& line = road.centre();
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vector3 a(line[i].x, 0.f, line[i].z), b(line[i + 1].x, 0.f, line[i + 1].z), p(at.x, 0.f, at.z);
+      const Vector3 ab = b - a;
+      const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.f, 1.f);
+      best = std::min(best, engine::Distance(p, a + ab * t));
+    }
+    return best;
+  }
   static bool Passed(const ChangeCarDir* corner, const Vector3& at) {
     const engine::Transform* t = corner->transform();
     const Vector3 d = at - t->position();
@@ -121,10 +164,11 @@ class DriftBot {
   }
 
   DriftWorld& w_;
-  int frames_ = 0;
-  Style style_;
-  float reaction_;
-  std::mt19937 random_;
+  HumanPlayer player_;
+  int reached_ = -1;
+  minigametest::DelayedSight<Picture> sight_;
+  std::optional<std::vector<gameDirft::RoadPlan>> roads_;
+  const gameDirft::RoadPlan* plan_ = nullptr;
 };
 
 }  // namespace drifttest

@@ -14,6 +14,10 @@
 #include "engine/store/stores.h"
 #include "hub_ui/ui_result_ctrl.h"
 #include "minigames/common/level_load_failure.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+#include "minigames/drift/car_behaviour.h"
 #include "minigames/drift/drift_bot.h"
 #include "support/altered_assets.h"
 #include "support/result_popup.h"
@@ -68,7 +72,11 @@ TEST(DriftFromHub, ATapOnAButtonNeitherStartsTheCountdownNorEndsTheTip) {
   EXPECT_TRUE(DriftWorld::Shown(w.panel().m_TipAnchor));
   EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the tip's freeze comes back, not the race's speed";
   EXPECT_EQ(InputManager::Current()->m_carState, CarState::Null) << "no drift from those taps";
-  // A tap on the road ends the tip.
+  // A tap on the road ends the tip; one right after the page closed would be the second tap of
+  // the double tap on "Stay", and is dropped.
+  w.TapRoad();
+  EXPECT_TRUE(w.game().isPause);
+  w.world.Frames(20);
   w.TapRoad();
   EXPECT_FALSE(w.game().isPause);
   EXPECT_EQ(engine::Time::timeScale(), GameManager::kRaceTimeScale);
@@ -93,12 +101,40 @@ TEST(DriftFromHub, TheReturnPageFreezesTheRaceAndStayingResumesItsSpeed) {
   EXPECT_EQ(InputManager::Current()->m_carState, CarState::Null) << "the stay tap is no drift";
 }
 
+// The return page opened in the middle of a drift and left by staying: the drift swings on to its
+// end, and then the smoke, the skid marks and the squeal stop on the straight, with no new tap.
+TEST(DriftFromHub, StayingOnTheReturnPageMidDriftLeavesNoSmokeOrSquealOnTheStraight) {
+  DriftWorld w;
+  DataManager::SetGameDirftTips(1);
+  ASSERT_TRUE(w.LoadFromHub(1));
+  ASSERT_TRUE(w.StartRace());
+  CarController* player = DriftWorld::Player();
+  const auto* looks = player->GetComponent<CarBehaviour>();
+  const ChangeCarDir* first = DriftWorld::Corners().front();
+  ASSERT_TRUE(w.RunUntil([&] { return player->transform()->position().z > first->transform()->position().z; }, 10.f));
+  w.TapRoad();
+  ASSERT_TRUE(w.RunUntil([&] { return player->Drifting(looks->StartsLeavingSkidmarksAt); }, 3.f));
+  ASSERT_TRUE(w.RunUntil([&] { return looks->SmokeLeft->gameObject()->activeSelf(); }, 1.f));
+  w.TapUi(w.panel().m_goReturnMain->gameObject());
+  w.world.RunFor(1.f);
+  w.TapUi(Popup("ReturnPage/BtnNo"));
+  ASSERT_TRUE(w.RunUntil([] { return InputManager::Current()->m_carState == CarState::Null; }, 3.f));
+  w.world.RunFor(0.3f);
+  EXPECT_EQ(player->CurrentSteeringAmount(), 0.f);
+  EXPECT_FALSE(looks->SmokeLeft->gameObject()->activeSelf()) << "heavy smoke";
+  EXPECT_TRUE(looks->SmokeLeftSmall->gameObject()->activeSelf()) << "the light drive smoke again";
+  EXPECT_FALSE(looks->_skidmarksLeft->GetComponent<engine::TrailRenderer>()->emitting) << "skid marks";
+  const engine::Transform* squeal = player->transform()->Find("Squeal");
+  ASSERT_NE(squeal, nullptr);
+  EXPECT_FALSE(squeal->gameObject()->GetComponent<engine::AudioSource>()->isPlaying()) << "the squeal";
+}
+
 TEST(DriftFromHub, AWinOpensTheResultPopupOnceAndContinueLoadsThePickUpRun) {
   DriftWorld w;
   ASSERT_TRUE(w.LoadFromHub(1));
   ASSERT_TRUE(w.StartRace());
   DriftBot good(w, DriftBot::Style::Good);
-  ASSERT_TRUE(good.Race().finished);
+  ASSERT_TRUE(good.Race().won);
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
   EXPECT_EQ(DataManager::GameDirftTips(), 1);
   w.world.RunFor(1.2f);

@@ -107,7 +107,7 @@ TEST(DriftRace, TheFirstCornerTipFreezesTheRaceUntilATapAndComesBackUntilTheFirs
   ASSERT_TRUE(w.RunUntil([&] { return w.game().isPause; }, 10.f)) << "the tip again after a loss";
   DriftBot good(w, DriftBot::Style::Good);
   const RaceOutcome won = good.Race();
-  ASSERT_TRUE(won.finished) << won.fell << " at " << DriftWorld::Player()->transform()->position().x << ","
+  ASSERT_TRUE(won.won) << won.fell << " at " << DriftWorld::Player()->transform()->position().x << ","
                             << DriftWorld::Player()->transform()->position().z;
   EXPECT_EQ(DataManager::GameDirftTips(), 1) << "stored with the first win";
   // The next race passes its first corner without the tip.
@@ -177,7 +177,7 @@ TEST(DriftRace, AWinRaisesTheStoredLevelAndTheNextRaceIsOnTheNextRoad) {
   w.LoadStandalone(1);
   ASSERT_TRUE(w.StartRace());
   DriftBot good(w, DriftBot::Style::Good);
-  ASSERT_TRUE(good.Race().finished);
+  ASSERT_TRUE(good.Race().won);
   EXPECT_EQ(DataManager::LevelDirftGame(), 1) << "stored a second after the finish";
   w.world.RunFor(1.2f);
   EXPECT_EQ(DataManager::LevelDirftGame(), 2);
@@ -228,6 +228,75 @@ TEST(DriftRace, ATapBeforeTheFirstCornerArmsADriftThatStartsAtItsTrigger) {
   EXPECT_LT(engine::Distance(player->transform()->position(), first->transform()->position()), 5.f)
       << "the drift starts where the corner's trigger is";
   EXPECT_EQ(player->CurrentSteeringAmount(), 1.f) << "the first corner turns right";
+}
+
+// The first race of a newcomer who taps on the first straight, before the tip could ask: on every
+// road (corners of every angle and radius) the armed drift waits for its corner and carries the
+// car round it, and the tip, which would ask for a tap the drift ignores, stays away.
+TEST(DriftRace, AnArmedTapCarriesTheCarRoundTheFirstCornerOfEveryRoadAndTheTipStaysAway) {
+  for (int level = 1; level <= gameDirft::DriftRoads::kRoadCount; ++level) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    DriftWorld w;
+    w.LoadStandalone(level);
+    ASSERT_TRUE(w.StartRace());
+    w.world.RunFor(0.3f);
+    w.TapRoad();
+    CarController* player = DriftWorld::Player();
+    const int first = player->_currentWaypoint;
+    bool tipped = false;
+    ASSERT_TRUE(w.RunUntil([&] {
+      tipped = tipped || w.game().isPause;
+      return player->_currentWaypoint > first || player->transform()->position().y < CarController::kFallHeight;
+    }, 20.f));
+    EXPECT_FALSE(tipped);
+    EXPECT_GT(player->_currentWaypoint, first) << "round the corner to the next checkpoint";
+    EXPECT_GT(player->transform()->position().y, CarController::kFallHeight);
+  }
+}
+
+// The arrows are seen, clear of the panel, before the car runs onto them: from there a tap arms
+// the corner's drift.
+TEST(DriftRace, EachCornersArrowsShowWellBeforeTheCarReachesThem) {
+  for (int level : {1, 6, 11}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    DriftWorld w;
+    DataManager::SetGameDirftTips(1);
+    w.LoadStandalone(level);
+    ASSERT_TRUE(w.StartRace());
+    CarController* player = DriftWorld::Player();
+    const std::vector<ChangeCarDir*> corners = DriftWorld::Corners();
+    const std::vector<minigametest::ScreenRect> hud = minigametest::HudRects({w.panel().m_goGameAnchor});
+    const size_t count = std::min<size_t>(corners.size(), 4);
+    std::vector<double> seen(count, -1.0);
+    size_t next = 0;
+    int tapIn = -1;
+    double now = 0.0;
+    // A player who taps 0.3 s after the car runs onto each corner's arrows.
+    for (int f = 0; f < 3600 && next < count; ++f, now += DriftWorld::kFrame) {
+      for (size_t i = next; i < count; ++i) {
+        const Vector3 p = corners[i]->transform()->position();
+        if (seen[i] < 0.0 && minigametest::OnScreen(*engine::Camera::main(), Vector3(p.x, 0.f, p.z), hud)) seen[i] = now;
+      }
+      const engine::Transform* t = corners[next]->transform();
+      const Vector3 d = player->transform()->position() - t->position();
+      if (tapIn < 0 && glm::dot(Vector3(d.x, 0.f, d.z), t->forward()) > 0.f) {
+        ASSERT_GE(seen[next], 0.0) << "corner " << next;
+        // The first corner's far ahead up the screen; a corner on a straight that crosses the
+        // narrow screen comes into view later, still before the stretch where a tap arms it.
+        EXPECT_GE(now - seen[next], next == 0 ? 1.0 : 0.5) << "corner " << next << ": its arrows show first";
+        tapIn = 18;
+      }
+      if (tapIn == 0) {
+        w.TapRoad();
+        tapIn = -1;
+        ++next;
+        continue;
+      }
+      if (tapIn > 0) --tapIn;
+      w.world.Frame();
+    }
+    EXPECT_EQ(next, count);
+  }
 }
 
 TEST(DriftRace, ASecondPadWithinASecondOfTheFirstDoesNothing) {
@@ -310,8 +379,7 @@ TEST(DriftRace, ACornerMetDuringADriftTakesEffectWhenTheDriftEnds) {
   // trigger (a left turn).
   ASSERT_TRUE(w.RunUntil([&] { return input->m_carMoveDir == CarMoveDir::Right; }, 10.f));
   w.TapRoad();
-  w.world.Frames(3);
-  ASSERT_FALSE(player->isReset) << "drifting";
+  ASSERT_TRUE(w.RunUntil([&] { return !player->isReset; }, 2.f)) << "drifting";
   const Vector3 aim = player->m_v3carEndMoveDirLast;
   Teleport(player, corners[1]->transform()->position());
   player->_rigidbody->SetVelocity(Vector3(10.f, 0.f, 0.f));

@@ -93,9 +93,11 @@ TEST(DriftRoadGeometry, CheckpointsFollowTheCornersAndTheLastIsTheFinishLine) {
   ASSERT_EQ(road.corners().size(), 2u);
   EXPECT_EQ(road.corners()[0].side, CarMoveDir::Right);
   EXPECT_EQ(road.corners()[1].side, CarMoveDir::Left);
-  // Each trigger stands the lead before the corner's rounding (a radius before a right angle).
-  EXPECT_NEAR(road.corners()[0].trigger.z, 80.f - 9.f - 6.f, 1e-3f);
-  EXPECT_NEAR(road.corners()[1].trigger.x, 40.f - 9.f - 6.f, 1e-3f);
+  // Each trigger stands the lead before the corner's rounding (a radius before a right angle) or
+  // before the turn-in point of the player's car, whichever is farther.
+  const float arm = std::max(9.f, RoadGeometry::TurnInDistance(10.f, 90.f)) + 6.f;
+  EXPECT_NEAR(road.corners()[0].trigger.z, 80.f - arm, 1e-3f);
+  EXPECT_NEAR(road.corners()[1].trigger.x, 40.f - arm, 1e-3f);
   ASSERT_EQ(road.checkpoints().size(), 2u);
   EXPECT_NEAR(road.checkpoints()[0].x, 20.f, 1e-3f);
   EXPECT_NEAR(road.checkpoints()[1].z, 140.f, 1e-3f);

@@ -13,7 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
-#include "support/player_hand.h"
+#include "support/mini_game_world.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -43,51 +43,26 @@ using gameDirft::DataManager;
 using gameDirft::GameManager;
 using gameDirft::GameState;
 
-class DriftWorld : public testsupport::PlayerHand {
+class DriftWorld : public testsupport::MiniGameWorld<gameDirft::DirftRaceScene> {
  public:
-  static constexpr float kFrame = engine::TestWorld::kFrame;
   // Where the finger taps the road, as a share of the screen: clear of every element of the
   // panel.
   static inline const Vector2 kRoadPoint{0.5f, 0.69f};
-
-  DriftWorld() {
-    ISOnclickUI::IsOverUI = false;
-    Rovanta::ProjectMgr::IsRevive = false;
-    Rovanta::HubScene::isClearTestData = false;
-    minigames::RegisterScenes({
-        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
-        {gameDirft::DirftRaceScene::kBuildIndex, gameDirft::DirftRaceScene::Build},
-        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
-    });
-  }
-  ~DriftWorld() { Rovanta::EventMgr::instance.reset(); }
 
   // ---- Starting the race
 
   // The scene on its own at a stored level; the race is set up by the second frame.
   void LoadStandalone(int level) {
     engine::PlayerPrefs::SetInt(DataManager::kLevelKey, level);
-    engine::SceneManager::LoadSceneImmediate(gameDirft::DirftRaceScene::kBuildIndex);
-    world.Frames(2);
+    LoadScene(2);
   }
 
   // The hub, then the rotation at `position` through the loading scene. False if the race did
   // not come up.
   bool LoadFromHub(int position) {
-    engine::SceneManager::LoadSceneImmediate(0);
-    world.Frame();
-    if (!Rovanta::ProjectMgr::instance) return false;
-    driver().MiniGameIndex = position;
-    driver().LoadLoadingScene();
-    if (!RunUntil([] { return ActiveScene() == gameDirft::DirftRaceScene::kBuildIndex && Player(); },
-                  20.f)) {
-      return false;
-    }
-    world.Frame();
-    return true;
+    return LoadThroughHub(position, [] { return Player() != nullptr; });
   }
 
-  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
   static GameManager& game() { return *GameManager::m_Instance; }
   static UIDirftRace& panel() { return *UIDirftRace::m_Instance; }
   static RaceManager& race() { return *RaceManager::m_Instance; }
@@ -95,11 +70,6 @@ class DriftWorld : public testsupport::PlayerHand {
     RaceManager* race = RaceManager::m_Instance;
     return race ? dynamic_cast<CarController*>(race->PlayerCar()) : nullptr;
   }
-  static int ActiveScene() {
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    return scene ? scene->buildIndex() : -1;
-  }
-  static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
   // The corner triggers of the current road, in driving order.
   static std::vector<ChangeCarDir*> Corners() {
@@ -112,15 +82,6 @@ class DriftWorld : public testsupport::PlayerHand {
       out.push_back(t->gameObject()->GetComponent<ChangeCarDir>());
     }
     return out;
-  }
-
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-      world.Frame();
-      if (done()) return true;
-    }
-    return false;
   }
 
   // ---- The finger
@@ -136,8 +97,6 @@ class DriftWorld : public testsupport::PlayerHand {
     return RunUntil([] { return GameManager::m_Instance && game().m_gameState == GameState::RunGame; },
                     6.f);
   }
-
-  engine::TestWorld world;
 };
 
 }  // namespace drifttest

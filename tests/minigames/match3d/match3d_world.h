@@ -18,7 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
-#include "support/player_hand.h"
+#include "support/mini_game_world.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -43,78 +43,31 @@ using Match3D::ObjectState;
 using Match3D::ObjType;
 using Match3D::TouchMove;
 
-class Match3DWorld : public testsupport::PlayerHand {
+class Match3DWorld : public testsupport::MiniGameWorld<Match3D::Match3DScene> {
  public:
-  static constexpr float kFrame = engine::TestWorld::kFrame;
-
-  Match3DWorld() {
-    ISOnclickUI::IsOverUI = false;
-    Rovanta::ProjectMgr::IsRevive = false;
-    Rovanta::HubScene::isClearTestData = false;
-    // The other mini-games of the rotation are not this test's: they load as empty scenes.
-    minigames::RegisterScenes({
-        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
-        {Match3D::Match3DScene::kBuildIndex, Match3D::Match3DScene::Build},
-        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
-    });
-  }
-  ~Match3DWorld() {
-    // Handlers of this test must not be reached from the next one.
-    Rovanta::EventMgr::instance.reset();
-  }
-
   // ---- Starting the game
 
   // The scene on its own (no hub driver) at a stored level; the table is laid out by the first
   // frame.
   void LoadStandalone(int level) {
     engine::PlayerPrefs::SetInt(GameManager::kPlayerLevelKey, level);
-    engine::SceneManager::LoadSceneImmediate(Match3D::Match3DScene::kBuildIndex);
-    world.Frame();
+    LoadScene();
   }
 
   // The hub first, then the rotation at `position` through the loading scene, as the hub's
   // mini-game button does; the table is laid out by the first frame. False if the match scene
   // did not come up.
   bool LoadFromHub(int position) {
-    engine::SceneManager::LoadSceneImmediate(0);
-    world.Frame();
-    if (!Rovanta::ProjectMgr::instance) return false;
-    driver().MiniGameIndex = position;
-    driver().LoadLoadingScene();
-    if (!RunUntil(
-            [] {
-              return ActiveScene() == Match3D::Match3DScene::kBuildIndex && GameManager::m_Instance;
-            },
-            20.f)) {
-      return false;
-    }
-    world.Frame();
-    return true;
+    return LoadThroughHub(position, [] { return GameManager::m_Instance.get() != nullptr; });
   }
 
-  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
   static GameManager& game() { return *GameManager::m_Instance; }
   static UIMatch3D& panel() { return *game().m_uiMatch3D; }
-  static int ActiveScene() {
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    return scene ? scene->buildIndex() : -1;
-  }
   static std::string TimeText() { return panel().m_txtGameTime->text(); }
 
   // Lets the heap fall and come to rest.
   void Settle(float seconds = 3.f) { world.RunFor(seconds); }
 
-  // Runs frames until `done` holds (checked after each frame); false if it did not within
-  // `maxSeconds` of game time.
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-      world.Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
 
   // ---- The table
 
@@ -216,8 +169,6 @@ class Match3DWorld : public testsupport::PlayerHand {
     Release(AsidePoint(x));
     return true;
   }
-
-  engine::TestWorld world;
 };
 
 }  // namespace match3dtest

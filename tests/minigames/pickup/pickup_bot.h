@@ -43,7 +43,7 @@ class PickupBot {
     for (int frame = 0; frame < frames && PickupWorld::game().mGameState == E_GameState::RunGame; ++frame) Step();
     if (w_.held()) w_.Up(PickupWorld::FieldPoint());
     const bool won = PickupWorld::game().mPlayer && PickupWorld::player().playerState == PlayerState::Over &&
-                     PickupWorld::game().mGameState == E_GameState::OverGame && !crashed();
+                     PickupWorld::game().mGameState == E_GameState::OverGame && PickupWorld::game().lastRaceWon;
     if (spare && PickupWorld::game().mEnemyCar) {
       const float share = PickupWorld::game().LevelPercent - PickupWorld::rivalPath().position();
       *spare = share * PickupWorld::rivalPath().pathLength();

@@ -218,5 +218,30 @@ TEST_F(PickupLook, TheFinishBurstFromTheHubBeforeTheResultPopup) {
   EXPECT_EQ(PickupWorld::PopupCount(), 1) << "the result popup follows the burst";
 }
 
+
+// The rival is marked (a red ring and a red flag) so that it is told from the traffic, and at
+// night the player's car stays brighter than the road.
+TEST_F(PickupLook, TheRivalIsMarkedAndThePlayersCarOutshinesTheNightRoad) {
+  w_.LoadStandalone(3);
+  w_.world.RunFor(0.5f);
+  const rendertest::Image start = Shoot("pickup_night_rival");
+  const auto brightness = [](Vector3 c) { return (c.x + c.y + c.z) / 3.f; };
+  const auto mean = [&](Vector2 at, int half) {
+    float sum = 0.f;
+    int n = 0;
+    for (int y = -half; y <= half; y += 2)
+      for (int x = -half; x <= half; x += 2, ++n) sum += brightness(start.At(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y));
+    return sum / static_cast<float>(n);
+  };
+  const Vector3 car = PickupWorld::player().transform()->position();
+  const float paint = mean(ScreenOf(car + Vector3(0.f, 1.f, 0.f)), 6);
+  const float road = mean(ScreenOf(car + Vector3(0.f, 0.f, 9.f)), 6);
+  EXPECT_GT(paint, road * 1.5f) << "car " << paint << " road " << road;
+  const engine::Transform* flag = PickupWorld::rival().transform()->Find("RivalMarker/Flag");
+  ASSERT_NE(flag, nullptr);
+  const auto red = [](Vector3 c) { return c.x > 0.6f && c.y < 0.3f && c.z < 0.35f; };
+  EXPECT_GT(Share(start, ScreenOf(flag->TransformPoint(Vector3(0.f, 3.6f, 0.f))), 4, red), 0.3f) << "the rival's flag";
+}
+
 }  // namespace
 }  // namespace pickuptest

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "minigames/pickup/crossing_signal.h"
+#include "minigames/pickup/pickup_levels.h"
+
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
@@ -54,6 +59,12 @@ TEST(PickupStart, ATapThatBeganOnThePanelStartsNothingATapOnTheRoadCountsDown) {
 TEST(PickupStart, TheRaceStartsAQuarterSecondAfterTheCountdownWithTheRivalAt15) {
   PickupWorld w;
   w.LoadStandalone(1);
+  // The start page shows the level number; the rank and the road bar come with the race.
+  const engine::Transform* top = PickupWorld::panel().m_TopAnchor->transform();
+  EXPECT_TRUE(Active(PickupWorld::panel().m_txtGameLevel->gameObject()));
+  EXPECT_EQ(PickupWorld::panel().m_txtGameLevel->text(), "Level 1");
+  EXPECT_FALSE(Active(top->Find("ImgRoadRtm")->gameObject()));
+  EXPECT_FALSE(Active(top->Find("txtPlayerRank")->gameObject()));
   w.Tap(PickupWorld::FieldPoint());
   // A second tap during the countdown changes nothing.
   w.world.RunFor(1.f);
@@ -71,7 +82,8 @@ TEST(PickupStart, TheRaceStartsAQuarterSecondAfterTheCountdownWithTheRivalAt15) 
   EXPECT_FLOAT_EQ(PickupWorld::rivalPath().speed(), 15.f);
   EXPECT_EQ(PickupWorld::player().playerState, PlayerState::Run);
   EXPECT_TRUE(PickupWorld::rival().IsStartRun);
-  EXPECT_TRUE(Active(PickupWorld::panel().m_TopAnchor));
+  EXPECT_TRUE(Active(top->Find("ImgRoadRtm")->gameObject()));
+  EXPECT_TRUE(Active(top->Find("txtPlayerRank")->gameObject()));
   // The hints show until the first win.
   EXPECT_TRUE(Active(PickupWorld::panel().m_TipAnchor));
   EXPECT_EQ(PickupWorld::panel().m_txtTipText->text(), UIPickMeUp::kTipHold);
@@ -126,7 +138,38 @@ TEST(PickupPace, HoldingClimbsTowardsTheTopPaceLettingGoFallsToTheCrawl) {
   EXPECT_EQ(PickupWorld::panel().m_txtTipText->text(), UIPickMeUp::kTipHold);
 }
 
-TEST(PickupPace, AHoldThatBeganOnThePanelOrInsideADecelerationZoneDoesNotAccelerate) {
+// Holding is heard: the engine idles at a crawl and revs into its higher layers, louder, as the
+// car climbs to its top pace; letting go brings it back down.
+TEST(PickupPace, TheEngineSoundFollowsTheSpeed) {
+  PickupWorld w;
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  const auto layer = [](int k) -> const engine::AudioSource* {
+    const engine::Transform* o = PickupWorld::player().transform()->Find("Engine" + std::to_string(k));
+    return o ? o->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
+  };
+  // The loudness-weighted pitch layer: 0 idle, 1 mid, 2 high.
+  const auto revs = [&] {
+    float sum = 0.f, weight = 0.f;
+    for (int k = 0; k < 3; ++k) {
+      const engine::AudioSource* s = layer(k);
+      if (s && s->isPlaying()) sum += k * s->volume, weight += s->volume;
+    }
+    return weight > 0.f ? sum / weight : -1.f;
+  };
+  w.world.RunFor(0.3f);
+  const float idle = revs();
+  ASSERT_GE(idle, 0.f) << "an engine sound while crawling";
+  w.Down(PickupWorld::FieldPoint());
+  w.world.RunFor(2.5f);
+  const float held = revs();
+  EXPECT_GT(held, idle + 0.8f);
+  w.Up(PickupWorld::FieldPoint());
+  w.world.RunFor(2.f);
+  EXPECT_LT(revs(), held - 0.5f);
+}
+
+TEST(PickupPace, AHoldThatBeganOnAButtonOrInsideADecelerationZoneDoesNotAccelerate) {
   PickupWorld w;
   w.LoadStandalone(1);
   ASSERT_TRUE(w.StartRace());
@@ -137,6 +180,14 @@ TEST(PickupPace, AHoldThatBeganOnThePanelOrInsideADecelerationZoneDoesNotAcceler
   EXPECT_LE(car.runSpeed, 5.f);
   w.Up(PickupWorld::FieldPoint());
   w.world.Frame();
+  // The rank badge only shows the rank: a hold that begins on it drives.
+  engine::Transform* badge = PickupWorld::panel().transform()->Find("GameAnchor/TopAnchor/RankBg");
+  ASSERT_NE(badge, nullptr);
+  w.Down(PickupWorld::CentreOf(badge->gameObject()));
+  w.world.RunFor(0.5f);
+  EXPECT_GT(car.runSpeed, 10.f);
+  w.Up(PickupWorld::FieldPoint());
+  w.world.RunFor(2.f);
   // Held on the road, then through a deceleration zone: the pace falls at 8 × frame time.
   w.Down(PickupWorld::FieldPoint());
   w.world.RunFor(1.5f);
@@ -244,13 +295,27 @@ TEST(PickupEnd, TheRivalAtEndRoadFirstOrAnyTouchLosesAndTheSameLevelComesBack) {
         other->transform()->SetPosition(at + Vector3(0.f, 0.f, 3.f));
         break;
     }
+    engine::AudioSystem::Get().ClearHistory();
     ASSERT_TRUE(w.RunUntil([] { return PickupWorld::game().mGameState == E_GameState::OverGame; }, 0.1f));
     EXPECT_EQ(PickupWorld::player().playerState, PlayerState::Over);
-    EXPECT_EQ(PickupWorld::playerPath().path(), nullptr);
     EXPECT_FALSE(Active(PickupWorld::panel().m_TipAnchor)) << "no driving hint over the crash";
     auto* body = PickupWorld::player().GetComponent<engine::Rigidbody>();
-    EXPECT_FALSE(body->isKinematic()) << "the crash makes the car a free body";
-    EXPECT_FALSE(PickupWorld::player().GetComponent<engine::BoxCollider>()->isTrigger());
+    bool crashSound = false;
+    for (const auto& play : engine::AudioSystem::Get().history()) crashSound = crashSound || play.clip == "Sounds/CarCrash";
+    if (touch == Touch::RivalFinishes) {
+      // Beaten, not crashed: no crash sound, and the car stays on its path and rolls to a stop.
+      EXPECT_FALSE(crashSound);
+      EXPECT_TRUE(body->isKinematic());
+      EXPECT_NE(PickupWorld::playerPath().path(), nullptr);
+      const float before = PickupWorld::playerPath().speed();
+      w.world.RunFor(0.1f);
+      EXPECT_LT(PickupWorld::playerPath().speed(), before);
+    } else {
+      EXPECT_TRUE(crashSound);
+      EXPECT_EQ(PickupWorld::playerPath().path(), nullptr);
+      EXPECT_FALSE(body->isKinematic()) << "the crash makes the car a free body";
+      EXPECT_FALSE(PickupWorld::player().GetComponent<engine::BoxCollider>()->isTrigger());
+    }
     if (touch == Touch::Traffic || touch == Touch::Rival) {
       EXPECT_FALSE(other->GetComponent<engine::Rigidbody>()->isKinematic());
       w.world.RunFor(0.05f);
@@ -262,7 +327,8 @@ TEST(PickupEnd, TheRivalAtEndRoadFirstOrAnyTouchLosesAndTheSameLevelComesBack) {
     // What the test put on the road is no part of the level; the rebuild must not meet it.
     if (other && touch != Touch::Rival) engine::DestroyImmediate(other);
     // 0.3 s later the loss: the same level again, set up afresh.
-    w.world.RunFor(0.15f);
+    if (touch != Touch::RivalFinishes) w.world.RunFor(0.1f);
+    w.world.RunFor(0.05f);
     EXPECT_EQ(PickupWorld::game().mGameState, E_GameState::OverGame);
     w.world.RunFor(0.25f);
     EXPECT_EQ(PickupWorld::game().mGameState, E_GameState::ReadyGame);
@@ -382,6 +448,63 @@ TEST(PickupCamera, ItStandsAtTheStartViewWaitsForTheCarAndStopsAtTheEnd) {
   // The rebuild puts it back on the start view at once.
   w.world.RunFor(0.2f);
   EXPECT_LT(glm::length(cam->position() - start), 1e-3f);
+}
+
+
+// Every slot has a look of its own: no two share a ground and a sky, day or night.
+TEST(PickupLevels, NoTwoSlotsLookAlike) {
+  std::string error;
+  const auto levels = PickMeUp::PickupLevels::Load(&error);
+  ASSERT_TRUE(levels) << error;
+  for (size_t a = 0; a < levels->size(); ++a) {
+    for (size_t b = a + 1; b < levels->size(); ++b) {
+      const auto& x = (*levels)[a];
+      const auto& y = (*levels)[b];
+      if (x.night != y.night) continue;
+      const float apart = glm::length(x.ground - y.ground) + 0.5f * glm::length(x.sky - y.sky);
+      EXPECT_GT(apart, 0.12f) << "slots " << a + 1 << " and " << b + 1;
+    }
+  }
+}
+
+// A crossing warns while something comes: its two lamps blink in turn (a railway crossing's red,
+// with its bell; a road crossing's amber, for a car still out of sight); with nothing near, the
+// lamps are dark and the bell is still.
+TEST(PickupCrossing, TheLampsBlinkInTurnWhileATrainOrACarComes) {
+  struct Case {
+    const char* signal;
+    int slot;
+    bool bell;
+  };
+  for (const Case& c : {Case{"CrossingSignal0", 2, true}, Case{"TrafficSignal0", 1, false}}) {
+    SCOPED_TRACE(c.signal);
+    PickupWorld w;
+    w.LoadStandalone(c.slot);
+    ASSERT_TRUE(w.StartRace());
+    engine::GameObject* found = engine::GameObject::Find(c.signal);
+    ASSERT_NE(found, nullptr);
+    auto* signal = found->GetComponent<PickMeUp::CrossingSignal>();
+    const auto lit = [&](int k) { return signal->lamps[k]->activeSelf(); };
+    const auto ringing = [&] {
+      const engine::Transform* bell = found->transform()->Find("Bell");
+      return bell && bell->gameObject()->GetComponent<engine::AudioSource>()->isPlaying();
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f));
+    w.world.Frames(1);
+    EXPECT_FALSE(lit(0) || lit(1));
+    ASSERT_TRUE(w.RunUntil([&] { return signal->warning(); }, 10.f)) << "something comes";
+    w.world.Frames(2);
+    EXPECT_NE(lit(0), lit(1)) << "one lamp at a time";
+    const bool first = lit(0);
+    w.world.RunFor(PickMeUp::CrossingSignal::kBlinkSeconds);
+    ASSERT_TRUE(signal->warning());
+    EXPECT_NE(lit(0), first) << "then the other";
+    EXPECT_EQ(ringing(), c.bell);
+    ASSERT_TRUE(w.RunUntil([&] { return !signal->warning(); }, 10.f)) << "it passes";
+    w.world.Frames(1);
+    EXPECT_FALSE(lit(0) || lit(1));
+    EXPECT_FALSE(ringing());
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/player_prefs.h"
 #include "engine/testing/test_world.h"
-#include "support/player_hand.h"
+#include "support/mini_game_world.h"
 #include "support/result_popup.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
@@ -42,29 +42,14 @@ using engine::Vector3;
 using PickMeUp::E_GameState;
 using PickMeUp::GameManager;
 
-class PickupWorld : public testsupport::PlayerHand {
+class PickupWorld : public testsupport::MiniGameWorld<PickMeUp::PickMeUpScene> {
  public:
-  static constexpr float kFrame = engine::TestWorld::kFrame;
-
-  PickupWorld() {
-    ISOnclickUI::IsOverUI = false;
-    Rovanta::ProjectMgr::IsRevive = false;
-    Rovanta::HubScene::isClearTestData = false;
-    minigames::RegisterScenes({
-        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
-        {PickMeUp::PickMeUpScene::kBuildIndex, PickMeUp::PickMeUpScene::Build},
-        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
-    });
-  }
-  ~PickupWorld() { Rovanta::EventMgr::instance.reset(); }
-
   // ---- Starting the run
 
   // The scene on its own at a stored level; cars stand on the road after the first frame.
   void LoadStandalone(int level) {
     engine::PlayerPrefs::SetInt(GameManager::kPlayerLevelKey, level);
-    engine::SceneManager::LoadSceneImmediate(PickMeUp::PickMeUpScene::kBuildIndex);
-    world.Frame();
+    LoadScene();
   }
 
   // The rotation position that plays the pick-up run at `level` (⌈position ÷ 5⌉ = level).
@@ -73,42 +58,16 @@ class PickupWorld : public testsupport::PlayerHand {
   // The hub first, then the rotation at `position` through the loading scene. `beforeRun` runs
   // on the hub (owning cars, say). False if the run did not come up.
   bool LoadFromHub(int position, const std::function<void()>& beforeRun = {}) {
-    engine::SceneManager::LoadSceneImmediate(0);
-    world.Frame();
-    if (!Rovanta::ProjectMgr::instance) return false;
-    if (beforeRun) beforeRun();
-    driver().MiniGameIndex = position;
-    driver().LoadLoadingScene();
-    if (!RunUntil([] { return ActiveScene() == PickMeUp::PickMeUpScene::kBuildIndex && GameManager::m_Instance; },
-                  20.f)) {
-      return false;
-    }
-    world.Frame();
-    return true;
+    return LoadThroughHub(position, [] { return GameManager::m_Instance.get() != nullptr; }, beforeRun);
   }
 
-  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
   static GameManager& game() { return *GameManager::m_Instance; }
   static UIPickMeUp& panel() { return *game().m_uiPickMeUp; }
   static PlayerController& player() { return *game().mPlayer; }
   static EnemyCar& rival() { return *game().mEnemyCar; }
   static engine::PathFollower& playerPath() { return *player().mSplineController; }
   static engine::PathFollower& rivalPath() { return *rival().mSplineController; }
-  static int ActiveScene() {
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    return scene ? scene->buildIndex() : -1;
-  }
-  static int PopupCount() { return testsupport::PopupCount(); }
-  static engine::GameObject* Popup(const std::string& path) { return testsupport::Popup(path); }
 
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-      world.Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
 
   // ---- The hand
 
@@ -148,15 +107,12 @@ class PickupWorld : public testsupport::PlayerHand {
     Press(at);
     Release(at);
   }
-  void TapUi(const engine::GameObject* element) { Tap(CentreOf(element)); }
   // Starts the countdown with a tap on the road, then waits out the countdown and the 0.25 s
   // until the race runs. False if the race did not start.
   bool StartRace() {
     Tap(FieldPoint());
     return RunUntil([] { return game().mGameState == E_GameState::RunGame; }, 6.f);
   }
-
-  engine::TestWorld world;
 
  private:
   bool held_ = false;

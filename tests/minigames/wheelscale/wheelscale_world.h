@@ -19,6 +19,7 @@
 #include "hub/hub_scene.h"
 #include "hub/loading_scene.h"
 #include "hub/project_mgr.h"
+#include "support/mini_game_world.h"
 #include "minigames/common/is_onclick_ui.h"
 #include "minigames/common/scene_list.h"
 #include "minigames/wheelscale/ai_ctrl.h"
@@ -36,64 +37,32 @@ using WheelScale::WheelScaleGameMgr;
 using WheelScale::WheelScaleScene;
 using WheelScale::WheelScaleUIMgr;
 
-class WheelScaleWorld {
+class WheelScaleWorld : public testsupport::MiniGameWorld<WheelScaleScene> {
  public:
-  static constexpr float kFrame = engine::TestWorld::kFrame;
   // Where the finger goes down: a third up the middle of the screen, clear of every button.
   static Vector2 Grip() {
     return Vector2(0.5f * static_cast<float>(input().screenWidth()),
                    static_cast<float>(input().screenHeight()) / 3.f);
   }
 
-  explicit WheelScaleWorld(uint32_t seed = 12345) : world(seed) {
-    ISOnclickUI::IsOverUI = false;
-    Rovanta::ProjectMgr::IsRevive = false;
-    Rovanta::HubScene::isClearTestData = false;
-    minigames::RegisterScenes({
-        {minigames::SceneIndex(Rovanta::MiniGame::Main), Rovanta::HubScene::Build},
-        {WheelScaleScene::kBuildIndex, WheelScaleScene::Build},
-        {minigames::SceneIndex(Rovanta::MiniGame::Loading), Rovanta::LoadingScene::Build},
-    });
-  }
-  ~WheelScaleWorld() { Rovanta::EventMgr::instance.reset(); }
+  // The finger is a touch screen's.
+  explicit WheelScaleWorld(uint32_t seed = 12345) : MiniGameWorld(seed) { useFinger = true; }
 
   // ---- Starting the race
 
   // The scene on its own; its first floor is built in the first frame.
-  void LoadStandalone() {
-    engine::SceneManager::LoadSceneImmediate(WheelScaleScene::kBuildIndex);
-    world.Frame();
-  }
+  void LoadStandalone() { LoadScene(); }
 
   // The hub first, then the rotation at `position` through the loading scene.
   bool LoadFromHub(int position) {
-    engine::SceneManager::LoadSceneImmediate(0);
-    world.Frame();
-    if (!Rovanta::ProjectMgr::instance) return false;
-    driver().MiniGameIndex = position;
-    driver().LoadLoadingScene();
-    return RunUntil(
-        [] { return ActiveScene() == WheelScaleScene::kBuildIndex && WheelScaleGameMgr::instance; },
-        20.f);
+    return LoadThroughHub(
+        position, [] { return WheelScaleGameMgr::instance.get() != nullptr; }, {}, false);
   }
 
-  static Rovanta::ProjectMgr& driver() { return *Rovanta::ProjectMgr::instance; }
   static WheelScaleGameMgr& game() { return *WheelScaleGameMgr::instance; }
   static WheelScaleUIMgr& panel() { return *WheelScaleUIMgr::instance; }
-  static int ActiveScene() {
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    return scene ? scene->buildIndex() : -1;
-  }
   static bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-      world.Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
 
   // Waits for the play button, presses it and runs the countdown until the race is on.
   bool StartRace() {
@@ -143,25 +112,9 @@ class WheelScaleWorld {
 
   // ---- The finger
 
-  static engine::InputSystem& input() { return engine::InputSystem::Get(); }
   static constexpr int64_t kFinger = 3;
   static constexpr int64_t kSecondFinger = 4;
 
-  static Vector2 CentreOf(const engine::GameObject* uiElement) {
-    Vector2 centre(0.f);
-    for (const Vector3& corner :
-         static_cast<engine::RectTransform*>(uiElement->transform())->worldCorners()) {
-      centre += Vector2(corner) * 0.25f;
-    }
-    return centre;
-  }
-  void TapUi(const engine::GameObject* element) {
-    const Vector2 at = CentreOf(element);
-    input().PushFingerDown(kFinger, at);
-    world.Frame();
-    input().PushFingerUp(kFinger, at);
-    world.Frame();
-  }
   void FingerDown(Vector2 at, int64_t finger = kFinger) {
     input().PushFingerDown(finger, at);
     world.Frame();
@@ -179,8 +132,6 @@ class WheelScaleWorld {
     for (int i = 1; i <= frames; ++i)
       FingerTo(from + Vector2(0.f, dy * static_cast<float>(i) / frames), finger);
   }
-
-  engine::TestWorld world;
 };
 
 }  // namespace wheelscaletest
