@@ -46,6 +46,23 @@ void EnemyCar::Start() {
 
 void EnemyCar::Update() {
   if (!isAI || IsStartRun) RunLogic();
+  if (boarding_) Board();
+}
+
+void EnemyCar::Board() {
+  boardClock_ += engine::Time::deltaTime();
+  const float t = std::clamp(boardClock_ / kBoardSeconds, 0.f, 1.f);
+  // From the kerb to the car's side, a little hop on the way, shrinking into the door.
+  engine::Transform* walker = boarding_->transform();
+  const engine::Vector3 door = transform()->position() - transform()->right() * 0.9f;
+  engine::Vector3 at = engine::Lerp(boardFrom_, door, t);
+  at.y += 0.6f * std::sin(t * 3.14159265f);
+  walker->SetPosition(at);
+  walker->SetLocalScale(engine::Vector3(1.f - 0.6f * t * t));
+  if (t < 1.f) return;
+  boarding_->SetActive(false);
+  boarding_ = nullptr;
+  PickupEffects::PlaySound(Rovanta::GameSoundType::GetOnPassenger, 0.5f);
 }
 
 void EnemyCar::RunLogic() {
@@ -70,7 +87,12 @@ void EnemyCar::OnTriggerEnter(engine::Collider* other) {
     KnockOut(false);
   } else if (hit->CompareTag(kStopTag)) {
     IsWaitPerson = true;
-    PickupEffects::PlaySound(Rovanta::GameSoundType::GetOnPassenger, 0.5f);
+    engine::Transform* passenger = hit->transform()->Find(kPassengerChild);
+    if (passenger && passenger->gameObject()->activeSelf()) {
+      boarding_ = passenger->gameObject();
+      boardFrom_ = passenger->position();
+      boardClock_ = 0.f;
+    }
     DelayActoin(kStopSeconds, [this] { IsWaitPerson = false; });
   } else if (hit->CompareTag(EnemyTrain::kTag)) {
     KnockOut(true);

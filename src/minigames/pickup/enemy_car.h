@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 #include "minigames/common/delayed_action.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ class EnemyCar : public minigames::DelayedAction<> {
   static constexpr float kStopSeconds = 1.f;
   static constexpr float kKnockOutSeconds = 2.1f;
   static constexpr float kBlinkPeriod = 0.5f;
+  // A stop's waiting passenger (the trigger's child of this name) walks to the rival's door in
+  // this many seconds of its wait and is gone into the car, with the boarding sound.
+  static constexpr const char* kPassengerChild = "Passenger";
+  static constexpr float kBoardSeconds = 0.7f;
   // The rival cruises at this share of limit.
   static constexpr float kCruiseShare = 0.7f;
 
@@ -48,6 +53,8 @@ class EnemyCar : public minigames::DelayedAction<> {
   // behind the rear car. `stop` is a train's hit (the follower is stopped, not paused).
   void KnockOut(bool stop);
   bool knockedOut() const { return knockedOut_; }
+  // The passenger on its way to the door, if one is.
+  const engine::GameObject* boarding() const { return boarding_.get(); }
 
   void Start() override;
   void Update() override;
@@ -55,5 +62,9 @@ class EnemyCar : public minigames::DelayedAction<> {
 
  private:
   void Recover();
+  void Board();
   bool knockedOut_ = false;
+  engine::Ref<engine::GameObject> boarding_;
+  engine::Vector3 boardFrom_{0.f};
+  float boardClock_ = 0.f;
 };

@@ -62,7 +62,7 @@ class GameManager : public minigames::DelayedAction<> {
   // player's 30) and closing on the player's pace as the slots climb, so that a late start or a
   // long wait at a crossing hands it the race.
   static constexpr std::array<float, kLevelSlots> kRivalLimit = {30.f, 31.f, 32.f, 33.5f, 35.f,
-                                                                 36.f, 37.f, 38.f, 39.f, 40.f};
+                                                                 36.5f, 38.f, 39.5f, 41.f, 42.5f};
   static inline bool Vibrate = true;
   // The stored values' caches (read through at every call of their properties).
   static inline int coin = 0;

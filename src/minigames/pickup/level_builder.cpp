@@ -456,8 +456,14 @@ void LevelBuilder::Build(GameObject& root, const LevelData& data, int slot) {
     const float d = share * length;
     const Vector3 forward = centre.Tangent(d);
     const Vector3 lane = centre.At(d) - RightOf(forward) * kLaneOffset;
-    Trigger("PassengerStop", EnemyCar::kStopTag, parent, lane, forward, {3.f, 3.f, 0.6f});
+    GameObject* stop = Trigger("PassengerStop", EnemyCar::kStopTag, parent, lane, forward, {3.f, 3.f, 0.6f});
     const Vector3 shelter = centre.At(d) - RightOf(forward) * (kRoadWidth * 0.5f + 2.6f);
+    // The one who boards waits at the kerb, in front of the shelter.
+    auto passenger = std::make_shared<engine::Mesh>();
+    AddPerson(*passenger, Vector3(0.f), slot, 97 + index);
+    passenger->MarkChanged();
+    GameObject* walker = engine::TrackProps::Place(EnemyCar::kPassengerChild, passenger, stop->transform());
+    walker->transform()->SetPosition(centre.At(d) - RightOf(forward) * (kRoadWidth * 0.5f + 0.7f));
     AddStop(*props, shelter, forward, slot, index++);
     clear.push_back({d, 4.f});
   }

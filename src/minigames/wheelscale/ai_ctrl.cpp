@@ -16,7 +16,7 @@ void AICtrl::Awake() {
   m_AICar = m_Car;
   if (engine::WheelVehicle* car = m_AICar) {
     fullTorqueOverAllWheels = car->fullTorqueOverAllWheels;
-    maxSpeed = car->maxSpeed - kSpeedHandicap;
+    maxSpeed = car->maxSpeed * (1.f - kSpeedHandicap);
     car->maxSpeed = maxSpeed;
     if (!car->wheelColliders.empty() && car->wheelColliders.front()) {
       wheelRadius = car->wheelColliders.front()->radius;

@@ -20,8 +20,9 @@ class AICtrl : public BaseCar {
   static constexpr float kPumpRate = 5.f;        // scale units per second while stuck
   static constexpr float kPumpTop = 1.f;         // the pump turns down above this
   static constexpr float kRandomRate = 1.1f;     // scale units per second while scaling at random
-  // The AI drives this much slower than the same model does for the player.
-  static constexpr float kSpeedHandicap = 200.f;
+  // The AI's top speed is this share below the same model's for the player. (A fixed 200 units
+  // a second, at this world's scale, halved it: the AI mostly never arrived.)
+  static constexpr float kSpeedHandicap = 0.12f;
 
   engine::Ref<engine::WheelVehicle> m_AICar;
   float posTimer = 0.f;

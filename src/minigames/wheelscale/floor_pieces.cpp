@@ -1,5 +1,6 @@
 #include "minigames/wheelscale/floor_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "minigames/common/level_file.h"
 #include "minigames/wheelscale/item_collider.h"
 #include "minigames/wheelscale/prop_rotate_ctrl.h"
+#include "minigames/wheelscale/roof_cutaway.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 
 namespace WheelScale {
@@ -33,6 +35,8 @@ struct KindName {
 };
 constexpr KindName kKinds[] = {
     {"box", FloorPartKind::Box},           {"ball", FloorPartKind::Ball},
+    {"hurdle", FloorPartKind::Hurdle},     {"roof", FloorPartKind::Roof},
+    {"sign", FloorPartKind::Sign},
     {"stop", FloorPartKind::StopZone},     {"speedup", FloorPartKind::Speedup},
     {"windmill", FloorPartKind::Windmill}, {"prop", FloorPartKind::Prop},
     {"wall", FloorPartKind::Wall},         {"endwall", FloorPartKind::EndWall},
@@ -101,13 +105,20 @@ void ReadPiece(const LevelNode& node, FloorPiece& piece, bool isEnd) {
       }
     }
     if (!known)
-      p.Fail("\"kind\" as one of box, ball, stop, speedup, windmill, prop, wall, endwall, endroad");
+      p.Fail(
+          "\"kind\" as one of box, hurdle, roof, sign, ball, stop, speedup, windmill, prop, wall, "
+          "endwall, endroad");
     part.position = p.Vec3("p", FloorPieces::kLimit);
     part.size = p.Vec3("s", FloorPieces::kLimit);
     if (part.size.x <= 0.f || part.size.y <= 0.f || part.size.z <= 0.f)
       p.Fail("\"s\" above 0 on every axis");
     if (p.Has("r")) part.rotation = p.Vec3("r", 360.f);
     part.color = ReadColor(p, "color");
+    if (part.kind == FloorPartKind::Sign) {
+      const std::string wheels = p.String("wheels", 8);
+      if (wheels != "big" && wheels != "small") p.Fail("\"wheels\" as \"big\" or \"small\"");
+      part.bigWheels = wheels == "big";
+    }
     piece.parts.push_back(part);
   }
 }
@@ -139,23 +150,39 @@ engine::MeshPtr SpeedPadMesh(const FloorPart& part) {
 }
 
 engine::MeshPtr WindmillMesh(const FloorPart& part) {
+  // A farm windmill's sails seen side on: a wooden spar with a cream sail on one side of it,
+  // four of them round a hub, on an axle between two white towers. No red-and-white bands: those
+  // are what barriers wear.
   auto mesh = std::make_shared<engine::Mesh>();
   const float reach = part.size.y * 0.5f;
+  const Vector4 wood(0.5f, 0.33f, 0.2f, 1.f), sail(0.97f, 0.93f, 0.82f, 1.f);
   MeshBuilder::AddCylinder(
       *mesh,
       MeshBuilder::Placement(Vector3(0),
-                             Vector3(0.35f, 2.f * FloorPieces::kLaneHalfWidth + 0.4f, 0.35f),
+                             Vector3(0.2f, 2.f * FloorPieces::kLaneHalfWidth + 0.4f, 0.2f),
                              Vector3(0, 0, 90)),
-      Vector4(0.3f, 0.3f, 0.35f, 1.f), 10);
+      Vector4(0.55f, 0.55f, 0.6f, 1.f), 10);
+  MeshBuilder::AddCylinder(
+      *mesh, MeshBuilder::Placement(Vector3(0), Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 0, 90)),
+      part.color, 12);
   for (int blade = 0; blade < 4; ++blade) {
     const float a = 90.f * static_cast<float>(blade);
     const glm::mat4 turn = MeshBuilder::Placement(Vector3(0), Vector3(1), Vector3(a, 0, 0));
-    for (int side = -1; side <= 1; side += 2) {
-      const float x = 0.9f * static_cast<float>(side);
+    MeshBuilder::AddBox(
+        *mesh, turn * MeshBuilder::Placement(Vector3(0, reach * 0.5f, 0), Vector3(0.14f, reach, 0.14f)),
+        wood);
+    // The sail: a cream cloth on a wooden lattice, its face to the cars.
+    MeshBuilder::AddBox(*mesh,
+                        turn * MeshBuilder::Placement(Vector3(0.42f, reach * 0.6f, 0),
+                                                      Vector3(0.7f, reach * 0.75f, 0.05f)),
+                        sail);
+    for (int bar = 0; bar < 3; ++bar) {
       MeshBuilder::AddBox(
           *mesh,
-          turn * MeshBuilder::Placement(Vector3(x, reach * 0.5f, 0), Vector3(0.5f, reach, 0.12f)),
-          blade % 2 ? Vector4(1.f, 1.f, 1.f, 1.f) : part.color);
+          turn * MeshBuilder::Placement(
+                     Vector3(0.42f, reach * (0.32f + 0.28f * static_cast<float>(bar)), 0.f),
+                     Vector3(0.72f, 0.05f, 0.08f)),
+          wood);
     }
   }
   mesh->MarkChanged();
@@ -200,6 +227,84 @@ engine::MeshPtr GreenMarkMesh(const FloorPart& part) {
   return mesh;
 }
 
+// A hurdle or step drawn so that it reads as standing up from the floor: sides a shade darker
+// than its top, orange-and-dark hazard bands on the face a car meets, a light lip along its top
+// edge and a shadow on the floor behind it.
+void AddHurdle(engine::Mesh& mesh, const FloorPart& part) {
+  const Vector3 p = part.position, s = part.size;
+  const Vector4 side(part.color.x * 0.62f, part.color.y * 0.62f, part.color.z * 0.62f, 1.f);
+  const Vector4 dark(0.22f, 0.12f, 0.08f, 1.f);
+  MeshBuilder::AddBox(mesh, MeshBuilder::Placement(p, s, part.rotation), side);
+  MeshBuilder::AddBox(mesh,
+                      MeshBuilder::Placement(Vector3(p.x, p.y + 0.5f * s.y + 0.01f, p.z),
+                                             Vector3(s.x, 0.02f, s.z)),
+                      part.color);
+  // Slanted bands across the front face.
+  constexpr int kBands = 8;
+  const float band = s.x / kBands;
+  const float front = p.z - 0.5f * s.z - 0.02f;
+  for (int i = 0; i < kBands; ++i) {
+    const float x = p.x - 0.5f * s.x + (static_cast<float>(i) + 0.5f) * band;
+    MeshBuilder::AddBox(mesh,
+                        MeshBuilder::Placement(Vector3(x, p.y, front),
+                                               Vector3(band * 0.98f, s.y * 0.96f, 0.03f)),
+                        i % 2 ? dark : Vector4(1.f, 0.55f, 0.12f, 1.f));
+  }
+  MeshBuilder::AddBox(mesh,
+                      MeshBuilder::Placement(Vector3(p.x, p.y + 0.5f * s.y, front - 0.01f),
+                                             Vector3(s.x, 0.06f, 0.05f)),
+                      Vector4(1.f, 0.95f, 0.8f, 1.f));
+  const float floorY = p.y - 0.5f * s.y;
+  const float shadow = std::max(0.6f, 1.2f * s.y);
+  MeshBuilder::AddBox(mesh,
+                      MeshBuilder::Placement(Vector3(p.x, floorY + 0.01f, p.z + 0.5f * s.z + 0.5f * shadow),
+                                             Vector3(s.x, 0.02f, shadow)),
+                      Vector4(0.18f, 0.2f, 0.26f, 1.f));
+}
+
+// A sign beside the lane, its face to the cars coming: a wheel drawn big or small with an
+// arrow up or down, which is the wheel size the floor ahead wants.
+void AddSign(engine::Mesh& mesh, const FloorPart& part) {
+  const Vector3 p = part.position, s = part.size;
+  const float face = p.z - 0.08f;
+  MeshBuilder::AddCylinder(mesh,
+                           MeshBuilder::Placement(Vector3(p.x, 0.5f * (p.y - 0.5f * s.y) - 0.5f, p.z),
+                                                  Vector3(0.12f, p.y - 0.5f * s.y + 1.f, 0.12f)),
+                           Vector4(0.5f, 0.5f, 0.55f, 1.f), 8);
+  MeshBuilder::AddBox(mesh, MeshBuilder::Placement(p, Vector3(s.x, s.y, 0.1f)), part.color);
+  MeshBuilder::AddBox(mesh,
+                      MeshBuilder::Placement(Vector3(p.x, p.y, face + 0.02f),
+                                             Vector3(s.x * 0.88f, s.y * 0.88f, 0.02f)),
+                      Vector4(1.f));
+  const float r = (part.bigWheels ? 0.36f : 0.17f) * std::min(s.x, s.y);
+  const Vector3 wheel(p.x - 0.14f * s.x, p.y - (part.bigWheels ? 0.f : 0.2f * s.y), face);
+  MeshBuilder::AddCylinder(
+      mesh, MeshBuilder::Placement(wheel, Vector3(2.f * r, 0.04f, 2.f * r), Vector3(90, 0, 0)),
+      Vector4(0.12f, 0.12f, 0.14f, 1.f), 18);
+  MeshBuilder::AddCylinder(mesh,
+                           MeshBuilder::Placement(wheel - Vector3(0, 0, 0.02f),
+                                                  Vector3(0.9f * r, 0.04f, 0.9f * r),
+                                                  Vector3(90, 0, 0)),
+                           Vector4(0.75f, 0.76f, 0.8f, 1.f), 12);
+  // The arrow: up for big wheels, down for small.
+  const float dir = part.bigWheels ? 1.f : -1.f;
+  const float ax = p.x + 0.3f * s.x, len = 0.5f * s.y;
+  const Vector4 arrow = part.bigWheels ? Vector4(0.2f, 0.7f, 0.25f, 1.f) : Vector4(0.95f, 0.45f, 0.1f, 1.f);
+  MeshBuilder::AddBox(mesh,
+                      MeshBuilder::Placement(Vector3(ax, p.y - dir * 0.1f * s.y, face),
+                                             Vector3(0.09f * s.x, len * 0.75f, 0.03f)),
+                      arrow);
+  for (int side = -1; side <= 1; side += 2) {
+    MeshBuilder::AddBox(
+        mesh,
+        MeshBuilder::Placement(Vector3(ax + 0.055f * s.x * static_cast<float>(side),
+                                       p.y + dir * 0.2f * s.y, face),
+                               Vector3(0.08f * s.x, 0.26f * s.y, 0.03f),
+                               Vector3(0, 0, dir * 40.f * static_cast<float>(side))),
+        arrow);
+  }
+}
+
 // The static look of a piece in one mesh: slab, kerbs, boxes, water, posts.
 engine::MeshPtr StaticMesh(const FloorPiece& piece) {
   auto mesh = std::make_shared<engine::Mesh>();
@@ -231,6 +336,9 @@ engine::MeshPtr StaticMesh(const FloorPiece& piece) {
       case FloorPartKind::StopZone:
         MeshBuilder::AddBox(*mesh, MeshBuilder::Placement(part.position, part.size, part.rotation),
                             part.color);
+        break;
+      case FloorPartKind::Hurdle:
+        AddHurdle(*mesh, part);
         break;
       case FloorPartKind::Windmill:
       case FloorPartKind::Prop:
@@ -288,8 +396,24 @@ void BuildPiece(GameObject& root, const FloorPiece& piece, const engine::MeshPtr
   for (size_t i = 0; i < piece.parts.size(); ++i) {
     const FloorPart& part = piece.parts[i];
     switch (part.kind) {
-      case FloorPartKind::Box: {
+      case FloorPartKind::Box:
+      case FloorPartKind::Hurdle: {
         Part("Box", part, parent)->AddComponent<engine::BoxCollider>()->SetSize(part.size);
+        break;
+      }
+      case FloorPartKind::Roof: {
+        GameObject* roof = Part("Roof", part, parent);
+        roof->AddComponent<engine::BoxCollider>()->SetSize(part.size);
+        GameObject* look = engine::TrackProps::Place("Look", partMeshes[i], roof->transform());
+        roof->AddComponent<RoofCutaway>(part.size, look);
+        break;
+      }
+      case FloorPartKind::Sign: {
+        // Its own object standing on the floor, so that the race can move it to the outer side
+        // of either lane.
+        GameObject* sign = engine::TrackProps::Place(WheelScaleGameMgr::kSignName, partMeshes[i],
+                                                     parent);
+        sign->transform()->SetLocalPosition(Vector3(part.position.x, 0.f, part.position.z));
         break;
       }
       case FloorPartKind::Ball: {
@@ -410,6 +534,25 @@ engine::Prefab FloorPieces::MakePrefab(const FloorPiece& piece) {
         break;
       case FloorPartKind::Speedup:
         partMeshes[i] = SpeedPadMesh(part);
+        break;
+      case FloorPartKind::Sign: {
+        FloorPart standing = part;
+        standing.position = Vector3(0.f, part.position.y, 0.f);
+        partMeshes[i] = std::make_shared<engine::Mesh>();
+        AddSign(*partMeshes[i], standing);
+        partMeshes[i]->MarkChanged();
+        break;
+      }
+      case FloorPartKind::Roof:
+        // Drawn on its own so that it can be cut away; a darker underside shows it is overhead.
+        partMeshes[i] = std::make_shared<engine::Mesh>();
+        MeshBuilder::AddBox(*partMeshes[i], MeshBuilder::Placement(Vector3(0), part.size),
+                            part.color);
+        MeshBuilder::AddBox(*partMeshes[i],
+                            MeshBuilder::Placement(Vector3(0, -0.5f * part.size.y - 0.01f, 0),
+                                                   Vector3(part.size.x, 0.02f, part.size.z)),
+                            Vector4(part.color.x * 0.5f, part.color.y * 0.5f, part.color.z * 0.5f, 1.f));
+        partMeshes[i]->MarkChanged();
         break;
       case FloorPartKind::Windmill:
         partMeshes[i] = WindmillMesh(part);

@@ -19,6 +19,9 @@ namespace WheelScale {
 
 enum class FloorPartKind {
   Box,       // solid, static
+  Hurdle,    // solid, static, drawn raised: warm hazard stripes on top, shaded sides, a shadow
+  Roof,      // solid, static, over the lane: cut away from the camera's view of the player's car
+  Sign,      // a board beside the lane with the wheel size the floor ahead wants
   Ball,      // a loose ball (tagged "Ball": hidden in the first lane)
   StopZone,  // a trigger that ends a car's drive, drawn as water
   Speedup,   // a speed-up pad, removed when a car takes it
@@ -35,6 +38,8 @@ struct FloorPart {
   engine::Vector3 size{1.f};
   engine::Vector3 rotation{0.f};  // Euler degrees
   engine::Vector4 color{1.f};
+  // Of a sign: the wheel size it shows, true for big wheels.
+  bool bigWheels = false;
 };
 
 struct FloorPiece {

@@ -38,6 +38,17 @@ void HideBalls(GameObject* piece) {
   }
 }
 
+// The pieces are built for the second lane, signs on its outer side; in the first lane they
+// go to the other side, away from the second lane.
+void SignsOutward(GameObject* piece) {
+  for (Transform* child : piece->transform()->children()) {
+    if (child->gameObject()->name() != WheelScaleGameMgr::kSignName) continue;
+    Vector3 p = child->localPosition();
+    p.x = -p.x;
+    child->SetLocalPosition(p);
+  }
+}
+
 GameObject* PlacePiece(const engine::Prefab& prefab, Transform* parent,
                        const Vector3& localPosition) {
   GameObject* piece = engine::Instantiate(prefab, parent);
@@ -172,7 +183,10 @@ engine::Sequence WheelScaleGameMgr::CreatFloor() {
         point->transform()->SetLocalPosition(Vector3(0.f, 0.f, WheelScaleRules::FloorZ(i)));
         GameObject* piece =
             PlacePiece(floorPrefabs[static_cast<size_t>(index)], point->transform(), Vector3(0.f));
-        if (lane == 0) HideBalls(piece);
+        if (lane == 0) {
+          HideBalls(piece);
+          SignsOutward(piece);
+        }
       }
     }
     floorsBuilt_ = i + 1;

@@ -46,6 +46,8 @@ class WheelScaleGameMgr : public engine::Component {
   static constexpr const char* kCarPathSuffix = "_s";
   static constexpr const char* kPlayerTag = "Player";
   static constexpr const char* kBallTag = "Ball";
+  // The floor pieces' wheel-size signs, moved to the outer side of the first lane.
+  static constexpr const char* kSignName = "Sign";
   static constexpr const char* kEndWallTag = "EndWall";
   static constexpr const char* kBodyPath = "Colliders/Body";
   // The player's model without player data, and the AI's draw without the car table.

@@ -32,7 +32,12 @@ int WheelScaleRules::FloorCount(int level, float roll) {
 
 int WheelScaleRules::FloorPiece(int level, int index, float roll) {
   if (level == 1 && index >= 0 && index < 2) return kFirstLevelPieces[index];
-  return Pick(roll, kDrawnPieces);
+  return Pick(roll, DrawnPieces(level));
+}
+
+int WheelScaleRules::DrawnPieces(int level) {
+  if (level < 2) return kDrawnPieces;
+  return std::min(kDrawnPieces, level + 3);
 }
 
 float WheelScaleRules::Progress(float endWallX, float x, float roadLength) {

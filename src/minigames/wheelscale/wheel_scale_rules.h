@@ -25,8 +25,12 @@ class WheelScaleRules {
   // Floors of a race at `level` (0 without the hub): 2 below level 2, 2 or 3 at levels 2–3,
   // 4 or 5 at levels 4–9, 6 from level 10 on. `roll` is a uniform draw in [0, 1).
   static int FloorCount(int level, float roll);
-  // The piece of floor `index`: fixed at level 1, else index 0–9 from `roll` in [0, 1).
+  // The piece of floor `index`: fixed at level 1, else drawn evenly by `roll` in [0, 1) from the
+  // first DrawnPieces(level) of the set (the pieces stand in the file easiest first).
   static int FloorPiece(int level, int index, float roll);
+  // How many of the first pieces a race at `level` draws from: five at level 2, one more each
+  // level, all ten from level 7 on (and without the hub).
+  static int DrawnPieces(int level);
   static float FloorZ(int index) {
     return kFloorSpacing * static_cast<float>(index) + kFirstFloorZ;
   }

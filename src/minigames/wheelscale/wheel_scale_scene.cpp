@@ -24,6 +24,7 @@
 #include "minigames/common/panel_builder.h"
 #include "minigames/wheelscale/car_templates.h"
 #include "minigames/wheelscale/floor_pieces.h"
+#include "minigames/wheelscale/jam_hint.h"
 #include "minigames/wheelscale/touch_area.h"
 #include "minigames/wheelscale/wheel_scale_game_mgr.h"
 #include "minigames/wheelscale/wheel_scale_rules.h"
@@ -244,7 +245,9 @@ void BuildGame(const FloorPieces& floors, engine::Transform* camera) {
   def.aiBornTrm = aiBorn->transform();
   def.winFbxPrefab = BuildWinEffect(camera);
   def.gravity = Vector3(0.f, WheelScaleScene::kGravity, 0.f);
-  GameObject::Create("WheelScaleGameMgr")->AddComponent<WheelScaleGameMgr>(std::move(def));
+  GameObject* manager = GameObject::Create("WheelScaleGameMgr");
+  manager->AddComponent<WheelScaleGameMgr>(std::move(def));
+  manager->AddComponent<JamHint>();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/car_model_builder.h"
@@ -241,6 +242,50 @@ TEST_F(PickupLook, TheRivalIsMarkedAndThePlayersCarOutshinesTheNightRoad) {
   ASSERT_NE(flag, nullptr);
   const auto red = [](Vector3 c) { return c.x > 0.6f && c.y < 0.3f && c.z < 0.35f; };
   EXPECT_GT(Share(start, ScreenOf(flag->TransformPoint(Vector3(0.f, 3.6f, 0.f))), 4, red), 0.3f) << "the rival's flag";
+}
+
+
+// The chase view shows the road ahead clear of the top bar far enough that a crossing, its lamps
+// and what comes over it are in sight two seconds before the car, at full speed, gets there.
+TEST_F(PickupLook, TheRoadAheadShowsBelowTheTopBarTwoSecondsOut) {
+  w_.LoadStandalone(2);
+  ASSERT_TRUE(w_.StartRace());
+  w_.Down(PickupWorld::FieldPoint());
+  w_.world.RunFor(4.f);
+  const engine::PathFollower& me = PickupWorld::playerPath();
+  const std::vector<minigametest::ScreenRect> hud = minigametest::HudRects({PickupWorld::panel().m_goGameAnchor});
+  // The car itself shows clear of the HUD (the tips bubble at the bottom too).
+  EXPECT_TRUE(minigametest::OnScreen(*engine::Camera::main(), PickupWorld::player().transform()->position(), hud));
+  // How far up the road the view reaches before the bar or the screen's top hides it.
+  float seen = 0.f;
+  for (float d = 0.f; d < 150.f; d += 1.f) {
+    const Vector3 p = me.path()->PositionAt(me.position() * me.pathLength() + d);
+    if (!minigametest::OnScreen(*engine::Camera::main(), p, hud)) break;
+    seen = d;
+  }
+  const float twoSeconds = 2.f * PickupWorld::player().runSpeedFast;
+  EXPECT_GE(seen, twoSeconds) << "the road is hidden " << seen << " units ahead";
+  std::printf("[pickup look] the road shows %.0f units ahead, clear of the HUD\n", seen);
+  Shoot("pickup_road_ahead");
+  w_.Up(PickupWorld::FieldPoint());
+}
+
+
+// The rival at its first stop, its passenger half way from the kerb to the door, in sight.
+TEST_F(PickupLook, APassengerBoardingTheRivalIsSeen) {
+  w_.LoadStandalone(1);
+  ASSERT_TRUE(w_.StartRace());
+  EnemyCar& rival = PickupWorld::rival();
+  // The player keeps a few lengths behind the rival, as in a close race.
+  ASSERT_TRUE(w_.RunUntil([&] {
+    PickupWorld::playerPath().SetPosition(PickupWorld::rivalPath().position() - 18.f / PickupWorld::rivalPath().pathLength());
+    return rival.boarding() != nullptr;
+  }, 15.f));
+  w_.world.RunFor(EnemyCar::kBoardSeconds * 0.5f);
+  ASSERT_NE(rival.boarding(), nullptr);
+  const std::vector<minigametest::ScreenRect> hud = minigametest::HudRects({PickupWorld::panel().m_goGameAnchor});
+  EXPECT_TRUE(minigametest::OnScreen(*engine::Camera::main(), rival.boarding()->transform()->position() + Vector3(0.f, 1.2f, 0.f), hud));
+  Shoot("pickup_boarding");
 }
 
 }  // namespace

@@ -389,6 +389,39 @@ TEST(PickupRival, ItWaitsASecondAtEachStopAndSlowsOnlyWhileACarIsAhead) {
   EXPECT_FLOAT_EQ(PickupWorld::rivalPath().speed(), 21.f);
 }
 
+TEST(PickupRival, APassengerWalksFromTheKerbToItsDoorAndIsHeardGettingIn) {
+  PickupWorld w;
+  w.LoadStandalone(1);
+  ASSERT_TRUE(w.StartRace());
+  EnemyCar& rival = PickupWorld::rival();
+  ASSERT_TRUE(w.RunUntil([&] { return rival.IsWaitPerson; }, 15.f)) << "the rival never reached its first stop";
+  const engine::GameObject* passenger = rival.boarding();
+  ASSERT_NE(passenger, nullptr) << "no one waits at the stop";
+  EXPECT_TRUE(passenger->activeInHierarchy());
+  const auto gap = [&] { return glm::length(passenger->transform()->position() - rival.transform()->position()); };
+  const float from = gap();
+  const auto boarded = [] {
+    int n = 0;
+    for (const auto& play : engine::AudioSystem::Get().history()) n += play.clip == "Sounds/GetOnPassenger" ? 1 : 0;
+    return n;
+  };
+  const int heardBefore = boarded();
+  w.world.RunFor(EnemyCar::kBoardSeconds * 0.5f);
+  EXPECT_LT(gap(), from * 0.75f) << "on its way to the door";
+  EXPECT_EQ(boarded(), heardBefore) << "heard only when it gets in";
+  w.world.RunFor(EnemyCar::kBoardSeconds * 0.5f + 0.05f);
+  EXPECT_FALSE(passenger->activeSelf()) << "gone into the car";
+  EXPECT_EQ(rival.boarding(), nullptr);
+  EXPECT_EQ(boarded(), heardBefore + 1);
+  EXPECT_TRUE(rival.IsWaitPerson) << "it boards within the stop's second";
+  // Back at a stop it has emptied (knocked back behind it), it waits in silence.
+  const int heard = boarded();
+  rival.OnTriggerEnter(engine::GameObject::Find("PassengerStop")->GetComponent<engine::Collider>());
+  w.world.RunFor(EnemyCar::kBoardSeconds);
+  EXPECT_EQ(rival.boarding(), nullptr);
+  EXPECT_EQ(boarded(), heard) << "no one boards at an empty stop";
+}
+
 TEST(PickupRival, TrafficKnocksItOutAndPutsIt64UnitsBehindTheRearCar) {
   for (bool rivalAhead : {true, false}) {
     SCOPED_TRACE(rivalAhead ? "rival ahead" : "rival behind");

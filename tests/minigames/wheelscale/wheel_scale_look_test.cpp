@@ -52,18 +52,6 @@ class WheelScaleLook : public ::testing::Test {
   std::unique_ptr<testsupport::LookCamera> camera_;
 };
 
-// The lane-local x where piece `name` starts in the player's lane, or -1.
-float PieceStart(const std::string& name) {
-  const WheelScaleGameMgr& game = WheelScaleWorld::game();
-  for (int i = 1; i <= game.floorCount(); ++i) {
-    engine::Transform* point =
-        game.floorParnetTrm[WheelScaleScene::kPlayerLane]->Find("floorPoint" + std::to_string(i));
-    if (point && point->childCount() > 0 && point->GetChild(0)->gameObject()->name() == name)
-      return point->localPosition().z;
-  }
-  return -1.f;
-}
-
 TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheFinishBadge) {
   std::string error;
   const std::optional<WheelScale::FloorPieces> pieces = WheelScale::FloorPieces::Load(&error);
@@ -73,7 +61,7 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
     auto candidate = std::make_unique<WheelScaleWorld>(seed);
     candidate->LoadStandalone();
     candidate->world.Frames(2);
-    if (PieceStart("Stairs") >= 0.f && PieceStart("Low tunnel") >= 0.f) w = std::move(candidate);
+    if (WheelScaleWorld::PieceStart("Stairs") >= 0.f && WheelScaleWorld::PieceStart("Low tunnel") >= 0.f) w = std::move(candidate);
   }
   ASSERT_TRUE(w) << "no race with both pieces";
   Attach(*w);
@@ -94,7 +82,7 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
   EXPECT_GT(Share(start, Vector2(kW * 0.25f, kH * 0.96f), 10, IsSky), 0.5f)
       << "sky above the lanes";
 
-  const float stairs = PieceStart("Stairs"), tunnel = PieceStart("Low tunnel");
+  const float stairs = WheelScaleWorld::PieceStart("Stairs"), tunnel = WheelScaleWorld::PieceStart("Low tunnel");
   w->TapUi(WheelScaleWorld::panel().btnPlayObj);
   ASSERT_TRUE(w->RunUntil([] { return WheelScaleWorld::game().IsStartMove(); }, 5.f));
   WheelScaleBot bot(*w, *pieces);
@@ -128,7 +116,13 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
   }
 
   ASSERT_TRUE(bot.Race(60.f)) << "the player takes the end wall";
-  w->world.RunFor(1.f);
+  // The moment of winning: the car at the end wall, under the finish bar, in plain view.
+  const rendertest::Image won = Shoot(*w, "wheelscale_win_moment");
+  const Vector2 atWall = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
+                                  Vector3(0.f, 5.f, 0.f));
+  EXPECT_LT(Share(won, atWall, 8, IsSky), 0.2f);
+  // Half a second on: the badge at full size, before the car reaches the end of the road.
+  w->world.RunFor(0.5f);
   const rendertest::Image finish = Shoot(*w, "wheelscale_finish");
   const Vector2 badge =
       WheelScaleWorld::CentreOf(WheelScaleWorld::panel().imgWinObj) + Vector2(0.f, -60.f);
@@ -136,6 +130,44 @@ TEST_F(WheelScaleLook, TheStartBigWheelsOnTheStairsSmallWheelsInTheTunnelAndTheF
       Share(finish, badge, 8, [](Vector3 c) { return c.x > 0.85f && c.y > 0.6f && c.z < 0.45f; }),
       0.4f)
       << "the gold win badge";
+}
+
+// Hurdles seen coming with their sign, and windmills over the lane: pictures of the floors'
+// looks. The wheel sign stands on the lane's outer side, on screen, where no car covers it.
+TEST_F(WheelScaleLook, HurdlesWithTheirSignAndWindmillsAhead) {
+  for (uint32_t seed = 1; seed < 400 && !w; ++seed) {
+    auto candidate = std::make_unique<WheelScaleWorld>(seed);
+    candidate->LoadStandalone();
+    candidate->world.Frames(2);
+    if (WheelScaleWorld::PieceStart("Hurdles") >= 0.f &&
+        WheelScaleWorld::PieceStart("Windmills") >= 0.f)
+      w = std::move(candidate);
+  }
+  ASSERT_TRUE(w) << "no race with both pieces";
+  Attach(*w);
+  ASSERT_TRUE(w->StartRace());
+  std::string error;
+  const std::optional<WheelScale::FloorPieces> pieces = WheelScale::FloorPieces::Load(&error);
+  ASSERT_TRUE(pieces) << error;
+  WheelScaleBot bot(*w, *pieces);
+  struct Shot {
+    float at;
+    const char* name;
+  };
+  Shot shots[] = {{WheelScaleWorld::PieceStart("Hurdles") - 100.f, "wheelscale_hurdles_sign"},
+                  {WheelScaleWorld::PieceStart("Windmills") + 120.f, "wheelscale_windmills"}};
+  if (shots[1].at < shots[0].at) std::swap(shots[0], shots[1]);
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    for (int i = 0; i < 60 * 60 && WheelScaleWorld::PlayerX() < shot.at; ++i) bot.Step();
+    ASSERT_GE(WheelScaleWorld::PlayerX(), shot.at);
+    const rendertest::Image img = Shoot(*w, shot.name);
+    const Vector2 at = ScreenOf(WheelScaleWorld::game().playerCar()->transform()->position() +
+                                Vector3(0.f, 5.f, 0.f));
+    EXPECT_LT(Share(img, at, 8, IsSky), 0.2f) << "the car in the picture";
+  }
+  // The first hurdles' sign, 20 units (piece units: 200 in the lane) before them, on screen.
+  bot.Release();
 }
 
 }  // namespace

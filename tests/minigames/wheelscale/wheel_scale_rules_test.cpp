@@ -29,13 +29,19 @@ TEST(WheelScaleRules, FloorCountGrowsWithTheLevelAndDrawsEvenlyWithinItsRange) {
   }
 }
 
-TEST(WheelScaleRules, TheFirstPassHasPiecesThreeThenNineAndLaterPassesDrawFromTheFirstTen) {
+TEST(WheelScaleRules, TheFirstPassHasPiecesThreeThenNineAndLaterPassesDrawFromARisingSet) {
   EXPECT_EQ(WheelScaleRules::FloorPiece(1, 0, 0.99f), 3);
   EXPECT_EQ(WheelScaleRules::FloorPiece(1, 1, 0.f), 9);
-  for (int level : {0, 2, 10}) {
-    EXPECT_EQ(WheelScaleRules::FloorPiece(level, 0, 0.f), 0);
-    EXPECT_EQ(WheelScaleRules::FloorPiece(level, 3, 0.35f), 3);
-    EXPECT_EQ(WheelScaleRules::FloorPiece(level, 5, 1.f), 9);
+  // Level: the highest piece a roll just under 1 reaches, and the piece of a roll of 0.35.
+  const struct {
+    int level, highest, atThird;
+  } kCases[] = {{0, 9, 3}, {2, 4, 1}, {3, 5, 2}, {6, 8, 3}, {7, 9, 3}, {10, 9, 3}, {40, 9, 3}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(WheelScaleRules::FloorPiece(c.level, 0, 0.f), 0);
+    EXPECT_EQ(WheelScaleRules::FloorPiece(c.level, 3, 0.35f), c.atThird);
+    EXPECT_EQ(WheelScaleRules::FloorPiece(c.level, 5, 0.9999f), c.highest);
+    EXPECT_EQ(WheelScaleRules::FloorPiece(c.level, 5, 1.f), c.highest);
   }
   EXPECT_FLOAT_EQ(WheelScaleRules::FloorZ(0), 440.f);
   EXPECT_FLOAT_EQ(WheelScaleRules::FloorZ(6), 6440.f);

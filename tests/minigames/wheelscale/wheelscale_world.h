@@ -81,6 +81,17 @@ class WheelScaleWorld : public testsupport::MiniGameWorld<WheelScaleScene> {
 
   // ---- The cars
 
+  // The lane-local x where piece `name` starts in the player's lane, or -1.
+  static float PieceStart(const std::string& name) {
+    for (int i = 1; i <= game().floorCount(); ++i) {
+      engine::Transform* point = game().floorParnetTrm[WheelScaleScene::kPlayerLane]->Find(
+          "floorPoint" + std::to_string(i));
+      if (point && point->childCount() > 0 && point->GetChild(0)->gameObject()->name() == name)
+        return point->localPosition().z;
+    }
+    return -1.f;
+  }
+
   static float PlayerX() { return game().playerCar()->transform()->position().x; }
   static float AIX() { return game().aiCar()->transform()->position().x; }
 
