@@ -22,7 +22,14 @@ void AudioSource::Play() {
   AudioSystem* audio = Audio();
   if (!audio || !clip_) return;
   if (voice_) audio->Stop(voice_);
-  voice_ = audio->Play(*clip_, mute ? 0.f : volume, loop, false, gameObject()->name());
+  voice_ = audio->Play(*clip_, mute ? 0.f : volume, loop, false, gameObject()->name(), pitch_);
+}
+
+void AudioSource::SetPitch(float pitch) {
+  pitch_ = std::clamp(pitch, AudioSystem::kMinPitch, AudioSystem::kMaxPitch);
+  Engine* e = Engine::TryGet();
+  AudioSystem* audio = e ? e->FindSystem<AudioSystem>() : nullptr;
+  if (audio && voice_) audio->SetPitch(voice_, pitch_);
 }
 
 void AudioSource::Stop() {

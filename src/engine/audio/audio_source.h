@@ -33,6 +33,11 @@ class AudioSource : public Component {
   void PlayOneShot(std::string_view name, float volumeScale = 1.f);
   // The current clip is sounding (one-shots do not count).
   bool isPlaying() const;
+  // Playback rate of the current clip when it loops (an engine's hum following its speed):
+  // 1 as recorded, 2 an octave up. Takes effect at once on a playing loop, gliding with no
+  // click, and is kept for the next Play. Clamped to what the audio system allows.
+  void SetPitch(float pitch);
+  float pitch() const { return pitch_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -40,6 +45,7 @@ class AudioSource : public Component {
 
  private:
   AudioClip* clip_ = nullptr;
+  float pitch_ = 1.f;
   uint64_t voice_ = 0;
   std::vector<uint64_t> oneShots_;
 };

@@ -107,10 +107,58 @@ void AudioSystem::StartChannel(Voice& v) {
   if (!chunk) return;
   const mixer::Api* mix = mixer::Loaded();
   v.chunk = chunk;
-  v.channel = mix->PlayChannelTimed(-1, chunk, v.loop ? -1 : 0, -1);
+  if (!v.loop) {
+    v.channel = mix->PlayChannelTimed(-1, chunk, 0, -1);
+  } else {
+    // A loop is read through its channel's resampler, registered before the channel starts so
+    // its first buffer already comes from the effect. The chunk keeps the channel busy (and
+    // the mixer applies the volume after the effect).
+    int channel = -1;
+    for (int c = 0; c < kChannels && channel < 0; ++c) {
+      if (!mix->Playing(c)) channel = c;
+    }
+    if (channel < 0) return;
+    ChannelPitch& p = (*pitch_)[static_cast<size_t>(channel)];
+    p.samples = v.clip->samples().data();
+    p.count = v.clip->samples().size();
+    p.phase = 0.0;
+    p.rate = v.pitch;
+    p.target.store(v.pitch, std::memory_order_relaxed);
+    if (p.count == 0 || !mix->RegisterEffect(channel, &AudioSystem::PitchEffect, nullptr, &p)) return;
+    v.channel = mix->PlayChannelTimed(channel, chunk, -1, -1);
+  }
   if (v.channel < 0) return;
   mix->Volume(v.channel, static_cast<int>(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
   if (paused_) mix->Pause(v.channel);
+}
+
+// Runs on the audio thread for each buffer of a looping channel: replaces the chunk's samples
+// with the clip read at the channel's rate (linear interpolation, wrapping round the loop).
+// The rate moves from its last value to the target in a straight line across the buffer.
+void AudioSystem::PitchEffect(int, void* stream, int bytes, void* state) {
+  auto& p = *static_cast<ChannelPitch*>(state);
+  auto* out = static_cast<int16_t*>(stream);
+  const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+  if (frames <= 0 || p.count == 0) return;
+  const float target = p.target.load(std::memory_order_relaxed);
+  const double step = (static_cast<double>(target) - p.rate) / frames;
+  double rate = p.rate;
+  double phase = p.phase;
+  const double n = static_cast<double>(p.count);
+  for (int f = 0; f < frames; ++f) {
+    const size_t i = static_cast<size_t>(phase);
+    const double frac = phase - static_cast<double>(i);
+    const double a = p.samples[i];
+    const double b = p.samples[i + 1 < p.count ? i + 1 : 0];
+    const auto s = static_cast<int16_t>(std::lround(a + (b - a) * frac));
+    out[2 * f] = s;
+    out[2 * f + 1] = s;
+    rate += step;
+    phase += rate;
+    while (phase >= n) phase -= n;
+  }
+  p.rate = target;
+  p.phase = phase;
 }
 
 AudioSystem::Voice* AudioSystem::FindVoice(uint64_t id) {
@@ -127,7 +175,8 @@ const AudioSystem::Voice* AudioSystem::FindVoice(uint64_t id) const {
   return nullptr;
 }
 
-uint64_t AudioSystem::Play(AudioClip& clip, float volume, bool loop, bool oneShot, const std::string& source) {
+uint64_t AudioSystem::Play(AudioClip& clip, float volume, bool loop, bool oneShot, const std::string& source,
+                           float pitch) {
   // Drop voices that have ended, so the list stays short.
   std::erase_if(voices_, [this](const Voice& v) { return !IsPlaying(v.id); });
   Voice v;
@@ -136,6 +185,7 @@ uint64_t AudioSystem::Play(AudioClip& clip, float volume, bool loop, bool oneSho
   v.loop = loop;
   v.oneShot = oneShot;
   v.volume = volume;
+  v.pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
   v.source = source;
   v.start = Now();
   // Muted: a one-shot is over before it began (its id never plays); a loop waits for the unmute.
@@ -203,6 +253,20 @@ void AudioSystem::SetVolume(uint64_t id, float volume) {
   if (open_ && v->channel >= 0) {
     mixer::Loaded()->Volume(v->channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
   }
+}
+
+void AudioSystem::SetPitch(uint64_t id, float pitch) {
+  Voice* v = FindVoice(id);
+  if (!v) return;
+  v->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+  if (open_ && v->loop && v->channel >= 0) {
+    (*pitch_)[static_cast<size_t>(v->channel)].target.store(v->pitch, std::memory_order_relaxed);
+  }
+}
+
+float AudioSystem::pitch(uint64_t id) const {
+  const Voice* v = FindVoice(id);
+  return v ? v->pitch : 1.f;
 }
 
 void AudioSystem::SetPaused(bool paused) {

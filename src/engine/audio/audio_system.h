@@ -8,9 +8,17 @@
 // silent but are kept, and while muted a one-shot plays nothing and a new loop waits. Unmuting
 // brings the loops back from their start. The record holds what became audible: a loop is
 // recorded when it sounds, so one started while muted is recorded at the unmute.
+//
+// A looping voice has a pitch (its playback rate: 2 is an octave up and twice as fast). On the
+// device a loop is read from its clip by a per-channel mixer effect that resamples it, so the
+// pitch can change at any moment: the rate glides to a new value over one mixing buffer
+// (about 23 ms), with no jump in the waveform. One-shots always play at their own pitch.
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <future>
 #include <string>
 #include <vector>
@@ -55,10 +63,17 @@ class AudioSystem : public EngineSystem {
   void BeginFrame() override;
 
   // Starts a voice; returns its id (never 0).
-  uint64_t Play(AudioClip& clip, float volume, bool loop, bool oneShot, const std::string& source);
+  uint64_t Play(AudioClip& clip, float volume, bool loop, bool oneShot, const std::string& source,
+                float pitch = 1.f);
   void Stop(uint64_t voice);
   bool IsPlaying(uint64_t voice) const;
   void SetVolume(uint64_t voice, float volume);
+  // Clamped to [kMinPitch, kMaxPitch]; only loops follow it (see above).
+  void SetPitch(uint64_t voice, float pitch);
+  // 1 for a voice that is not playing.
+  float pitch(uint64_t voice) const;
+  static constexpr float kMinPitch = 0.25f;
+  static constexpr float kMaxPitch = 4.f;
   // The app went to the background (true) or came back: every voice holds or goes on.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
@@ -77,12 +92,24 @@ class AudioSystem : public EngineSystem {
     int channel = -1;  // on the device
     Mix_Chunk* chunk = nullptr;
     float volume = 1.f;
+    float pitch = 1.f;
     double start = 0.0;  // unscaled time (silent playback)
     double pausedAt = -1.0;
     bool loop = false;
     bool oneShot = false;
     std::string source;
   };
+  // What a channel's resampling effect reads; one per mixer channel, so an effect never
+  // outlives its state. Written by the game thread before the effect is registered (the
+  // mixer's lock orders it), afterwards only `target` changes.
+  struct ChannelPitch {
+    std::atomic<float> target{1.f};
+    float rate = 1.f;
+    double phase = 0.0;  // in clip samples
+    const int16_t* samples = nullptr;
+    size_t count = 0;
+  };
+  static void PitchEffect(int channel, void* stream, int bytes, void* state);
   struct Opened {
     bool ok = false;
     bool ownsAudio = false;  // the audio subsystem was started for the device
@@ -97,6 +124,7 @@ class AudioSystem : public EngineSystem {
   const Voice* FindVoice(uint64_t id) const;
   double Now() const;
 
+  std::unique_ptr<std::array<ChannelPitch, kChannels>> pitch_ = std::make_unique<std::array<ChannelPitch, kChannels>>();
   std::vector<Voice> voices_;
   std::deque<PlayRecord> history_;
   uint64_t nextId_ = 1;

@@ -17,7 +17,8 @@ void LoadOnce() {
   static const Api api{&::Mix_OpenAudioDevice, &::Mix_CloseAudio,   &::Mix_AllocateChannels,
                        &::Mix_PlayChannelTimed, &::Mix_Volume,       &::Mix_Pause,
                        &::Mix_Resume,          &::Mix_HaltChannel,  &::Mix_Playing,
-                       &::Mix_GetChunk,        &::Mix_QuickLoad_RAW, &::Mix_FreeChunk};
+                       &::Mix_GetChunk,        &::Mix_QuickLoad_RAW, &::Mix_FreeChunk,
+                       &::Mix_RegisterEffect};
   g_loaded.store(&api, std::memory_order_release);
 }
 #else
@@ -47,7 +48,7 @@ void LoadOnce() {
   static const Api linked{&::Mix_OpenAudioDevice, &::Mix_CloseAudio, &::Mix_AllocateChannels,
                           &::Mix_PlayChannelTimed, &::Mix_Volume, &::Mix_Pause, &::Mix_Resume,
                           &::Mix_HaltChannel, &::Mix_Playing, &::Mix_GetChunk, &::Mix_QuickLoad_RAW,
-                          &::Mix_FreeChunk};
+                          &::Mix_FreeChunk, &::Mix_RegisterEffect};
   g_loaded.store(&linked, std::memory_order_release);
   return;
 #endif
@@ -72,7 +73,8 @@ void LoadOnce() {
                      Bind(library, "Mix_Playing", api.Playing, e) &&
                      Bind(library, "Mix_GetChunk", api.GetChunk, e) &&
                      Bind(library, "Mix_QuickLoad_RAW", api.QuickLoad_RAW, e) &&
-                     Bind(library, "Mix_FreeChunk", api.FreeChunk, e);
+                     Bind(library, "Mix_FreeChunk", api.FreeChunk, e) &&
+                     Bind(library, "Mix_RegisterEffect", api.RegisterEffect, e);
   // The library stays loaded for the process: chunks and the device may outlive any owner.
   if (bound) g_loaded.store(&api, std::memory_order_release);
 }

@@ -23,6 +23,7 @@ struct Api {
   decltype(&::Mix_GetChunk) GetChunk = nullptr;
   decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
   decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_RegisterEffect) RegisterEffect = nullptr;
 };
 
 // Loads the library once (any thread; later calls wait for the first). nullptr when it or one

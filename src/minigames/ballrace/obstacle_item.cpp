@@ -13,22 +13,22 @@ void ObstacleItem::Start() {
 void ObstacleItem::Update() {
   if (!sliding()) return;
   const float dt = engine::Time::deltaTime();
+  // Turns within the step: what it would have gone past an end it comes back by, so where it
+  // is depends on the time gone by, not on how that time was cut into frames.
+  const float step = Speed * dt;
   switch (m_obstacleFoward) {
     case ObstacleFoward::MoveRight:
-      if (m_MovePos < m_Pos_X.y) {
-        m_MovePos += Speed * dt;
-      } else {
-        // Turns at the end without moving in this frame.
+      m_MovePos += step;
+      if (m_MovePos > m_Pos_X.y) {
+        m_MovePos = m_Pos_X.y - (m_MovePos - m_Pos_X.y);
         m_obstacleFoward = ObstacleFoward::MoveLeft;
-        return;
       }
       break;
     case ObstacleFoward::MoveLeft:
-      if (m_MovePos > m_Pos_X.x) {
-        m_MovePos -= Speed * dt;
-      } else {
+      m_MovePos -= step;
+      if (m_MovePos < m_Pos_X.x) {
+        m_MovePos = m_Pos_X.x + (m_Pos_X.x - m_MovePos);
         m_obstacleFoward = ObstacleFoward::MoveRight;
-        return;
       }
       break;
     case ObstacleFoward::MoveUp:

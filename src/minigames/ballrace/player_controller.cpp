@@ -150,6 +150,10 @@ void PlayerController::UpdateEngineSound(bool running) {
     return;
   }
   engineSound->volume = IsAddSpeed ? kEngineBoostVolume : kEngineVolume;
+  // The hum follows the car's speed: it climbs through a boost and sinks back after.
+  if (const GameManager* manager = GameManager::m_Instance) {
+    engineSound->SetPitch(RaceRules::EnginePitch(manager->speed, static_cast<float>(manager->SpeedNormal)));
+  }
   if (!engineSound->isPlaying()) engineSound->Play();
 }
 

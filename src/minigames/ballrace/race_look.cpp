@@ -55,6 +55,10 @@ constexpr float kObstacleDepth = 1.2f;
 // The warning volume ahead of an obstacle, where rivals start to swerve.
 constexpr float kWarningDepth = 22.f;
 constexpr float kTriggerDepth = 3.f;
+// Pads and ramps are met from above too: a car still in the air from the ramp before passes
+// over a low trigger (and misses the boost that the road was tuned around), more often the
+// longer each frame is.
+constexpr float kBoostTriggerHeight = 4.f;
 
 const Vector4 kWhite(0.97f, 0.97f, 0.97f, 1.f);
 const Vector4 kRed(0.92f, 0.2f, 0.18f, 1.f);
@@ -340,14 +344,15 @@ GameObject* BuildItem(const RoadChunks::Item& item, engine::Transform* parent, i
           item.startsRight ? ObstacleFoward::MoveRight : ObstacleFoward::MoveLeft;
       GameObject* warning = GameObject::Create("Warning", o->transform());
       warning->SetTag(GameManager::kObstacleTag);
-      Box(warning, Vector3(item.width + 2.f, 2.f, kWarningDepth),
-          Vector3(0, 1.f, -kWarningDepth / 2 - 1.f), true);
+      // As tall as a boost trigger: a rival in the air from a ramp still sees it coming.
+      Box(warning, Vector3(item.width + 2.f, kBoostTriggerHeight, kWarningDepth),
+          Vector3(0, kBoostTriggerHeight / 2, -kWarningDepth / 2 - 1.f), true);
       break;
     }
     case Kind::Ramp: {
       o->SetTag(GameManager::kAddSpeedTag);
       o->AddComponent<engine::MeshRenderer>(RampMesh(item.width), TrackProps::LitMaterial());
-      Box(o, Vector3(item.width, 1.5f, kTriggerDepth), Vector3(0, 0.75f, 0), true);
+      Box(o, Vector3(item.width, kBoostTriggerHeight, kTriggerDepth), Vector3(0, kBoostTriggerHeight / 2, 0), true);
       auto* ramp = o->AddComponent<ObstacleItem>();
       ramp->m_obstacleType = ObstacleType::StaticCollider;
       ramp->m_obstacleFoward = ObstacleFoward::MoveUp;
@@ -356,7 +361,7 @@ GameObject* BuildItem(const RoadChunks::Item& item, engine::Transform* parent, i
     case Kind::Pad:
       o->SetTag(GameManager::kAddSpeedTag);
       o->AddComponent<engine::MeshRenderer>(PadMesh(item.width), TrackProps::LitMaterial());
-      Box(o, Vector3(item.width, 1.5f, kTriggerDepth), Vector3(0, 0.75f, 0), true);
+      Box(o, Vector3(item.width, kBoostTriggerHeight, kTriggerDepth), Vector3(0, kBoostTriggerHeight / 2, 0), true);
       break;
   }
   return o;

@@ -34,6 +34,12 @@ class RaceRules {
     if (perFrame >= 1.f) return dt > 0.f ? 1.f : 0.f;
     return 1.f - std::pow(1.f - perFrame, std::max(dt, 0.f) * 60.f);
   }
+  // The engine hum's pitch at `speed` when cruising is `cruise`: as recorded at cruise, rising
+  // with a boost (1.4 at twice cruise) and sinking towards 0.6 as the car stops.
+  static float EnginePitch(float speed, float cruise) {
+    if (cruise <= 0.f) return 1.f;
+    return std::clamp(0.6f + 0.4f * speed / cruise, 0.6f, 1.6f);
+  }
   // 1 + the cars strictly ahead (a tie goes the player's way).
   static int Rank(float playerZ, const std::vector<float>& rivalZ) {
     int rank = 1;

@@ -92,13 +92,9 @@ class BallRaceBot {
     if (down_) w_.Release(thumb_);
     down_ = false;
     // A win is a finish: the race is over with the car past the finish line.
-    const auto chunks = BallRaceWorld::Chunks();
-    const float finishZ = chunks[static_cast<std::size_t>(BallRaceWorld::game().GetCurrentCount())]
-                              ->m_End->transform()
-                              ->position()
-                              .z;
+    const float finishZ = BallRaceWorld::FinishZ();
     out.finished = BallRaceWorld::game().m_gameState == GameState::OverGame;
-    out.won = out.finished && BallRaceWorld::CarAt().z >= finishZ - 3.f;
+    out.won = BallRaceWorld::WonPastTheFinish();
     out.crashes = out.finished && !out.won ? 1 : 0;
     out.margin = out.won ? (std::isfinite(tightestSpare_) ? tightestSpare_ : 1.f)
                          : -(finishZ - BallRaceWorld::CarAt().z) / finishZ;
@@ -107,6 +103,9 @@ class BallRaceBot {
 
   // What the race showed on the way: the obstacles passed, the closest one (car side to
   // obstacle side), and the dodges with the time they left.
+  // Where the thumb is on the screen now (while it is down).
+  Vector2 thumb() const { return thumb_; }
+  double startTime() const { return start_; }
   int obstaclesPassed() const { return static_cast<int>(passed_.size()); }
   float closestClearance() const { return closest_; }
   int dodged() const { return static_cast<int>(spares_.size()); }

@@ -106,6 +106,15 @@ class BallRaceWorld : public testsupport::MiniGameWorld<BallRaceScene> {
     }
     return nullptr;
   }
+  // The finish line's z on this road.
+  static float FinishZ() {
+    const auto chunks = Chunks();
+    return chunks[static_cast<std::size_t>(game().GetCurrentCount())]->m_End->transform()->position().z;
+  }
+  // The race is over with the car past the finish line: won, not crashed.
+  static bool WonPastTheFinish() {
+    return game().m_gameState == GameState::OverGame && CarAt().z >= FinishZ() - 3.f;
+  }
   static bool IsRamp(engine::GameObject* o) {
     const ObstacleItem* item = o->GetComponent<ObstacleItem>();
     return o->CompareTag(GameManager::kAddSpeedTag) && item &&

@@ -94,6 +94,50 @@ TEST(BallRaceFairness, HumanLikePlayersMeetTheCurveAtEveryLevelSlot) {
   for (const std::string& m : misses) ADD_FAILURE() << m;
 }
 
+// The frame rate changes nothing: the thumb of a race won at 60 frames a second, moved the same
+// way at the same moments, wins it at 30 too (a slower phone must not make a road harder).
+TEST(BallRaceFairness, TheSameThumbWinsAt30And60FramesASecond) {
+  struct Sample {
+    double t;
+    Vector2 thumb;
+  };
+  for (int level : {1, 5, 12, 21, 36}) {
+    SCOPED_TRACE(level);
+    std::vector<Sample> inputs;
+    {
+      BallRaceWorld w;
+      engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
+      engine::Random::InitState(1000u + static_cast<uint32_t>(level));
+      w.LoadStandalone(level);
+      BallRaceBot bot(w, PlayerKind::Good, 1);
+      ASSERT_TRUE(bot.Begin());
+      inputs.push_back({0.0, bot.thumb()});
+      while (bot.Step()) inputs.push_back({engine::Time::time() - bot.startTime(), bot.thumb()});
+      ASSERT_TRUE(BallRaceWorld::WonPastTheFinish()) << "the 60 fps race is won";
+    }
+    for (float frame : {1.f / 60.f, 1.f / 30.f}) {
+      SCOPED_TRACE(frame);
+      testsupport::PlayerHand::frameSeconds = frame;
+      BallRaceWorld w;
+      engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
+      engine::Random::InitState(1000u + static_cast<uint32_t>(level));
+      w.LoadStandalone(level);
+      ASSERT_TRUE(w.StartRace());
+      const double start = engine::Time::time();
+      w.Press(inputs.front().thumb);
+      std::size_t at = 0;
+      while (BallRaceWorld::State() == GameState::RunGame && engine::Time::time() - start < 120.0) {
+        // The thumb where it was at this moment of the recorded race.
+        const double t = engine::Time::time() - start;
+        while (at + 1 < inputs.size() && inputs[at + 1].t <= t) ++at;
+        w.MoveTo(inputs[at].thumb);
+      }
+      testsupport::PlayerHand::frameSeconds = engine::TestWorld::kFrame;
+      EXPECT_TRUE(BallRaceWorld::WonPastTheFinish()) << "crashed " << BallRaceWorld::CarAt().z << " units in";
+    }
+  }
+}
+
 // The check itself: a road without obstacles is won by anyone, and a road of walls by no one,
 // and the targets say so.
 TEST(BallRaceFairness, TheTargetsCatchARoadMadeTrivialOrImpossible) {

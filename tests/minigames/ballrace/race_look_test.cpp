@@ -75,6 +75,9 @@ TEST_F(BallRaceLook, TheStartShowsTheCarOnTheRoadUnderTheSkyWithTheStartButton) 
 
 TEST_F(BallRaceLook, TheRoadBendsAwayAheadWithTheRivalsDrawnOnTheBend) {
   w_.LoadStandalone(4);
+  // The bend and the rivals on it are the subject: a road without obstacles, so no crash ends
+  // the drive first.
+  BallRaceWorld::ClearRoad();
   BallRaceBot bot(w_);
   ASSERT_TRUE(bot.Begin());
   // Drive until the bend is well on its way.
@@ -156,8 +159,9 @@ TEST_F(BallRaceLook, TheFinishLineAheadAndTheConfettiAfterIt) {
       chunks[static_cast<std::size_t>(w_.game().GetCurrentCount())]->m_End->transform()->position();
   while (BallRaceWorld::CarAt().z < line.z - 16.f) ASSERT_TRUE(bot.Step());
   const rendertest::Image ahead = Shoot("ballrace_finish");
-  // The chequered band across the road: white and near-black squares side by side.
-  const Vector2 band = Drawn(Vector3(0.f, 0.04f, line.z - 0.5f));
+  // The chequered band across the road, white and near-black squares side by side, seen ahead
+  // in the player's own lane (rivals may cover other parts of it).
+  const Vector2 band = Drawn(Vector3(BallRaceWorld::CarAt().x, 0.04f, line.z - 0.5f));
   EXPECT_GT(Share(ahead, band, 12, rendertest::IsWhite), 0.15f);
   EXPECT_GT(Share(ahead, band, 12,
                   [](Vector3 c) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/physics/rigidbody.h"
 #include "minigames/ballrace/ballrace_world.h"
@@ -120,10 +121,12 @@ TEST(BallRacePlayer, ARampHopsAndBoostsTheCarAndAPadBoostsItWithoutAHop) {
     const double boostStart = engine::Time::time();
     float top = BallRaceWorld::CarAt().y;
     float fastest = 0.f;
+    float highestHum = 0.f;
     while (BallRaceWorld::car().IsAddSpeed && engine::Time::time() - boostStart < 3.0) {
       w.world.Frame();
       top = std::max(top, BallRaceWorld::CarAt().y);
       fastest = std::max(fastest, w.game().speed);
+      highestHum = std::max(highestHum, BallRaceWorld::car().engineSound->pitch());
     }
     EXPECT_NEAR(engine::Time::time() - boostStart, c.boostSeconds, 0.05);
     EXPECT_GT(fastest, 80.f) << "the race speeds up towards 100";
@@ -137,6 +140,9 @@ TEST(BallRacePlayer, ARampHopsAndBoostsTheCarAndAPadBoostsItWithoutAHop) {
     w.world.RunFor(1.f);
     EXPECT_NEAR(w.game().speed, 50.f, 1.f);
     EXPECT_EQ(BallRaceWorld::State(), GameState::RunGame);
+    // The engine's hum climbs with the boost and comes back down with the speed.
+    EXPECT_GT(highestHum, 1.25f);
+    EXPECT_NEAR(BallRaceWorld::car().engineSound->pitch(), 1.f, 0.02f);
   }
 }
 

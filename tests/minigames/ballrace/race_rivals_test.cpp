@@ -193,7 +193,10 @@ TEST(BallRaceRivals, TheBendHoldsForThreeSecondsThenWandersWithinItsRange) {
 TEST(BallRaceRivals, RivalsSteerRoundObstaclesAndKeepOutOfTheCamerasLine) {
   // A race a good player drives: rivals crash now and then, and seldom sit between the camera
   // and the player's car, where they would fill the view.
-  for (uint32_t seed = 1; seed <= 3; ++seed) {
+  // Over several seeds: a few crashes a race on average, never a string of them.
+  constexpr uint32_t kSeeds = 8;
+  int allCrashes = 0;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     SCOPED_TRACE(seed);
     BallRaceWorld w;
     engine::PlayerPrefs::SetInt(UIGameBallRace::kTipsKey, 1);
@@ -217,9 +220,11 @@ TEST(BallRaceRivals, RivalsSteerRoundObstaclesAndKeepOutOfTheCamerasLine) {
       }
       if (blocking) ++inTheLine;
     }
-    EXPECT_LE(crashes, 5) << "rival crashes in a " << frames / 60 << " s race";
+    EXPECT_LE(crashes, 8) << "rival crashes in a " << frames / 60 << " s race";
+    allCrashes += crashes;
     EXPECT_LT(static_cast<float>(inTheLine) / static_cast<float>(frames), 0.3f);
   }
+  EXPECT_LE(allCrashes, 3 * static_cast<int>(kSeeds)) << "rival crashes in " << kSeeds << " races";
 }
 
 }  // namespace

@@ -116,9 +116,13 @@ TEST(BallRaceRoad, ASlidingObstacleSweepsTheRoadBetweenItsEnds) {
     hi = std::max(hi, p.x);
     ASSERT_FLOAT_EQ(p.z, z);
   }
-  // 5 s at 4.8 units a second: at least one full sweep from end to end, never past them.
-  EXPECT_FLOAT_EQ(lo, -5.f);
-  EXPECT_FLOAT_EQ(hi, 5.f);
+  // 5 s at 4.8 units a second: at least one full sweep from end to end, never past them. It
+  // turns within a frame's step, so it comes within that step of each end.
+  const float frameStep = 4.8f * engine::TestWorld::kFrame;
+  EXPECT_GE(lo, -5.f);
+  EXPECT_LE(lo, -5.f + frameStep);
+  EXPECT_LE(hi, 5.f);
+  EXPECT_GE(hi, 5.f - frameStep);
   EXPECT_FLOAT_EQ(slider->GetComponent<ObstacleItem>()->Speed, 4.8f);
 }
 
