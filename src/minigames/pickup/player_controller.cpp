@@ -86,7 +86,7 @@ void PlayerController::UpdateEngineSound() {
   static const char* const kLayers[3] = {Rovanta::AudioClipCatalog::kEngineLoop, Rovanta::AudioClipCatalog::kEngineLoopMid,
                                          Rovanta::AudioClipCatalog::kEngineLoopHigh};
   // The share of the top pace picks the layer: idle at a crawl, revving higher towards the top,
-  // each crossfading into the next, and the whole growing louder with the speed.
+  // each crossfading into the next, and the whole growing louder and higher with the speed.
   const float share = running ? std::clamp(mSplineController->speed() / std::max(runSpeedFast, 1.f), 0.f, 1.f) : 0.f;
   const float weights[3] = {std::max(0.f, 1.f - 2.f * share), 1.f - std::abs(2.f * share - 1.f),
                             std::max(0.f, 2.f * share - 1.f)};
@@ -100,6 +100,7 @@ void PlayerController::UpdateEngineSound() {
     }
     engine::AudioSource* source = engine_[k];
     source->volume = weights[k] * (kEngineIdleVolume + (kEngineTopVolume - kEngineIdleVolume) * share);
+    source->SetPitch(kEngineIdlePitch + (kEngineTopPitch - kEngineIdlePitch) * share);
     const bool on = running && weights[k] > 0.f;
     if (on && !source->isPlaying()) source->Play();
     if (!on && source->isPlaying()) source->Stop();

@@ -39,6 +39,9 @@ class PlayerController : public minigames::DelayedAction<> {
   // The engine's level at a crawl and at the top pace.
   static constexpr float kEngineIdleVolume = 0.2f;
   static constexpr float kEngineTopVolume = 0.45f;
+  // Each layer's pitch glides with the speed too, so the revs rise smoothly between layers.
+  static constexpr float kEngineIdlePitch = 0.85f;
+  static constexpr float kEngineTopPitch = 1.2f;
 
   engine::Ref<engine::PathFollower> mSplineController;
   PlayerState playerState = PlayerState::Ready;

@@ -138,8 +138,8 @@ TEST(PickupPace, HoldingClimbsTowardsTheTopPaceLettingGoFallsToTheCrawl) {
   EXPECT_EQ(PickupWorld::panel().m_txtTipText->text(), UIPickMeUp::kTipHold);
 }
 
-// Holding is heard: the engine idles at a crawl and revs into its higher layers, louder, as the
-// car climbs to its top pace; letting go brings it back down.
+// Holding is heard: the engine idles at a crawl and revs into its higher layers, louder and
+// higher in pitch, as the car climbs to its top pace; letting go brings it back down.
 TEST(PickupPace, TheEngineSoundFollowsTheSpeed) {
   PickupWorld w;
   w.LoadStandalone(1);
@@ -164,6 +164,9 @@ TEST(PickupPace, TheEngineSoundFollowsTheSpeed) {
   w.world.RunFor(2.5f);
   const float held = revs();
   EXPECT_GT(held, idle + 0.8f);
+  const engine::AudioSource* top = layer(2);
+  ASSERT_NE(top, nullptr);
+  EXPECT_GT(top->pitch(), 1.1f) << "the engine sounds higher at the top pace";
   w.Up(PickupWorld::FieldPoint());
   w.world.RunFor(2.f);
   EXPECT_LT(revs(), held - 0.5f);
