@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/file_safety.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -104,7 +105,7 @@ uint64_t PaintedCache::CodeKey() {
 PaintedCache::Writer::Writer(const std::string& name, uint64_t key) : key_(key) {
   if (folder.empty()) return;
   // The folder and its files are the user's alone, like the rest of the data folder.
-  mkdir(folder.c_str(), 0700);
+  if (!MakeUserOnlyFolder(folder)) return;
   path_ = folder / name;
   temp_ = path_;
   temp_ += ".tmp-" + std::to_string(getpid());
@@ -180,11 +181,11 @@ bool PaintedCache::Writer::Commit() {
 PaintedCache::Reader::Reader(const std::string& name, uint64_t key) {
   if (folder.empty()) return;
   const std::filesystem::path path = folder / name;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read, and finding out never blocks (a FIFO in its place would).
+  const int fd = OpenRegularForReading(path);
   if (fd < 0) return;
   struct stat st {};
-  // Only a regular file is read: a FIFO or a device in its place would block or never end.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file_ = fdopen(fd, "rb"))) {
+  if (fstat(fd, &st) != 0 || !(file_ = fdopen(fd, "rb"))) {
     close(fd);
     return;
   }
