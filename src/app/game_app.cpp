@@ -11,6 +11,7 @@
 #include "economy/reward_pacer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_safety.h"
 #include "engine/core/log.h"
 #include "engine/core/preload.h"
 #include "engine/math/random.h"
@@ -100,8 +101,7 @@ int RunGame(const Options& options) {
   // One copy of the game at a time owns a save folder (in the browser: one tab). A second one
   // plays with the defaults and writes nothing.
   std::string lockWhy;
-  std::error_code madeDir;
-  if (!dataDir.empty()) std::filesystem::create_directories(dataDir, madeDir);
+  if (!dataDir.empty()) engine::MakeUserOnlyFolder(dataDir);
   std::unique_ptr<engine::PlatformFiles::Lock> dataLock =
       dataDir.empty() ? nullptr : engine::PlatformFiles::LockFolder(dataDir, lockWhy);
   if (dataLock) {
